@@ -1,0 +1,6 @@
+// CommonFuncs.h: the common support library linked into both programs.
+#pragma once
+#include "catalog.h"
+#include "libraries.h"
+#include "requesters.h"
+#include "StringFuncs.h"

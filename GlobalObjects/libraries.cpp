@@ -1,0 +1,209 @@
+// libraries.cpp: libraries opened on demand, the font computation, the file requester and
+// tag lists.
+#include "libraries.h"
+
+#include <cstring>
+
+#include "platform/dos.h"
+#include "StringFuncs.h"
+
+Library *IntuitionBase, *GfxBase, *GadToolsBase, *AslBase, *IconBase, *UtilityBase, *LocaleBase;
+Interface *IIntuition, *IGraphics, *IGadTools, *IAsl, *IIcon, *IUtility, *ILocale;
+BOOL openedIntuitionLib, openedGraphicsLib, openedGadToolsLib, openedLocaleLib;
+
+namespace {
+BOOL openedASLLib, openedIconLib, openedUtilityLib;
+constexpr ULONG kLibraryVersion = 50;
+constexpr size_t kPathBuffer = 512;  // the size of every caller's path buffer
+
+// Opens a library and its "main" interface unless the base is already set.
+LONG openPair(const char *name, Library **base, Interface **iface, BOOL *opened, LONG failure) {
+    if (*base && *iface) return 0;
+    if (!*base) {
+        *base = OpenLibrary(name, kLibraryVersion);
+        if (!*base) return failure;
+        *opened = 1;
+    }
+    *iface = GetInterface(*base, "main", 1, nullptr);
+    if (!*iface) {
+        CloseLibrary(*base);
+        *base = nullptr;
+        *opened = 0;
+        return failure;
+    }
+    return 0;
+}
+
+void closePair(Library **base, Interface **iface, BOOL *opened) {
+    if (*opened != 1) return;
+    closeALib(base, iface);
+    *opened = 0;
+}
+}  // namespace
+
+void closeALib(Library **base, Interface **iface) {
+    if (iface && *iface) {
+        DropInterface(*iface);
+        *iface = nullptr;
+    }
+    if (base && *base) {
+        CloseLibrary(*base);
+        *base = nullptr;
+    }
+}
+
+void OpenStartupLibraries() {
+    BOOL ignored = 0;
+    openPair("intuition.library", &IntuitionBase, &IIntuition, &ignored, -1);
+    openPair("graphics.library", &GfxBase, &IGraphics, &ignored, -1);
+    openPair("icon.library", &IconBase, &IIcon, &ignored, -1);
+    openPair("locale.library", &LocaleBase, &ILocale, &ignored, -1);
+#ifndef RAMULET_LIBRARY
+    openPair("asl.library", &AslBase, &IAsl, &ignored, -1);
+    openPair("utility.library", &UtilityBase, &IUtility, &ignored, -1);
+#endif
+}
+
+void CloseStartupLibraries() {
+    closeALib(&IntuitionBase, &IIntuition);
+    closeALib(&GfxBase, &IGraphics);
+    closeALib(&IconBase, &IIcon);
+    closeALib(&LocaleBase, &ILocale);
+    closeALib(&AslBase, &IAsl);
+    closeALib(&UtilityBase, &IUtility);
+}
+
+LONG OpenIntuitionLib() {
+    return openPair("intuition.library", &IntuitionBase, &IIntuition, &openedIntuitionLib, -1);
+}
+
+LONG OpenLibs() {
+    LONG r = 0;
+    if ((r = OpenIntuitionLib()) == 0 &&
+        (r = openPair("graphics.library", &GfxBase, &IGraphics, &openedGraphicsLib, -2)) == 0 &&
+        (r = openPair("gadtools.library", &GadToolsBase, &IGadTools, &openedGadToolsLib, -3)) == 0) {
+#ifndef RAMULET_LIBRARY
+        r = openPair("locale.library", &LocaleBase, &ILocale, &openedLocaleLib, -4);
+#endif
+    }
+    if (r != 0) CloseLibs();
+    return r;
+}
+
+void CloseLibs() {
+    closePair(&IntuitionBase, &IIntuition, &openedIntuitionLib);
+    closePair(&GfxBase, &IGraphics, &openedGraphicsLib);
+    closePair(&GadToolsBase, &IGadTools, &openedGadToolsLib);
+#ifndef RAMULET_LIBRARY
+    closePair(&LocaleBase, &ILocale, &openedLocaleLib);
+#endif
+}
+
+LONG checkForLibs() {
+    return IntuitionBase && IIntuition && GfxBase && IGraphics && GadToolsBase && IGadTools ? 1 : 0;
+}
+
+LONG openASLLib() { return openPair("asl.library", &AslBase, &IAsl, &openedASLLib, 122); }
+LONG openIconLib() { return openPair("icon.library", &IconBase, &IIcon, &openedIconLib, 122); }
+LONG openUtilityLib() { return openPair("utility.library", &UtilityBase, &IUtility, &openedUtilityLib, 122); }
+void closeASLLib() { closePair(&AslBase, &IAsl, &openedASLLib); }
+void closeIconLib() { closePair(&IconBase, &IIcon, &openedIconLib); }
+void closeUtilityLib() { closePair(&UtilityBase, &IUtility, &openedUtilityLib); }
+
+// ---- fonts ----
+UWORD ComputeX(UWORD fontSize, UWORD value) {
+    if (fontSize == 0) return value;
+    return static_cast<UWORD>((static_cast<ULONG>(fontSize) * value + fontSize / 2) / fontSize);
+}
+UWORD ComputeY(UWORD fontSize, UWORD value) { return ComputeX(fontSize, value); }
+
+void ComputeFont(Screen *screen, TextAttr *font, CompFont *cf, UWORD width, UWORD height) {
+    if (!font || !cf) return;
+    auto offsets = [&] {
+        cf->OffX = screen ? static_cast<UWORD>(screen->WBorLeft) : 0;
+        UWORD fontHeight = screen && screen->RPort.Font ? screen->RPort.Font->tf_YSize : 8;
+        cf->OffY = static_cast<UWORD>(fontHeight + (screen ? screen->WBorTop : 0) + 1);
+    };
+    if (GfxBase) {
+        Forbid();
+        TextFont *def = DefaultFont();
+        font->ta_Name = def->name.c_str();
+        font->ta_YSize = def->tf_YSize;
+        cf->FontY = def->tf_YSize;
+        cf->FontX = def->tf_XSize;
+        Permit();
+        offsets();
+        if (width == 0 || height == 0 || !screen) return;
+        bool tooWide = ComputeX(cf->FontX, width) + cf->OffX + screen->WBorRight > screen->Width;
+        bool tooHigh = ComputeY(cf->FontY, height) + cf->OffY + screen->WBorBottom > screen->Height;
+        if (!tooWide && !tooHigh) return;
+    }
+    font->ta_Name = "topaz.font";
+    font->ta_YSize = 8;
+    cf->FontX = 8;
+    cf->FontY = 8;
+    offsets();
+}
+
+LONG FontXDim(const TextAttr *font) { return IntuiTextLength(font, " "); }
+
+// ---- file requester ----
+LONG File_DirReq(STRPTR path, STRPTR drawer, TagItem *tags) {
+    if (!path) return -4;
+    if (openUtilityLib() != 0) return -3;
+    bool hasWindow = FindTagItem(ASLFR_Window, tags) != nullptr;
+    closeUtilityLib();
+    if (!hasWindow) return -3;
+    if (openASLLib() != 0) return -1;
+    FileRequester *fr = AllocAslRequest(ASL_FileRequest, tags);
+    if (!fr) {
+        closeASLLib();
+        return -2;
+    }
+    LONG result = 0;
+    if (AslRequest(fr, nullptr)) {
+        StringNCopy(path, fr->fr_Drawer, kPathBuffer - 1);
+        size_t dlen = std::strlen(path);
+        size_t flen = std::strlen(fr->fr_File);
+        bool slash = dlen > 0 && path[dlen - 1] != '/' && path[dlen - 1] != ':';
+        // A drawer and file that do not fit the caller's 512-byte buffer count as no choice.
+        if (dlen >= 2 && dlen + (slash ? 1 : 0) + flen < kPathBuffer) {
+            if (slash) std::strcat(path, "/");
+            std::strcat(path, fr->fr_File);
+            if (drawer) StringNCopy(drawer, fr->fr_Drawer, kPathBuffer - 1);
+            result = static_cast<LONG>(std::strlen(path));
+        }
+    }
+    FreeAslRequest(fr);
+    closeASLLib();
+    return result;
+}
+
+LONG FileReq(STRPTR path, TagItem *tags) { return File_DirReq(path, nullptr, tags); }
+
+TagItem *SetTagItem(TagItem *tags, ULONG tag, uintptr_t data) {
+    for (TagItem *t = tags; t && t->ti_Tag != TAG_DONE; ++t)
+        if (t->ti_Tag == tag) {
+            t->ti_Data = data;
+            break;
+        }
+    return tags;
+}
+
+void SetTagPair(TagItem *pair, ULONG tag, uintptr_t data) {
+    if (!pair) return;
+    pair->ti_Tag = tag;
+    pair->ti_Data = data;
+}
+
+LONG IsMenuChecked(const MenuItem *item) { return item && (item->Flags & 0x100) ? 1 : 0; }
+LONG IsGadgetSelected(const Gadget *gadget) { return gadget && (gadget->Flags & 0x80) ? 1 : 0; }
+
+LONG GetPathName(STRPTR buffer, CONST_STRPTR path, LONG size) {
+    if (!buffer || !path || size <= 0) return 0;
+    LONG n = static_cast<LONG>(PathPart(path) - path);
+    if (n > size) n = size;
+    std::memcpy(buffer, path, static_cast<size_t>(n));
+    buffer[n < size ? n : size - 1] = '\0';
+    return n;
+}

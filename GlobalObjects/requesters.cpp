@@ -1,0 +1,143 @@
+// requesters.cpp: one requester definition shared by every call; the button format persists.
+#include "requesters.h"
+
+#include <cstdio>
+
+#include "catalog.h"
+#include "libraries.h"
+#include "StringFuncs.h"
+
+UserInfoDef userinfo = {
+    {28, 0, "Program Problem!", "Problem (%ld) with Program.\nSelect 'ABORT' to quit:", "CONTINUE|ABORT"},
+    nullptr,
+};
+
+namespace {
+char tbuf[80];
+constexpr ULONG kVerifyEvents = IDCMP_SIZEVERIFY | IDCMP_REQVERIFY | IDCMP_MENUVERIFY;
+
+// The buttons restored after an information requester or a sanity check.
+CONST_STRPTR restoredButtons() {
+#ifdef RAMULET_LIBRARY
+    return "CONTINUE|ABORT";
+#else
+    return CFMsgN(3);
+#endif
+}
+
+CONST_STRPTR commonText(LONG number) {
+#ifdef RAMULET_LIBRARY
+    return CFMsgDefault(number);
+#else
+    return CFMsgN(number);
+#endif
+}
+
+Window *activeThing(bool screen, Screen **screenOut) {
+    bool opened = IntuitionBase == nullptr;
+    if (opened && OpenIntuitionLib() != 0) {
+#ifdef RAMULET_LIBRARY
+        std::fputs(screen ? "FATAL ERROR: GetActiveScreen() found NO open Intuition library!\n"
+                          : "FATAL ERROR: GetActiveWindow() found NO open Intuition library!\n",
+                   stderr);
+#else
+        std::fprintf(stderr, commonText(16), screen ? "GetActiveScreen()" : "GetActiveWindow()");
+#endif
+        return nullptr;
+    }
+    IntuitionBaseData *ib = LockIBase(0);
+    Window *w = ib->ActiveWindow;
+    if (screenOut) *screenOut = ib->ActiveScreen;
+    UnlockIBase(ib);
+    if (opened) {
+        closeALib(&IntuitionBase, &IIntuition);
+        openedIntuitionLib = 0;
+    }
+    return w;
+}
+
+LONG showRequester(Window *window, CONST_STRPTR text, CONST_STRPTR title) {
+    userinfo.es.es_TextFormat = text;
+    userinfo.es.es_Title = title;
+    ULONG flags = window->IDCMPFlags;
+    ModifyIDCMP(window, flags & ~kVerifyEvents);
+    LONG button = EasyRequestArgs(window, &userinfo.es, nullptr, nullptr);
+    ModifyIDCMP(window, flags);
+    return button;
+}
+}  // namespace
+
+void SetNotifyWindow(Window *window) { userinfo.window = window ? window : GetActiveWindow(); }
+
+void SetReqButtons(CONST_STRPTR format) { userinfo.es.es_GadgetFormat = format ? format : commonText(3); }
+
+LONG NotifyUser(CONST_STRPTR text, CONST_STRPTR title, Window *window, LONG) {
+    bool opened = IntuitionBase == nullptr;
+    if (opened && OpenIntuitionLib() != 0) {
+#ifdef RAMULET_LIBRARY
+        return -1;
+#else
+        return 122;
+#endif
+    }
+    if (!window) {
+        std::fputs(commonText(21), stderr);
+        window = GetActiveWindow();
+    }
+    LONG result = -1;
+    if (!window) {
+        std::fputs(commonText(22), stderr);
+    } else {
+        result = showRequester(window, text, title) == 0 ? -1 : 0;
+    }
+    if (opened) {
+        closeALib(&IntuitionBase, &IIntuition);
+        openedIntuitionLib = 0;
+    }
+    return result;
+}
+
+LONG Handle_Problem(CONST_STRPTR text, CONST_STRPTR title, const LONG *number) {
+    LONG n = number ? *number : 0;
+    return NotifyUser(text, title, userinfo.window, n) == -1 ? -1 : n;
+}
+
+void UserInfo(CONST_STRPTR text, CONST_STRPTR title) {
+    SetReqButtons(commonText(5));
+    Handle_Problem(text, title, nullptr);
+    SetReqButtons(restoredButtons());
+}
+
+LONG SanityCheck(CONST_STRPTR text) {
+    SetReqButtons(commonText(4));
+    LONG r = Handle_Problem(text, commonText(12), nullptr);
+    SetReqButtons(restoredButtons());
+    return r == -1 ? 0 : 1;
+}
+
+LONG GetUserResponse(CONST_STRPTR text, CONST_STRPTR title, const LONG *) {
+    Window *window = userinfo.window ? userinfo.window : GetActiveWindow();
+    if (!window) return 0;  // no window to show it on: counts as the rightmost button
+    return showRequester(window, text, title);
+}
+
+Window *GetActiveWindow() { return activeThing(false, nullptr); }
+
+Screen *GetActiveScreen() {
+    Screen *s = nullptr;
+    activeThing(true, &s);
+    return s;
+}
+
+void DisplayTitle(Window *window, CONST_STRPTR text) {
+    bool opened = false;
+    if (!checkForLibs()) {
+        if (OpenLibs() != 0) return;
+        opened = true;
+    }
+    if (window && text) {
+        StringNCopy(tbuf, text, sizeof tbuf - 1);
+        SetWindowTitles(window, tbuf, TITLE_UNCHANGED);
+    }
+    if (opened) CloseLibs();
+}

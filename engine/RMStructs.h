@@ -1,0 +1,124 @@
+// RMStructs.h: the program model (modules, their functions and calls, the flat function
+// table) and the profiling engine's routines.
+#pragma once
+#include <cstdio>
+
+#include "platform/types.h"
+
+constexpr int MAX_MODULES = 1000;
+constexpr int MAX_SFUNCS = 8000;
+constexpr int MAX_STACK = 100;   // entries of the diagram's function stack
+constexpr int NAME_BUFFER = 512;  // names, paths and lines: 511 bytes and the terminator
+constexpr int ERRMSG_SIZE = 1024;
+
+struct Function {
+    char *name;
+    LONG used;
+    Function *calls;
+    Function *next;
+};
+
+struct Module {
+    char *name;
+    Function *deffncs;
+    ULONG length;
+    LONG size;
+};
+
+struct sfuncs {
+    char *Name;
+    LONG Used;
+    Function *Parent;
+    char *ModuleName;
+};
+
+extern Module Modules[MAX_MODULES];
+extern sfuncs SFuncs[MAX_SFUNCS];
+extern LONG NumModules, ModCnt, fCount;
+
+// ---- Program model ----
+LONG FindModule(CONST_STRPTR ModuleName);
+BOOL AddModule(CONST_STRPTR modulename);
+LONG CountModules(Module *mptr);
+Function *SearchModules(CONST_STRPTR fname);
+void FreeModules(Module *mptr);
+Function *FindFunction(CONST_STRPTR FuncName, Function *searchThis);
+BOOL AddFunction(Module *mptr, CONST_STRPTR fname, Function *fptr);
+void FreeFunctions(Function *fptr);
+void FreeFuncCalls(Function *fptr);
+sfuncs *FindFuncEntry(CONST_STRPTR fname);
+LONG FindBlankSFunc();
+LONG CountSFuncs();
+// Empties the whole model (tests; the program itself only frees it at shutdown).
+void ResetModel();
+
+// ---- Defined-functions file ----
+LONG processModuleName(STRPTR InLine, BOOL flag);
+LONG processFunctionName(STRPTR InLine);
+void ReadInDefinedFuncs(STRPTR inputfilename);
+LONG LoadFunctionFile(STRPTR inputfilename);
+LONG SaveFunctionFile(STRPTR filename);
+
+// ---- Call scanner and call recording ----
+extern Module *CurrentModule;
+extern Function *CurrentFuncDefn;
+LONG CallScan(STRPTR ListFileName);
+LONG FindCurrentModule(CONST_STRPTR ModuleName);
+void SetCurrentFunc(STRPTR ttext);
+void AddCalledFunc(STRPTR ttext);
+void StripOffGarbage(STRPTR token);
+LONG FindLastFuncEntry(sfuncs *FArray);
+void IncrementUsedCount(CONST_STRPTR funcname, Function *flist);
+BOOL ChkFuncList(CONST_STRPTR functionname, Function *flist);
+
+// ---- Table preparation ----
+extern char lib[32];
+int CompareFuncs(const void *f1, const void *f2);
+void SortFunctions(LONG count);
+void TagLibraryFuncs();
+LONG FindTargetModule(CONST_STRPTR target);
+Function *FindTargetFunction(CONST_STRPTR fname, Module *mptr);
+BOOL CompareSFuncs(const sfuncs *f1, const sfuncs *f2);
+BOOL ConsolidateFuncs(LONG howmany);
+
+// ---- Call-tree diagram and page model ----
+struct FElements {
+    Function *thisFunc;
+    sfuncs *thisSFunc;
+    Module *thisModule;
+    LONG thisDepth;
+};
+extern FILE *outputFP;
+extern LONG _Left_Margin, _Page_Length, width, lineCnt, page;
+extern char use[32];
+extern FElements FncStack[MAX_STACK];
+extern LONG StkIndex;
+void LeftMargin(FILE *output);
+void pagebreak(LONG PageLen);
+void pblock(LONG deep, CONST_STRPTR fName, CONST_STRPTR mptr, LONG cnt);
+void PushOnStack(Function *fptr, Module *mptr, sfuncs *sptr, LONG depth);
+FElements *PopFromStack();
+Function *SearchStack(CONST_STRPTR fname);
+LONG PrintFunc(LONG deep, Function *fptr, LONG count);
+LONG PrintFunctionCalls(LONG deep, Function *fptr);
+
+// ---- Summary reports ----
+void PrintStats(LONG Mcount);
+void PrintFuncIndex(LONG fcount);
+void PrintUnusedFuncs(LONG fcount, CONST_STRPTR target);
+void SetupPathName(STRPTR buffer, CONST_STRPTR Path_file, LONG size);
+
+// ---- Source statistics ----
+LONG ComputeStats(STRPTR ListFileName);
+LONG GetFileSize(FILE *infile, LONG *linecount);
+LONG FindNextEmptyModule(Module *mptr);
+STRPTR MakeName(LONG length);
+
+// ---- List builder ----
+LONG BuildFuncs(STRPTR tempfilename, LONG num_files, STRPTR Listfile, STRPTR scannerName);
+LONG get_names_one_file(STRPTR Srcfilename, STRPTR scanner, FILE *fp_out);
+
+// ---- Profile run ----
+void setupCatalog();
+LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR TargetFName,
+             LONG pagelength, LONG pagewidth, LONG rightmargin, LONG leftmargin, BOOL StatsFlag);

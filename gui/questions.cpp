@@ -1,0 +1,39 @@
+// questions.cpp: questions, alarms and advice over the requester layer; the status line.
+#include "questions.h"
+
+#include <cstdio>
+
+#include "CommonFuncs.h"
+
+char ErrMsg[ERRMSG_BYTES];
+Window *RMWnd = nullptr;
+CONST_STRPTR RMWdt = nullptr;
+CONST_STRPTR ScrTitle = nullptr;
+
+namespace {
+bool echoStatus = false;
+}
+
+LONG GetUserAnswer(CONST_STRPTR msg, CONST_STRPTR title) {
+    return Handle_Problem(msg, title, nullptr) == -1 ? 0 : 1;
+}
+
+static void singleButton(CONST_STRPTR button, CONST_STRPTR msg, CONST_STRPTR title) {
+    SetReqButtons(button);
+    Handle_Problem(msg, title, nullptr);
+    SetReqButtons(Msg(120));
+}
+
+void DisplayAarrgghh(CONST_STRPTR msg, CONST_STRPTR title) { singleButton(Msg(121), msg, title); }
+
+void DisplayAdvice(CONST_STRPTR msg, CONST_STRPTR title) { singleButton(Msg(52), msg, title); }
+
+void ShowStatus(CONST_STRPTR status) {
+    DisplayTitle(RMWnd, status);
+    if (echoStatus && status && status != RMWdt) {
+        std::fprintf(stderr, "%.79s\n", status);
+        std::fflush(stderr);
+    }
+}
+
+void EchoStatus(bool enabled) { echoStatus = enabled; }

@@ -1,0 +1,49 @@
+// headless.h: the backend that keeps the window in memory and takes its input from a script.
+// Batch mode and the tests run on it. Requesters are printed to the standard error stream.
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "intuition.h"
+
+class HeadlessBackend : public UIBackend {
+public:
+    struct Shown {
+        std::string title, body, buttons;
+        LONG answer;
+    };
+    // Scripted answers: the button number for the next requesters (1 leftmost ... 0 rightmost).
+    std::deque<LONG> answers;
+    // The answer when the script is empty: 0 (rightmost, ABORT) unless set otherwise.
+    LONG defaultAnswer = 0;
+    bool printRequesters = true;  // "TITLE BODY" on the standard error stream
+    // Scripted file requester answers: a drawer and a file; an empty drawer cancels.
+    struct FileAnswer {
+        std::string drawer, file;
+    };
+    std::deque<FileAnswer> fileAnswers;
+    // What happened, for tests.
+    std::vector<Shown> requesters;
+    std::vector<std::string> titles;  // every window title set
+    std::vector<std::vector<TagItem>> fileRequests;
+    // Messages delivered, one at a time, when the loop waits on an empty port; when none is
+    // left the backend delivers the key "q", so that a script always ends.
+    std::deque<IntuiMessage> script;
+    bool displayAvailable = true;
+
+    bool openScreen(Screen &screen) override;
+    void closeScreen(Screen &) override {}
+    bool openWindow(Window &) override { return true; }
+    void closeWindow(Window &) override {}
+    void gadgetChanged(Window &, Gadget &) override {}
+    void titleChanged(Window &window) override;
+    void menusChanged(Window &) override {}
+    void bevelsChanged(Window &) override {}
+    void waitForMessages(Window &window) override;
+    LONG easyRequest(Window *window, const EasyStruct &es) override;
+    bool fileRequest(Window *window, FileRequester &request) override;
+    void reset();
+};
+
+HeadlessBackend &Headless();  // the one headless backend

@@ -1,0 +1,109 @@
+// icon.cpp: icons as text files of tool types, written through a temporary file and rename.
+#include "icon.h"
+
+#include <strings.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dos.h"
+
+namespace {
+// The storage behind one loaded icon; the DiskObject is its first member.
+struct LoadedIcon {
+    DiskObject object{};
+    std::vector<std::string> lines;
+    std::vector<STRPTR> pointers;
+};
+std::vector<std::unique_ptr<LoadedIcon>> &loadedIcons() {
+    static std::vector<std::unique_ptr<LoadedIcon>> icons;
+    return icons;
+}
+std::string iconPath(CONST_STRPTR name, bool forWriting) {
+    return ResolvePath((std::string(name) + ".info").c_str(), forWriting);
+}
+}  // namespace
+
+DiskObject *GetDiskObject(CONST_STRPTR name) {
+    if (!name || !*name) return nullptr;
+    std::string path = iconPath(name, false);
+    FILE *fp = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
+    if (!fp) {
+        SetIoErr(ERROR_OBJECT_NOT_FOUND);
+        return nullptr;
+    }
+    auto icon = std::make_unique<LoadedIcon>();
+    std::string line;
+    bool text = true;
+    for (int c; (c = std::fgetc(fp)) != EOF;) {
+        if (c == 0) text = false;
+        if (c == '\n') {
+            icon->lines.push_back(line);
+            line.clear();
+        } else {
+            line += static_cast<char>(c);
+        }
+    }
+    bool readError = std::ferror(fp) != 0;
+    std::fclose(fp);
+    if (!line.empty()) icon->lines.push_back(line);
+    if (!text || readError) {
+        SetIoErr(ERROR_OBJECT_WRONG_TYPE);
+        return nullptr;
+    }
+    for (auto &l : icon->lines) {
+        if (!l.empty() && l.back() == '\r') l.pop_back();
+        icon->pointers.push_back(l.data());
+    }
+    icon->pointers.push_back(nullptr);
+    icon->object.do_ToolTypes = icon->pointers.data();
+    loadedIcons().push_back(std::move(icon));
+    return &loadedIcons().back()->object;
+}
+
+BOOL PutDiskObject(CONST_STRPTR name, const DiskObject *icon) {
+    if (!name || !*name || !icon) return FALSE;
+    std::string path = iconPath(name, true);
+    if (path.empty()) return FALSE;
+    std::string temp = path + ".tmp" + std::to_string(getpid());
+    FILE *fp = std::fopen(temp.c_str(), "wb");
+    if (!fp) {
+        SetIoErr(IoErrFromErrno(errno, true));
+        return FALSE;
+    }
+    bool ok = true;
+    for (STRPTR const *t = icon->do_ToolTypes; t && *t; ++t)
+        ok = ok && std::fputs(*t, fp) >= 0 && std::fputc('\n', fp) != EOF;
+    ok = (std::fflush(fp) == 0) && ok;
+    ok = (fsync(fileno(fp)) == 0) && ok;
+    ok = (std::fclose(fp) == 0) && ok;
+    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return TRUE;
+    SetIoErr(IoErrFromErrno(errno, true));
+    std::remove(temp.c_str());
+    return FALSE;
+}
+
+void FreeDiskObject(DiskObject *icon) {
+    auto &list = loadedIcons();
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (&(*it)->object == icon) {
+            list.erase(it);
+            return;
+        }
+}
+
+STRPTR FindToolType(STRPTR const *toolTypes, CONST_STRPTR name) {
+    if (!toolTypes || !name) return nullptr;
+    size_t n = std::strlen(name);
+    for (STRPTR const *t = toolTypes; *t; ++t) {
+        if (strncasecmp(*t, name, n) != 0) continue;
+        if ((*t)[n] == '=') return *t + n + 1;
+        if ((*t)[n] == '\0') return *t + n;
+    }
+    return nullptr;
+}

@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# demo.sh BUILD: profiles the bundled example program and prints the report.
+set -euo pipefail
+build=${1:-build}
+bin="$build/bin"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+sources=(examples/wordfreq.c examples/table.c examples/words.c)
+if "$bin/Ramulet" --help >/dev/null 2>&1; then
+  "$bin/Ramulet" --batch --output "$work/wordfreq" "${sources[@]}" 2>"$work/log" || {
+    cat "$work/log" >&2; exit 1; }
+  cat "$work/wordfreq.diagram"
+else
+  for f in "${sources[@]}"; do
+    "$bin/RMDefScanner" "$f" "$work/out"
+    echo "$f:"; sed 's/^/    /' "$work/out"
+  done
+fi
