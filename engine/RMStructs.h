@@ -46,6 +46,9 @@ Function *FindFunction(CONST_STRPTR FuncName, Function *searchThis);
 BOOL AddFunction(Module *mptr, CONST_STRPTR fname, Function *fptr);
 void FreeFunctions(Function *fptr);
 void FreeFuncCalls(Function *fptr);
+// Keeps a calls list detached by the diagram until FreeModules(Modules): flat-table entries
+// may still point at its names.
+void RetireCalls(Function *list);
 sfuncs *FindFuncEntry(CONST_STRPTR fname);
 LONG FindBlankSFunc();
 LONG CountSFuncs();
