@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <map>
 
 extern char **environ;
 
@@ -170,6 +171,76 @@ FILE *Fopen(const char *name, const char *mode) {
     FILE *fp = std::fopen(path.c_str(), mode);
     if (!fp) SetIoErr(IoErrFromErrno(errno ? errno : EIO, writing));
     return fp;
+}
+
+namespace {
+struct PendingFile {
+    std::string temp, final;
+};
+std::map<FILE *, PendingFile> &pendingFiles() {
+    static std::map<FILE *, PendingFile> files;
+    return files;
+}
+}  // namespace
+
+FILE *FopenTemp(const char *name) {
+    if (!name || !*name) {
+        SetIoErr(ERROR_OBJECT_NOT_FOUND);
+        return nullptr;
+    }
+    std::string path = ResolvePath(name, true);
+    struct stat st{};
+    bool existing = stat(path.c_str(), &st) == 0;
+    if (path.empty() || (existing && !S_ISREG(st.st_mode))) {
+        SetIoErr(path.empty() ? ERROR_READ_PROTECTED : ERROR_OBJECT_WRONG_TYPE);
+        return nullptr;
+    }
+    std::string temp = path + ".XXXXXX";
+    int fd = mkstemp(temp.data());
+    if (fd < 0) {
+        SetIoErr(IoErrFromErrno(errno, true));
+        return nullptr;
+    }
+    mode_t mask = umask(0);  // a new file gets the usual permissions, a replaced one keeps its own
+    umask(mask);
+    fchmod(fd, existing ? (st.st_mode & 07777) : (0666 & ~mask));
+    FILE *fp = fdopen(fd, "w");
+    if (!fp) {
+        SetIoErr(IoErrFromErrno(errno, true));
+        close(fd);
+        unlink(temp.c_str());
+        return nullptr;
+    }
+    pendingFiles()[fp] = {temp, path};
+    return fp;
+}
+
+LONG CommitTemp(FILE *fp) {
+    auto it = pendingFiles().find(fp);
+    if (!fp || it == pendingFiles().end()) return SetIoErr(ERROR_OBJECT_NOT_FOUND), IoErr();
+    PendingFile file = it->second;
+    pendingFiles().erase(it);
+    errno = 0;
+    bool ok = !std::ferror(fp);
+    ok = std::fflush(fp) == 0 && ok;
+    ok = fsync(fileno(fp)) == 0 && ok;
+    int err = errno;
+    ok = std::fclose(fp) == 0 && ok;
+    if (!err) err = errno;
+    if (ok && std::rename(file.temp.c_str(), file.final.c_str()) == 0) return 0;
+    if (!err) err = errno ? errno : EIO;
+    unlink(file.temp.c_str());
+    SetIoErr(IoErrFromErrno(err, true));
+    return IoErr();
+}
+
+void AbandonTemp(FILE *fp) {
+    auto it = pendingFiles().find(fp);
+    if (!fp || it == pendingFiles().end()) return;
+    std::string temp = it->second.temp;
+    pendingFiles().erase(it);
+    std::fclose(fp);
+    unlink(temp.c_str());
 }
 
 LONG DeleteFile(const char *name) {

@@ -30,6 +30,12 @@ std::string ScratchDirectory();  // the private per-user directory behind T: and
 
 // fopen with the platform's paths; sets IoErr on failure (never leaves it 0).
 FILE *Fopen(const char *name, const char *mode);
+// Writing a file whole or not at all: FopenTemp opens a new temporary file beside name
+// (resolved like Fopen); CommitTemp checks every write, closes the stream and renames the
+// temporary file over name; AbandonTemp closes and removes it. Null / the IoErr code on failure.
+FILE *FopenTemp(const char *name);
+LONG CommitTemp(FILE *fp);
+void AbandonTemp(FILE *fp);
 // Removes a file (resolved like Fopen); 0 on success, else the IoErr code.
 LONG DeleteFile(const char *name);
 

@@ -1,0 +1,161 @@
+// funcfile.cpp: the defined-functions file: its two readers, the line handlers they share,
+// and the writer that saves the model's defined functions.
+#include <array>
+#include <cstdio>
+
+#include "CommonFuncs.h"
+#include "RMStructs.h"
+#include "platform/dos.h"
+#include "questions.h"
+
+namespace {
+Module *readModule = nullptr;  // the module named by the read's most recent module line
+
+enum class LineKind { Skip, ModuleLine, EmptyBlock, FunctionLine };
+
+bool isNameChar(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+LineKind classify(CONST_STRPTR line) {
+    LONG n = StringLength(line);
+    if (n < 2) return n == 1 && isNameChar(line[0]) ? LineKind::FunctionLine : LineKind::Skip;
+    if (line[n - 1] == ':') return LineKind::ModuleLine;
+    if (line[n - 1] == ';' && line[n - 2] == ':') return LineKind::EmptyBlock;  // "path:;"
+    return LineKind::FunctionLine;
+}
+
+void dropLastByte(STRPTR line) {
+    LONG n = StringLength(line);
+    if (n > 0) line[n - 1] = '\0';
+}
+
+void alarmWithName(LONG message, CONST_STRPTR name, LONG title) {
+    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(message), name);
+    DisplayAarrgghh(ErrMsg, Msg(title));
+}
+
+// Reads the blocks of an open file whose first line is already in line.
+// Returns 0 at the end, -3 when a module line failed, -5 when a function line failed.
+LONG readBlocks(FILE *fp, STRPTR line, BOOL flag) {
+    LONG moduleLines = 0;
+    readModule = nullptr;
+    do {
+        LineKind kind = classify(line);
+        if (kind == LineKind::EmptyBlock) dropLastByte(line);  // the semicolon; a module line remains
+        if (kind == LineKind::ModuleLine || kind == LineKind::EmptyBlock) {
+            if (processModuleName(line, flag) != 0) return -3;
+            if (++moduleLines >= MAX_MODULES) break;  // the lines behind the last slot are not read
+        } else if (kind == LineKind::FunctionLine) {
+            LONG n = StringLength(line);
+            if (n > 1 && line[n - 1] == ';') line[n - 1] = '\0';
+            if (processFunctionName(line) != 0) return -5;
+        }
+    } while (FGetS(line, NAME_BUFFER, fp));
+    return 0;
+}
+
+// Opens a defined-functions file and reads its first line; reports what goes wrong.
+// Returns the open stream (first line in line), or null with *result -1 or -2.
+FILE *openAndReadFirst(STRPTR name, STRPTR line, bool emptyAsAlarm, bool trace, LONG *result) {
+    FILE *fp = OpenFile(name, "r");
+    if (!fp) {
+        alarmWithName(108, name ? name : "", 95);
+        *result = -1;
+        return nullptr;
+    }
+    if (trace) std::fputs("ReadInDefinedFuncs():\n\n", stderr);
+    if (!FGetS(line, NAME_BUFFER, fp)) {
+        std::snprintf(ErrMsg, sizeof ErrMsg, Msg(105), name);
+        if (emptyAsAlarm)
+            DisplayAarrgghh(ErrMsg, Msg(96));
+        else
+            UserInfo(ErrMsg, Msg(96));
+        std::fclose(fp);
+        *result = -2;
+        return nullptr;
+    }
+    *result = 0;
+    return fp;
+}
+
+bool writeModule(FILE *fp, const Module &m) {
+    bool ok = std::fputs(m.name, fp) >= 0 && std::fputc(':', fp) != EOF;
+    for (const Function *f = m.deffncs; ok && f; f = f->next)
+        ok = std::fputc('\n', fp) != EOF && std::fputs(f->name, fp) >= 0;
+    return ok && std::fputs(";\n", fp) >= 0;
+}
+}  // namespace
+
+LONG processModuleName(STRPTR InLine, BOOL flag) {
+    dropLastByte(InLine);  // the colon
+    if (!AddModule(InLine)) {
+        alarmWithName(113, InLine, 87);
+        return ERROR_NO_FREE_STORE;
+    }
+    ++NumModules;
+    if (flag) ModCnt = NumModules;
+    std::fprintf(stderr, "MODULE:  %s:\n", InLine);
+    readModule = &Modules[FindModule(InLine)];
+    return 0;
+}
+
+LONG processFunctionName(STRPTR InLine) {
+    if (!readModule) return 0;  // a function line before any module line has no module
+    if (!AddFunction(readModule, InLine, readModule->deffncs)) {
+        alarmWithName(113, InLine, 87);
+        return ERROR_NO_FREE_STORE;
+    }
+    if (sfuncs *seen = FindFuncEntry(InLine)) {
+        seen->ModuleName = readModule->name;
+        std::fprintf(stderr, Msg(115), InLine);
+    }
+    LONG blank = FindBlankSFunc();
+    Function *record = FindFunction(InLine, readModule->deffncs);
+    if (blank < 0) {
+        alarmWithName(114, InLine, 87);
+        return ERROR_NO_FREE_STORE;
+    }
+    SFuncs[blank].Name = record->name;
+    SFuncs[blank].Used = record->used;
+    SFuncs[blank].ModuleName = readModule->name;
+    std::fprintf(stderr, "%s\n", InLine);
+    return 0;
+}
+
+void ReadInDefinedFuncs(STRPTR inputfilename) {
+    std::array<char, NAME_BUFFER> line{};
+    LONG result = 0;
+    NumModules = 0;
+    FILE *fp = openAndReadFirst(inputfilename, line.data(), false, true, &result);
+    if (!fp) return;
+    readBlocks(fp, line.data(), TRUE);
+    std::fclose(fp);
+}
+
+LONG LoadFunctionFile(STRPTR inputfilename) {
+    std::array<char, NAME_BUFFER> line{};
+    LONG result = 0;
+    FILE *fp = openAndReadFirst(inputfilename, line.data(), true, false, &result);
+    if (!fp) return result;
+    result = readBlocks(fp, line.data(), FALSE);
+    std::fclose(fp);
+    return result;
+}
+
+LONG SaveFunctionFile(STRPTR filename) {
+    STRPTR name = filename && *filename ? TrimSpaces(filename) : nullptr;
+    // Written beside the old file and renamed over it only when every byte got out.
+    FILE *fp = name ? FopenTemp(name) : nullptr;
+    bool ok = fp != nullptr;
+    LONG count = ok ? CountModules(Modules) : 0;
+    for (LONG i = 0; ok && i < count; ++i)
+        if (Modules[i].name) ok = writeModule(fp, Modules[i]);
+    if (fp && !ok) AbandonTemp(fp);
+    if (fp && ok) ok = CommitTemp(fp) == 0;
+    if (!ok) {
+        alarmWithName(107, filename ? filename : "", 95);
+        return -1;
+    }
+    return 0;
+}

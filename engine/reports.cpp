@@ -1,0 +1,120 @@
+// reports.cpp: the summary sections of the report: module statistics, function index and
+// unused-function list, written through the page model of the diagram.
+#include <array>
+#include <cstdio>
+
+#include "CommonFuncs.h"
+#include "RMStructs.h"
+#include "platform/dos.h"
+
+namespace {
+constexpr int STATS_PATH_BUFFER = 256;
+
+LONG clamp(LONG n, LONG most) { return n < 0 ? 0 : n > most ? most : n; }
+
+// Every section starts on a new page (or after eight newlines without pagination).
+void startSection() {
+    lineCnt = 9999;
+    pagebreak(_Page_Length);
+}
+
+// A page-break check of the lists: a page is filled to exactly its length.
+void continueAtPageEnd(LONG heading, CONST_STRPTR path) {
+    if (lineCnt != _Page_Length) return;
+    pagebreak(_Page_Length);
+    LeftMargin(outputFP);
+    if (path)
+        std::fprintf(outputFP, Msg(heading), path);
+    else
+        std::fputs(Msg(heading), outputFP);
+    lineCnt += 2;
+}
+
+CONST_STRPTR moduleColumn(CONST_STRPTR moduleName) {
+    if (moduleName == lib) return lib;
+    return moduleName ? FilePart(moduleName) : "";
+}
+}  // namespace
+
+void SetupPathName(STRPTR buffer, CONST_STRPTR Path_file, LONG size) {
+    if (!buffer || size <= 0) return;
+    buffer[0] = '\0';
+    if (!Path_file) return;
+    LONG n = static_cast<LONG>(FilePart(Path_file) - Path_file);
+    StringNCopy(buffer, Path_file, n < size - 1 ? n : size - 1);
+}
+
+void PrintStats(LONG Mcount) {
+    if (!outputFP) return;
+    Mcount = clamp(Mcount, MAX_MODULES);
+    std::array<char, STATS_PATH_BUFFER> path{};
+    ULONG bytes = 0, lines = 0;  // printed as the signed totals; unsigned sums cannot overflow
+    SetupPathName(path.data(), Modules[0].name, STATS_PATH_BUFFER);
+    startSection();
+    LeftMargin(outputFP);
+    std::fprintf(outputFP, Msg(138), path.data());
+    lineCnt += 2;
+    for (LONG i = 0; i < Mcount; ++i) {
+        const Module &m = Modules[i];
+        pagebreak(_Page_Length);
+        LeftMargin(outputFP);
+        if (m.name) std::fprintf(outputFP, Msg(57), FilePart(m.name), m.length, static_cast<long>(m.size));
+        bytes += static_cast<ULONG>(m.size);
+        lines += m.length;
+        ++lineCnt;
+        continueAtPageEnd(139, path.data());
+    }
+    std::fputc('\n', outputFP);
+    LeftMargin(outputFP);
+    long byteTotal = static_cast<LONG>(bytes), lineTotal = static_cast<LONG>(lines);
+    if (Mcount == 1)
+        std::fprintf(outputFP, Msg(136), byteTotal, lineTotal);
+    else
+        std::fprintf(outputFP, Msg(137), byteTotal, lineTotal, static_cast<int>(Mcount));
+}
+
+void PrintFuncIndex(LONG fcount) {
+    if (!outputFP) return;
+    fcount = clamp(fcount, MAX_SFUNCS);
+    std::array<char, NAME_BUFFER> path{};
+    startSection();
+    LeftMargin(outputFP);
+    SetupPathName(path.data(), Modules[0].name, NAME_BUFFER);
+    std::fprintf(outputFP, Msg(140), path.data());
+    lineCnt += 2;
+    for (LONG i = 0; i < fcount; ++i) {
+        const sfuncs &f = SFuncs[i];
+        if (f.Name && f.Used > 0) {
+            LeftMargin(outputFP);
+            std::fprintf(outputFP, Msg(58), f.Name, moduleColumn(f.ModuleName), static_cast<int>(f.Used));
+            ++lineCnt;
+        }
+        continueAtPageEnd(141, path.data());
+    }
+}
+
+void PrintUnusedFuncs(LONG fcount, CONST_STRPTR /*target*/) {
+    if (!outputFP) return;
+    fcount = clamp(fcount, MAX_SFUNCS);
+    bool any = false;
+    startSection();
+    LeftMargin(outputFP);
+    std::fputs(Msg(142), outputFP);
+    lineCnt += 2;
+    for (LONG i = 0; i < fcount; ++i) {
+        const sfuncs &f = SFuncs[i];
+        if (f.Used > 0) continue;
+        any = true;
+        if (f.Name) {
+            LeftMargin(outputFP);
+            std::fprintf(outputFP, "%-30.30s - %-25.25s\n", f.Name, moduleColumn(f.ModuleName));
+            ++lineCnt;
+        }
+        continueAtPageEnd(144, nullptr);
+    }
+    if (!any) {
+        LeftMargin(outputFP);
+        std::fputs(Msg(143), outputFP);
+    }
+    std::fputc('\f', outputFP);  // the last byte of the report
+}

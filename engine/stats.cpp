@@ -1,0 +1,72 @@
+// stats.cpp: source statistics: the lines and bytes of every listed file, stored in the
+// file's module slot; and the two slot helpers.
+#include <array>
+#include <cstdio>
+
+#include "CommonFuncs.h"
+#include "RMStructs.h"
+#include "platform/exec.h"
+#include "questions.h"
+
+namespace {
+void tellUser(LONG message, CONST_STRPTR name) {
+    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(message), name);
+    UserInfo(ErrMsg, Msg(133));
+}
+
+// Measures one listed file into its module slot; false when it cannot be opened.
+bool measure(STRPTR line) {
+    FILE *source = OpenFile(line, "r");  // trims trailing blanks from line in place
+    if (!source) return false;
+    LONG lines = 0;
+    LONG bytes = GetFileSize(source, &lines);
+    std::fclose(source);
+    LONG slot = FindModule(strlwr(line));
+    if (slot == MAX_MODULES) return true;  // not built: no slot to fill, nothing else to change
+    Modules[slot].length = static_cast<ULONG>(lines);
+    Modules[slot].size = bytes;
+    return true;
+}
+}  // namespace
+
+LONG ComputeStats(STRPTR ListFileName) {
+    FILE *list = OpenFile(ListFileName, "r");
+    if (!list) return -1;
+    std::array<char, NAME_BUFFER> line{};
+    if (!FGetS(line.data(), NAME_BUFFER, list)) {
+        tellUser(84, ListFileName);
+        std::fclose(list);
+        return -2;
+    }
+    do {
+        if (line[0] == '\0') continue;
+        if (!measure(line.data())) {
+            tellUser(108, line.data());
+            std::fclose(list);
+            return -3;
+        }
+    } while (FGetS(line.data(), NAME_BUFFER, list));
+    std::fclose(list);
+    return 0;
+}
+
+LONG GetFileSize(FILE *infile, LONG *linecount) {
+    constexpr LONG most = 0x7fffffff;  // the counts stop there rather than overflow
+    LONG bytes = 0;
+    for (int c; infile && (c = std::fgetc(infile)) != EOF;) {
+        if (bytes < most) ++bytes;
+        if (c == '\n' && linecount && *linecount < most) ++*linecount;
+    }
+    return bytes;
+}
+
+LONG FindNextEmptyModule(Module *mptr) {
+    for (LONG i = 0; mptr && i < MAX_MODULES; ++i)
+        if (!mptr[i].name) return i;
+    return MAX_MODULES;
+}
+
+STRPTR MakeName(LONG length) {
+    if (length <= 0) return nullptr;
+    return static_cast<STRPTR>(AllocVec(static_cast<ULONG>(length), MEMF_SHARED | MEMF_CLEAR));
+}
