@@ -1,0 +1,91 @@
+// DefScanner.cpp: RMDefScanner's start-up, shutdown, files and result codes.
+// The scanner itself is defscan.l; this file opens what it reads and writes.
+#include "DefScanner.h"
+
+#include <array>
+#include <cerrno>
+
+#include "catalog.h"
+#include "libraries.h"
+#include "StringFuncs.h"
+#include "skip.h"
+#include "platform/dos.h"
+#include "platform/exec.h"
+
+constexpr ULONG GADTOOLS_VERSION = 50;
+
+static FILE *InputFP = nullptr;   // the source file
+static FILE *OutputFP = nullptr;  // the output file: one name a line
+
+void SetCurrentFunction(FILE *out, CONST_STRPTR ttext) {
+    if (CheckKeywords(ttext)) return;  // tested as matched, asterisks included
+    std::array<char, FUNCTION_LINE_SIZE> line{};
+    StringNCopy(line.data(), FilterStars(ttext), FUNCTION_LINE_SIZE - 1);
+    std::fprintf(out, "%s\n", line.data());
+}
+
+void openThings() {
+    OpenProgramCatalog();  // a missing catalog means the built-in texts
+    GadToolsBase = OpenLibrary("gadtools.library", GADTOOLS_VERSION);
+    if (!GadToolsBase) {
+        std::fprintf(stderr, Msg(msg::CouldNotOpenLibrary), "gadtools", GADTOOLS_VERSION);
+        return;
+    }
+    IGadTools = GetInterface(GadToolsBase, "main", 1, nullptr);
+    if (!IGadTools) {
+        CloseLibrary(GadToolsBase);
+        GadToolsBase = nullptr;
+        std::fprintf(stderr, Msg(msg::CouldNotOpenLibrary), "GadToolsIFace", GADTOOLS_VERSION);
+    }
+}
+
+void closeThings() {
+    if (catalog) CloseProgramCatalog();
+    if (IGadTools) DropInterface(IGadTools);
+    if (GadToolsBase) CloseLibrary(GadToolsBase);
+    IGadTools = nullptr;
+    GadToolsBase = nullptr;
+}
+
+// Closes the output; a name list that could not be written completely is a failure, never
+// a result 0 that would make the caller take a cut list for the whole one.
+static int closeOutput(CONST_STRPTR name) {
+    bool failed = std::ferror(OutputFP) != 0;
+    int err = errno;
+    if (std::fclose(OutputFP) != 0 && !failed) {
+        failed = true;
+        err = errno;
+    }
+    OutputFP = nullptr;
+    if (!failed) return 0;
+    std::fprintf(stderr, Msg(msg::CouldNotOpenWrite), name);
+    return IoErrFromErrno(err ? err : EIO, true);
+}
+
+int DefScanMain(int argc, char **argv) {
+    int result = 0;
+    openThings();
+    if (argc != 3) {
+        std::fprintf(stderr, Msg(msg::Usage), argc > 0 && argv[0] ? argv[0] : "RMDefScanner");
+        closeThings();
+        return DEFSCAN_USAGE;
+    }
+    if (!(InputFP = OpenFile(argv[1], "r"))) {
+        result = IoErr();
+        std::fprintf(stderr, Msg(msg::CouldNotOpenRead), argv[1]);
+    } else if (!(OutputFP = OpenFile(argv[2], "w"))) {
+        result = IoErr();
+        std::fprintf(stderr, Msg(msg::CouldNotOpenWrite), argv[2]);
+    } else {
+        errno = 0;
+        result = DefScanStream(InputFP, OutputFP, argv[1]);
+    }
+    if (OutputFP) {
+        int closed = closeOutput(argv[2]);
+        if (result == 0) result = closed;
+    }
+    if (InputFP) std::fclose(InputFP);
+    InputFP = nullptr;
+    closeThings();
+    return result;
+}

@@ -1,0 +1,25 @@
+// DefScanner.h: RMDefScanner, the program that lists the functions a C source file defines.
+// The program's logic is callable in-process, so tests and benchmarks run it without a process.
+#pragma once
+#include <cstdio>
+
+#include "platform/types.h"
+
+constexpr int FUNCTION_LINE_SIZE = 512;  // SetCurrentFunction's line buffer
+
+// Results besides 0 and the system's error code of a failed open.
+constexpr int DEFSCAN_USAGE = 10;     // the number of arguments is not two
+constexpr int DEFSCAN_OVERFLOW = 2;   // a match attempt did not fit the scanner's buffer
+
+// The whole program: argv[1] is the source file, argv[2] the output file.
+int DefScanMain(int argc, char **argv);
+
+// Scans in to its end, writing the names of the definitions to out; name labels a fatal
+// scanner error. 0, or 2 when a match attempt did not fit the input buffer.
+int DefScanStream(FILE *in, FILE *out, const char *name);
+
+// Writes the name in ttext (asterisks removed) as one line, unless it is a keyword.
+void SetCurrentFunction(FILE *out, CONST_STRPTR ttext);
+
+void openThings();
+void closeThings();
