@@ -118,6 +118,10 @@ LONG FindNextEmptyModule(Module *mptr);
 STRPTR MakeName(LONG length);
 
 // ---- List builder ----
+// The scanner's scratch output file: a setting in force, defined with the other settings by
+// the front end's configuration (tests that link the engine alone define it themselves).
+extern STRPTR TTScannerOutput;
+extern char gnCommand[NAME_BUFFER];  // the scanner command of the file being built
 LONG BuildFuncs(STRPTR tempfilename, LONG num_files, STRPTR Listfile, STRPTR scannerName);
 LONG get_names_one_file(STRPTR Srcfilename, STRPTR scanner, FILE *fp_out);
 

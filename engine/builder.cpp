@@ -1,0 +1,147 @@
+// builder.cpp: the defined-function list builder: runs the definition scanner on every listed
+// source file and gathers what it writes into one defined-functions file.
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "CommonFuncs.h"
+#include "RMStructs.h"
+#include "platform/dos.h"
+#include "questions.h"
+
+char gnCommand[NAME_BUFFER];
+
+namespace {
+template <typename... Args> void compose(LONG number, Args... args) {
+    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(number), args...);
+}
+
+// The scanner's output file: a private copy, because opening a file trims its name in place.
+void scannerOutputName(char (&name)[NAME_BUFFER]) {
+    StringNCopy(name, TTScannerOutput ? TTScannerOutput : "", NAME_BUFFER - 1);
+}
+
+// One word of the command line. A word the command splitter would take apart (blanks) or
+// drop (empty) is quoted; the caller checks that the line splits back into its words.
+std::string commandWord(const std::string &word) {
+    bool plain = !word.empty() && word[0] != '"' &&
+                 word.find_first_of(" \t\n") == std::string::npos;
+    return plain ? word : "\"" + word + "\"";
+}
+
+// Composes "scanner source output" into gnCommand. False when it does not fit, or when a
+// name would change what the command means (a double quote regrouping the words): such a
+// command is refused, never cut or run.
+bool composeCommand(CONST_STRPTR scanner, CONST_STRPTR source, CONST_STRPTR output,
+                    std::string &line) {
+    std::vector<std::string> words{scanner ? scanner : "", source ? source : "", output};
+    line = commandWord(words[0]) + " " + commandWord(words[1]) + " " + commandWord(words[2]);
+    gnCommand[0] = '\0';
+    if (line.size() > NAME_BUFFER - 1 || SplitCommandLine(line.c_str()) != words) return false;
+    StringCopy(gnCommand, line.c_str());
+    return true;
+}
+
+// Writes "\n" + text + tail through a 512-byte line, cut so that it never exceeds it.
+void writeLine(FILE *out, CONST_STRPTR text, CONST_STRPTR tail) {
+    char line[NAME_BUFFER] = {};
+    LONG room = NAME_BUFFER - 2 - StringLength(tail);
+    std::snprintf(line, sizeof line, "\n%.*s%s", static_cast<int>(room), text, tail);
+    std::fputs(line, out);
+}
+
+// Appends the scanner output's names as the module block of source.
+void copyBlock(FILE *in, CONST_STRPTR source, FILE *out) {
+    writeLine(out, source, ":");
+    char name[NAME_BUFFER];
+    for (;;) {
+        std::fill(std::begin(name), std::end(name), '\0');
+        if (!FGetS(name, NAME_BUFFER, in)) break;
+        writeLine(out, name, "");
+    }
+    std::fputs(";\n", out);
+}
+
+bool closeChecked(FILE *file) {
+    bool ok = !std::ferror(file);
+    return std::fclose(file) == 0 && ok;
+}
+}  // namespace
+
+LONG get_names_one_file(STRPTR Srcfilename, STRPTR scanner, FILE *fp_out) {
+    char output[NAME_BUFFER];
+    scannerOutputName(output);
+    std::string line;
+    bool fits = composeCommand(scanner, Srcfilename, output, line);
+    LONG rc = -1;  // a refused command counts as one that cannot be started
+    if (fits) {
+        ShowStatus(gnCommand);
+        rc = System(gnCommand, nullptr);
+    }
+    if (rc != 0) {
+        compose(122, line.c_str());
+        UserInfo(ErrMsg, Msg(93));
+        ShowStatus(RMWdt);
+        return rc;
+    }
+    FILE *in = OpenFile(output, "r");
+    if (!in) {
+        LONG code = IoErr();
+        compose(109, output, static_cast<int>(code));
+        UserInfo(ErrMsg, Msg(97));
+        ShowStatus(RMWdt);
+        return code;
+    }
+    copyBlock(in, Srcfilename, fp_out);
+    std::fclose(in);
+    return 0;
+}
+
+LONG BuildFuncs(STRPTR tempfilename, LONG num_files, STRPTR Listfile, STRPTR scannerName) {
+    FILE *out = OpenFile(tempfilename, "w");
+    if (!out) {
+        LONG code = IoErr();
+        compose(107, tempfilename ? tempfilename : "");
+        ShowStatus(ErrMsg);
+        return code;
+    }
+    FILE *list = OpenFile(Listfile, "r");
+    if (!list) {
+        LONG code = IoErr();
+        compose(108, Listfile ? Listfile : "");
+        ShowStatus(ErrMsg);
+        std::fclose(out);
+        return code;
+    }
+    compose(112, tempfilename);
+    ShowStatus(ErrMsg);
+    LONG result = 0;
+    for (LONG i = 1; i <= num_files && result == 0; ++i) {
+        char path[NAME_BUFFER] = {};
+        if (!FGetS(path, NAME_BUFFER, list)) {
+            std::fclose(list);
+            closeChecked(out);
+            compose(116, Listfile, static_cast<int>(num_files));
+            UserInfo(ErrMsg, Msg(100));
+            return 10;
+        }
+        TrimSpaces(path);  // trimmed in place as opening it trims it, so the modules match
+        strlwr(path);
+        compose(123, path, static_cast<int>(i), static_cast<int>(num_files));
+        ShowStatus(ErrMsg);
+        result = get_names_one_file(path, scannerName, out);
+        if (result != 0) {
+            compose(111, path);
+            UserInfo(ErrMsg, Msg(100));
+        }
+    }
+    std::fclose(list);
+    if (!closeChecked(out) && result == 0) {  // a file that lost names is no build
+        compose(107, tempfilename);
+        UserInfo(ErrMsg, Msg(100));
+        result = -1;
+    }
+    ShowStatus(RMWdt);
+    return result;
+}

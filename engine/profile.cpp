@@ -1,0 +1,129 @@
+// profile.cpp: the profile run: one call turns the list file, the program model and the page
+// settings into the whole report file, with progress texts, pauses and questions.
+#include <cstdio>
+#include <string>
+
+#include "CommonFuncs.h"
+#include "RMStructs.h"
+#include "platform/dos.h"
+#include "questions.h"
+
+namespace {
+constexpr ULONG PAUSE_TICKS = 50;  // one second, so that the progress texts can be read
+constexpr LONG NARROWEST = 39;     // a usable width of this or less is refused
+
+template <typename... Args> void compose(LONG number, Args... args) {
+    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(number), args...);
+}
+
+// The report file's name: OutputFile followed by OutputSuffix, in a 512-byte buffer. A name
+// that does not fit is refused (false) rather than cut into the name of another file.
+bool reportName(char (&name)[NAME_BUFFER], CONST_STRPTR file, CONST_STRPTR suffix) {
+    if (StringLength(file) + StringLength(suffix) > NAME_BUFFER - 1) return false;
+    StringCopy(name, file ? file : "");
+    StringCopy(name + StringLength(name), suffix ? suffix : "");
+    return true;
+}
+
+// Closes the report. A write or the close that failed is told at once: the user must not
+// take a cut report for a whole one.
+bool closeReport(CONST_STRPTR name) {
+    bool ok = !std::ferror(outputFP);
+    ok = std::fclose(outputFP) == 0 && ok;
+    outputFP = nullptr;
+    if (!ok) {
+        compose(107, name);
+        DisplayAarrgghh(ErrMsg, Msg(87));
+    }
+    return ok;
+}
+
+// A failed step: close the report and return the user's answer to the question in ErrMsg.
+LONG failedStep(CONST_STRPTR name, LONG title) {
+    char question[ERRMSG_BYTES];
+    StringCopy(question, ErrMsg);  // closing may have to tell a write failure in ErrMsg
+    closeReport(name);
+    return GetUserAnswer(question, Msg(title));
+}
+}  // namespace
+
+void setupCatalog() {
+    StringNCopy(lib, Msg(145), sizeof lib - 1);
+    StringNCopy(use, Msg(146), sizeof use - 1);
+}
+
+// Finds the target's defined record; null when the target is no listed module's function.
+static Function *targetRecord(CONST_STRPTR target) {
+    LONG module = FindTargetModule(target);
+    if (module < 0) return nullptr;
+    Function *record = FindTargetFunction(target, &Modules[module]);
+    return record ? record : SearchModules(target);  // the entry may name a calling module
+}
+
+LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR TargetFName,
+             LONG pagelength, LONG pagewidth, LONG rightmargin, LONG leftmargin, BOOL StatsFlag) {
+    char name[NAME_BUFFER] = {};
+    setupCatalog();
+    page = 1;
+    _Page_Length = pagelength;
+    _Left_Margin = leftmargin;
+    bool fits = reportName(name, OutputFile, OutputSuffix);
+    outputFP = fits ? OpenFile(name, "w+") : nullptr;
+    if (!outputFP) {
+        if (fits)
+            compose(72, name);
+        else
+            std::snprintf(ErrMsg, sizeof ErrMsg, Msg(72), (std::string(OutputFile ? OutputFile : "") +
+                                                           (OutputSuffix ? OutputSuffix : "")).c_str());
+        return GetUserAnswer(ErrMsg, Msg(87));
+    }
+    width = pagewidth - leftmargin - rightmargin;
+    if (width <= NARROWEST) {
+        compose(80, static_cast<int>(width));
+        return failedStep(name, 91);
+    }
+    ShowStatus(Msg(62));
+    if (CallScan(ListFileName) != 0) {
+        compose(81, ListFileName ? ListFileName : "");
+        return failedStep(name, 87);
+    }
+    ShowStatus(Msg(63));
+    CountModules(Modules);
+    CountSFuncs();
+    compose(64, static_cast<int>(fCount));
+    ShowStatus(ErrMsg);
+    SortFunctions(fCount);
+    ShowStatus(Msg(65));
+    TagLibraryFuncs();
+    Function *target = targetRecord(TargetFName);
+    if (!target) {
+        compose(82, TargetFName ? TargetFName : "");
+        return failedStep(name, 91);
+    }
+    lineCnt = 0;
+    ShowStatus(Msg(66));
+    if (!StatsFlag) {
+        LONG depth = PrintFunctionCalls(0, target);
+        if (depth != 0) {
+            compose(99, static_cast<int>(depth));
+            DisplayAarrgghh(ErrMsg, Msg(89));
+        }
+    } else {
+        ShowStatus(Msg(67));
+    }
+    Delay(PAUSE_TICKS);
+    PrintStats(ModCnt);
+    if (!ConsolidateFuncs(fCount)) {
+        StringNCopy(ErrMsg, Msg(83), sizeof ErrMsg - 1);
+        return failedStep(name, 87);
+    }
+    compose(68, static_cast<int>(fCount));
+    ShowStatus(ErrMsg);
+    PrintFuncIndex(fCount);
+    Delay(PAUSE_TICKS);
+    ShowStatus(Msg(69));
+    PrintUnusedFuncs(fCount, TargetFName);
+    if (!closeReport(name)) return 0;  // told; the report is not whole
+    ShowStatus(RMWdt);
+    return 0;
+}

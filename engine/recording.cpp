@@ -1,0 +1,126 @@
+// recording.cpp: the call recording, what the call scanner does with the definitions and
+// calls it recognises: current function, calls lists, use counts and flat-table entries.
+#include <cstdio>
+#include <cstring>
+
+#include "CommonFuncs.h"
+#include "RMStructs.h"
+#include "defscan/skip.h"
+#include "platform/exec.h"
+#include "questions.h"
+
+Module *CurrentModule = nullptr;
+Function *CurrentFuncDefn = nullptr;
+
+namespace {
+char temp[NAME_BUFFER];  // a call token cut at its parenthesis
+
+// Copies a name into a 512-byte buffer, cut to 511 characters.
+void copyName(STRPTR dest, CONST_STRPTR src) { StringNCopy(dest, src, NAME_BUFFER - 1); }
+
+// The first defined record of name: in the current module, else in any slot, in slot order.
+Function *findDefinition(CONST_STRPTR name) {
+    if (Function *f = FindFunction(name, CurrentModule->deffncs)) return f;
+    for (auto &m : Modules)
+        if (Function *f = FindFunction(name, m.deffncs)) return f;
+    return nullptr;
+}
+
+// Fills flat-table entry index (when there is one: a full table gives the name no entry).
+void fillEntry(LONG index, STRPTR name, Function *parent) {
+    if (index < 0) return;
+    SFuncs[index] = sfuncs{name, 0, parent, CurrentModule->name};
+}
+
+// A new calls record of name behind the last one of the current function; null when memory
+// ran out (reported here; the list is left as it was).
+Function *appendCall(CONST_STRPTR name) {
+    auto *rec = static_cast<Function *>(AllocVec(sizeof(Function), MEMF_SHARED | MEMF_CLEAR));
+    STRPTR copy = rec ? static_cast<STRPTR>(AllocVec(StringLength(name) + 1, MEMF_SHARED | MEMF_CLEAR))
+                      : nullptr;
+    if (!copy) {
+        FreeVec(rec);
+        DisplayAarrgghh(Msg(118), Msg(87));
+        return nullptr;
+    }
+    StringCopy(copy, name);
+    rec->name = copy;
+    rec->used = 1;
+    Function **link = &CurrentFuncDefn->calls;
+    while (*link) link = &(*link)->next;
+    *link = rec;
+    return rec;
+}
+}  // namespace
+
+void StripOffGarbage(STRPTR token) {
+    if (!token) return;
+    const char *paren = std::strchr(token, '(');
+    if (!paren) return;
+    LONG length = static_cast<LONG>(paren - token);
+    StringNCopy(temp, token, length < NAME_BUFFER - 1 ? length : NAME_BUFFER - 1);
+    StringCopy(token, temp);  // never longer than the token it replaces
+}
+
+BOOL ChkFuncList(CONST_STRPTR functionname, Function *flist) {
+    return flist && FindFunction(functionname, flist) ? TRUE : FALSE;
+}
+
+void IncrementUsedCount(CONST_STRPTR funcname, Function *flist) {
+    if (Function *f = FindFunction(funcname, flist)) ++f->used;
+}
+
+LONG FindLastFuncEntry(sfuncs *FArray) {
+    for (LONG i = 0; i < MAX_SFUNCS; ++i)
+        if (!FArray[i].Name) return i;
+    std::fprintf(stderr, Msg(msg::SFuncsOverflow), MAX_SFUNCS);
+    return -1;
+}
+
+void SetCurrentFunc(STRPTR ttext) {
+    if (!CurrentModule || CheckKeywords(ttext)) return;  // a file without a module: no recording
+    char name[NAME_BUFFER] = {};
+    copyName(name, FilterStars(ttext));
+    sfuncs *entry = FindFuncEntry(name);
+    LONG blank = FindLastFuncEntry(SFuncs);
+    Function *def = findDefinition(name);
+    if (!def) {  // the calls of this body go on to the function that was current
+        std::fprintf(stderr, Msg(msg::NotIn), name, CurrentModule->name);
+        return;
+    }
+    ++def->used;
+    CurrentFuncDefn = def;
+    if (entry) {
+        if (!entry->ModuleName) entry->ModuleName = CurrentModule->name;
+    } else {
+        fillEntry(blank, def->name, nullptr);
+    }
+    std::fprintf(stderr, "\n%s() // %s\n{\n", def->name, CurrentModule->name);
+}
+
+void AddCalledFunc(STRPTR ttext) {
+    StripOffGarbage(ttext);
+    if (CheckKeywords(ttext)) return;
+    char name[NAME_BUFFER] = {};
+    copyName(name, FilterStars(ttext));
+    if (!CurrentModule || !CurrentFuncDefn) return;  // no current function: nothing recorded
+    sfuncs *entry = FindFuncEntry(name);
+    LONG blank = FindLastFuncEntry(SFuncs);
+    if (ChkFuncList(name, CurrentModule->deffncs)) IncrementUsedCount(name, CurrentModule->deffncs);
+    if (Function *known = FindFunction(name, CurrentFuncDefn->calls)) {
+        ++known->used;
+        std::fprintf(stderr, "   CALL:  %s()\n", name);
+        return;
+    }
+    Function *rec = appendCall(name);
+    if (!rec) return;
+    if (entry) {
+        if (!entry->ModuleName) entry->ModuleName = CurrentModule->name;
+        entry->Name = rec->name;
+        entry->Used = 0;
+        entry->Parent = CurrentFuncDefn;
+    } else {
+        fillEntry(blank, rec->name, CurrentFuncDefn);
+    }
+    std::fprintf(stderr, "   CALL:  %s()\n", name);
+}
