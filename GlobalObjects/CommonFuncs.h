@@ -2,5 +2,7 @@
 #pragma once
 #include "catalog.h"
 #include "libraries.h"
+#include "listviewmem.h"
 #include "requesters.h"
 #include "StringFuncs.h"
+#include "tooltypes.h"

@@ -365,6 +365,8 @@ LONG System(CONST_STRPTR command, const struct TagItem *) {
     return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
+bool IsInteractive(FILE *stream) { return stream && isatty(fileno(stream)) == 1; }
+
 void Delay(ULONG ticks) {
     if (!delayEnabled || ticks == 0) return;
     timespec ts{static_cast<time_t>(ticks / 50), static_cast<long>(ticks % 50) * 20000000L};

@@ -58,6 +58,9 @@ LONG System(CONST_STRPTR command, const struct TagItem *tags);
 // Splits a command line as System does (exposed for tests).
 std::vector<std::string> SplitCommandLine(const char *command);
 
+// True when the stream is a terminal (batch mode echoes progress texts only there).
+bool IsInteractive(FILE *stream);
+
 // 50 ticks a second; DelayEnabled(false) makes it return at once (batch mode and tests).
 void Delay(ULONG ticks);
 void DelayEnabled(bool enabled);

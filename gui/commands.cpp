@@ -1,0 +1,157 @@
+// commands.cpp: the settings gadgets' handlers and the commands "_Build Functions!",
+// "Make _Profile!", "About.." and "Help!".
+#include "commands.h"
+
+#include <cstdio>
+
+#include "CommonFuncs.h"
+#include "RMStructs.h"
+#include "cmdline.h"
+#include "config.h"
+#include "filelist.h"
+#include "platform/dos.h"
+#include "questions.h"
+#include "window.h"
+
+BOOL Functions_Built = FALSE, Got_OutputName = FALSE, Got_TargetFunction = FALSE, Statistics_Only = FALSE;
+LONG LastProfileResult = PROFILE_NOT_RUN;
+
+namespace {
+constexpr int NAME_BYTES = 512;  // the target and output names of a profile run
+
+// A number checkbox: unlock its field and leave statistics-only mode.
+LONG unlockNumberField(int field) {
+    SetGadgetDisabled(field, FALSE);
+    SetGadgetChecked(GD_StatsOnly, FALSE);
+    Statistics_Only = FALSE;
+    return 1;
+}
+
+// A number field after Return: a value outside [low, high] is replaced by the setting.
+LONG checkNumberField(int field, long long low, long long high, LONG setting) {
+    LONG value = GadgetNumber(field);
+    if (value < low || value > high) SetGadgetNumber(field, setting);
+    return 1;
+}
+
+// Shows message under title as a question; 0 for ABORT.
+LONG ask(CONST_STRPTR message, LONG title) { return GetUserAnswer(message, Msg(title)); }
+
+LONG askFormatted(LONG message, CONST_STRPTR value, LONG title) {
+    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(message), value ? value : "");
+    return ask(ErrMsg, title);
+}
+
+// The profile run's preconditions, in their order; FALSE after telling the user.
+bool readyForProfile() {
+    LONG problem = !Functions_Built ? 103 : !Got_OutputName ? 102 : (!Got_TargetFunction && !Statistics_Only) ? 101 : 0;
+    if (problem == 0) return true;
+    DisplayAdvice(Msg(problem), Msg(91));
+    return false;
+}
+}  // namespace
+
+LONG PageLengthClicked(LONG) { return unlockNumberField(GD_LengthInt); }
+LONG PageWidthClicked(LONG) { return unlockNumberField(GD_WidthInt); }
+LONG RightMarginClicked(LONG) { return unlockNumberField(GD_RightInt); }
+LONG LeftMarginClicked(LONG) { return unlockNumberField(GD_LeftInt); }
+
+LONG TargetFunctionClicked(LONG) {
+    SetGadgetDisabled(GD_FunctionStr, FALSE);
+    SetGadgetString(GD_FunctionStr, "");
+    SetGadgetChecked(GD_StatsOnly, FALSE);
+    Statistics_Only = FALSE;
+    return 1;
+}
+
+LONG StatsOnlyClicked(LONG) {
+    for (int g : {GD_FunctionStr, GD_LengthInt, GD_WidthInt, GD_RightInt, GD_LeftInt}) SetGadgetDisabled(g, TRUE);
+    for (int g : {GD_TargetFunction, GD_PageLength, GD_PageWidth, GD_RightMargin, GD_LeftMargin})
+        SetGadgetChecked(g, FALSE);
+    Statistics_Only = TRUE;
+    return 1;
+}
+
+LONG LengthIntClicked(LONG) { return checkNumberField(GD_LengthInt, 0, PAGE_VALUE_MAX, TTPageLength); }
+LONG WidthIntClicked(LONG) { return checkNumberField(GD_WidthInt, 0, PAGE_VALUE_MAX, TTPageWidth); }
+LONG RightIntClicked(LONG) { return checkNumberField(GD_RightInt, 0, PAGE_VALUE_MAX, TTRightMargin); }
+LONG LeftIntClicked(LONG) {
+    return checkNumberField(GD_LeftInt, 0, GadgetNumber(GD_RightInt) - 1LL, TTLeftMargin);  // below the right margin
+}
+
+LONG OutFileStrClicked(LONG) {
+    if (StringLength(GadgetString(GD_OutFileStr)) > 0) Got_OutputName = TRUE;
+    return 1;
+}
+
+LONG FunctionStrClicked(LONG) {
+    if (StringLength(GadgetString(GD_FunctionStr)) > 0) Got_TargetFunction = TRUE;
+    return 1;
+}
+
+LONG BuildFuncsClicked(LONG) {
+    LONG n = MakeFileList(TTListFileName);
+    if (n <= 0) {
+        ShowStatus(RMWdt);
+        if (askFormatted(73, TTListFileName, 98) == 0) return 0;
+    }
+    if (BuildFuncs(TTTempFileName, n, TTListFileName, TTScannerName) < 0) {
+        ShowStatus(RMWdt);
+        Functions_Built = FALSE;
+        if (ask(Msg(79), 98) == 0) return 0;
+    } else {
+        Functions_Built = TRUE;
+    }
+    ShowStatus(RMWdt);
+    return 1;
+}
+
+LONG MakeProfileClicked(LONG) {
+    if (!readyForProfile()) return 1;
+    char target[NAME_BYTES];
+    char output[NAME_BYTES];
+    StringNCopy(target, Statistics_Only ? "main" : GadgetString(GD_FunctionStr), NAME_BYTES - 1);
+    STRPTR field = GadgetString(GD_OutFileStr);
+    StringNCopy(output, StringLength(field) > 0 ? field : TTDefaultOutput, NAME_BYTES - 1);
+    ShowStatus(Msg(61));
+    ReadInDefinedFuncs(TTTempFileName);
+    ShowStatus(Msg(60));
+    if (ComputeStats(TTListFileName) != 0 && ask(Msg(78), 88) == 0) return 0;
+    ShowStatus(Msg(59));
+    LastProfileResult = Ramulet(TTListFileName, output, TTOutputSuffix, target, GadgetNumber(GD_LengthInt),
+                                GadgetNumber(GD_WidthInt), GadgetNumber(GD_RightInt), GadgetNumber(GD_LeftInt),
+                                Statistics_Only);
+    if (LastProfileResult < 0 && ask(Msg(77), 88) == 0) return 0;
+    return 1;
+}
+
+LONG RMAboutMI() { return About(); }
+
+BOOL MakeHelpCommand(STRPTR buffer) {
+    char name[HELP_NAME_BYTES] = "";
+    constexpr CONST_STRPTR suffix = ".guide";
+    if (!GetProgramName(name, HELP_NAME_BYTES) || StringLength(name) + StringLength(suffix) >= HELP_NAME_BYTES)
+        name[0] = '\0';  // started without a name (or one too long for the buffer)
+    else
+        StringCopy(name + StringLength(name), suffix);
+    for (int i = 0; i < COMMAND_BYTES; ++i) buffer[i] = '\0';
+    StringNCopy(buffer, TTHelpViewer, COMMAND_BYTES - 1);
+    if (StringLength(TTHelpViewer) >= COMMAND_BYTES - 1) return FALSE;
+    return AppendArgument(buffer, COMMAND_BYTES, name[0] ? name : "Ramulet.guide");
+}
+
+LONG RMHelpMI() {
+    char command[COMMAND_BYTES];
+    bool composed = MakeHelpCommand(command);
+    if (!composed || System(command, nullptr) < 0) {
+        std::snprintf(ErrMsg, sizeof ErrMsg, Msg(122), command);
+        DisplayAarrgghh(ErrMsg, Msg(93));
+        ShowStatus(RMWdt);
+    }
+    return 1;
+}
+
+void ResetCommandFlags() {
+    Functions_Built = Got_OutputName = Got_TargetFunction = Statistics_Only = FALSE;
+    LastProfileResult = PROFILE_NOT_RUN;
+}

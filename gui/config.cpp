@@ -1,0 +1,169 @@
+// config.cpp: the twelve settings: names, defaults, reading them from the icon's tool types,
+// writing them back to the icon; the About requester and the version string.
+#include "config.h"
+
+#include <cstdio>
+#include <vector>
+
+#include "CommonFuncs.h"
+#include "platform/dos.h"
+#include "platform/icon.h"
+#include "questions.h"
+#include "startup.h"
+#include "window.h"
+
+char _ScannerOutput[TOOL_NAME_BYTES], _ScannerName[TOOL_NAME_BYTES], _TargetFunction[TOOL_NAME_BYTES],
+    _OutputSuffix[TOOL_NAME_BYTES], _TempFileName[TOOL_NAME_BYTES], _PageLength[TOOL_NAME_BYTES],
+    _PageWidth[TOOL_NAME_BYTES], _RightMargin[TOOL_NAME_BYTES], _LeftMargin[TOOL_NAME_BYTES],
+    _ListFileName[TOOL_NAME_BYTES], _DefaultOutput[TOOL_NAME_BYTES], _HelpViewer[TOOL_NAME_BYTES];
+
+char DefScannerOutput[TEXT_SETTING_BYTES] = "Sys:T/scan.out";
+char DefScannerName[TEXT_SETTING_BYTES] = "RMDefScanner";
+char DefTargetFunction[TARGET_SETTING_BYTES] = "main";
+char DefOutputSuffix[SUFFIX_SETTING_BYTES] = ".diagram";
+char DefTempFileName[TEXT_SETTING_BYTES] = "Sys:T/Funcs.txt";
+char DefListFileName[TEXT_SETTING_BYTES] = "Ramula.rm";
+char DefDefaultOutput[TEXT_SETTING_BYTES] = "Ramula_Output";
+char DefHelpViewer[TEXT_SETTING_BYTES] = "MultiView";
+const LONG DefPageLength = 66, DefPageWidth = 80, DefRightMargin = 5, DefLeftMargin = 5;
+
+STRPTR TTScannerOutput = DefScannerOutput, TTScannerName = DefScannerName, TTTargetFunction = DefTargetFunction,
+       TTOutputSuffix = DefOutputSuffix, TTTempFileName = DefTempFileName, TTListFileName = DefListFileName,
+       TTDefaultOutput = DefDefaultOutput, TTHelpViewer = DefHelpViewer;
+LONG TTPageLength = DefPageLength, TTPageWidth = DefPageWidth, TTRightMargin = DefRightMargin,
+     TTLeftMargin = DefLeftMargin;
+
+char ta[TOOL_SLOTS][TOOL_ENTRY_BYTES];
+
+[[gnu::used]] extern const char VersionString[] = "$VER: Ramulet 2.0 (20.12.2026)";
+CONST_STRPTR const AuthorName = "the Ramulet authors";
+CONST_STRPTR const AuthorContact = "the project's issue tracker";
+
+namespace {
+constexpr LONG ENTRY_LIMIT = TOOL_ENTRY_BYTES - 1;  // 511 characters an entry
+constexpr int NAME_BUFFER_BYTES = 512;               // the program's name
+std::vector<STRPTR> iconToolTypes;                   // the written icon's tool-type list
+
+// A text setting: the icon's value, or the default (also when the icon library is missing).
+STRPTR textSetting(STRPTR *toolptr, CONST_STRPTR name, STRPTR defaultText) {
+    STRPTR value = GetToolStr(toolptr, name, defaultText);
+    return value ? value : defaultText;
+}
+
+// The icon beside the program: "PROGDIR:" and the program's file name. FALSE without a name.
+bool iconName(STRPTR buffer) {
+    char name[NAME_BUFFER_BYTES];
+    if (!GetProgramName(name, NAME_BUFFER_BYTES)) return false;
+    std::snprintf(buffer, NAME_BUFFER_BYTES, "PROGDIR:%s", FilePart(name));
+    return StringLength(FilePart(name)) > 0;
+}
+
+// A window field's text, or the setting in force when the field is empty.
+CONST_STRPTR fieldOr(int gadget, CONST_STRPTR setting) {
+    STRPTR text = GadgetString(gadget);
+    return StringLength(text) > 0 ? text : setting;
+}
+
+void composeEntries() {
+    MakeToolStr(ta[0], _TargetFunction, fieldOr(GD_FunctionStr, TTTargetFunction), TARGET_SETTING_BYTES);
+    MakeToolStr(ta[1], _OutputSuffix, TTOutputSuffix, SUFFIX_SETTING_BYTES);
+    MakeToolStr(ta[2], _TempFileName, TTTempFileName, ENTRY_LIMIT);
+    MakeToolStr(ta[3], _ListFileName, TTListFileName, ENTRY_LIMIT);
+    MakeToolStr(ta[4], _DefaultOutput, fieldOr(GD_OutFileStr, TTDefaultOutput), ENTRY_LIMIT);
+    MakeToolStr(ta[5], _HelpViewer, TTHelpViewer, ENTRY_LIMIT);
+    const std::pair<CONST_STRPTR, int> numbers[] = {
+        {_PageLength, GD_LengthInt}, {_PageWidth, GD_WidthInt}, {_RightMargin, GD_RightInt}, {_LeftMargin, GD_LeftInt}};
+    for (int i = 0; i < 4; ++i)
+        std::snprintf(ta[6 + i], TOOL_ENTRY_BYTES, "%s=%d", numbers[i].first, static_cast<int>(GadgetNumber(numbers[i].second)));
+    MakeToolStr(ta[10], _ScannerName, TTScannerName, ENTRY_LIMIT);
+    MakeToolStr(ta[11], _ScannerOutput, TTScannerOutput, ENTRY_LIMIT);
+}
+
+// The twelve slots, then every entry the icon had behind its twelfth.
+void replaceToolTypes(DiskObject *icon) {
+    std::vector<STRPTR> tools;
+    for (auto &slot : ta) tools.push_back(slot);
+    LONG count = 0;
+    for (STRPTR *t = icon->do_ToolTypes; t && *t; ++t, ++count)
+        if (count >= TOOL_SLOTS) tools.push_back(*t);
+    tools.push_back(nullptr);
+    iconToolTypes.swap(tools);
+    icon->do_ToolTypes = iconToolTypes.data();
+}
+}  // namespace
+
+std::array<STRPTR, TOOL_SLOTS> ToolTypeNames() {
+    return {_ScannerOutput, _ScannerName, _TargetFunction, _OutputSuffix, _TempFileName, _PageLength,
+            _PageWidth, _RightMargin, _LeftMargin, _ListFileName, _DefaultOutput, _HelpViewer};
+}
+
+APTR processToolTypes(STRPTR *toolptr) {
+    if (!toolptr) return nullptr;
+    TTScannerOutput = textSetting(toolptr, _ScannerOutput, DefScannerOutput);
+    TTScannerName = textSetting(toolptr, _ScannerName, DefScannerName);
+    TTTargetFunction = textSetting(toolptr, _TargetFunction, DefTargetFunction);
+    TTOutputSuffix = textSetting(toolptr, _OutputSuffix, DefOutputSuffix);
+    TTTempFileName = textSetting(toolptr, _TempFileName, DefTempFileName);
+    STRPTR list = textSetting(toolptr, _ListFileName, DefListFileName);
+    if (list != DefListFileName) StringNCopy(DefListFileName, list, TEXT_SETTING_BYTES - 1);  // it changes at run time
+    TTListFileName = DefListFileName;
+    TTDefaultOutput = textSetting(toolptr, _DefaultOutput, DefDefaultOutput);
+    TTHelpViewer = textSetting(toolptr, _HelpViewer, DefHelpViewer);
+    TTPageLength = GetToolInt(toolptr, _PageLength, DefPageLength);
+    TTPageWidth = GetToolInt(toolptr, _PageWidth, DefPageWidth);
+    TTRightMargin = GetToolInt(toolptr, _RightMargin, DefRightMargin);
+    TTLeftMargin = GetToolInt(toolptr, _LeftMargin, DefLeftMargin);
+    return nullptr;
+}
+
+void MakeToolStr(STRPTR buff, CONST_STRPTR toolname, CONST_STRPTR toolstr, LONG strlength) {
+    if (!buff || !toolname) return;
+    LONG n = StringCopy(buff, toolname);
+    buff[n++] = '=';
+    buff[n] = '\0';
+    LONG room = strlength - StringLength(toolname) - 1;
+    StringNCopy(buff + n, toolstr ? toolstr : "", room > 0 ? room : 0);
+}
+
+void UpdateIcon() {
+    char name[NAME_BUFFER_BYTES];
+    if (!iconName(name)) return;
+    FreeDiskObject(diskobj);  // a second close keeps only the icon it writes
+    if (!(diskobj = GetDiskObject(name))) return;
+    composeEntries();
+    replaceToolTypes(diskobj);
+    PutDiskObject(name, diskobj);  // its result is not reported
+}
+
+LONG About() {
+    char name[NAME_BUFFER_BYTES];
+    CONST_STRPTR shown = GetProgramName(name, NAME_BUFFER_BYTES) ? FilePart(name) : "Ramulet";
+    char title[80];
+    std::snprintf(title, sizeof title, Msg(msg::AboutTitle), shown);
+    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(msg::AboutBody), shown, AuthorName, AuthorContact);
+    UserInfo(ErrMsg, title);
+    return 1;
+}
+
+void ResetSettings() {
+    StringCopy(DefScannerOutput, "Sys:T/scan.out");
+    StringCopy(DefScannerName, "RMDefScanner");
+    StringCopy(DefTargetFunction, "main");
+    StringCopy(DefOutputSuffix, ".diagram");
+    StringCopy(DefTempFileName, "Sys:T/Funcs.txt");
+    StringCopy(DefListFileName, "Ramula.rm");
+    StringCopy(DefDefaultOutput, "Ramula_Output");
+    StringCopy(DefHelpViewer, "MultiView");
+    TTScannerOutput = DefScannerOutput;
+    TTScannerName = DefScannerName;
+    TTTargetFunction = DefTargetFunction;
+    TTOutputSuffix = DefOutputSuffix;
+    TTTempFileName = DefTempFileName;
+    TTListFileName = DefListFileName;
+    TTDefaultOutput = DefDefaultOutput;
+    TTHelpViewer = DefHelpViewer;
+    TTPageLength = DefPageLength;
+    TTPageWidth = DefPageWidth;
+    TTRightMargin = DefRightMargin;
+    TTLeftMargin = DefLeftMargin;
+}

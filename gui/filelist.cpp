@@ -1,0 +1,150 @@
+// filelist.cpp: the source-file list: 100 fixed slots shown unchanged in the list view,
+// adding, deleting, loading a list file and writing it; the shared file requester's tags.
+#include "filelist.h"
+
+#include "CommonFuncs.h"
+#include "config.h"
+#include "questions.h"
+#include "startup.h"
+#include "window.h"
+
+namespace {
+template <typename T> uintptr_t tagValue(T v) { return tag_detail::value(v); }
+
+Node *slotNodes() { return lvm ? lvm->lvm_Nodes : nullptr; }
+
+// Detach the labels, change the slot names, attach them again with the first row selected.
+template <typename F> void changeSlots(F change) {
+    HideListFromView(RMGadgets[GD_FilesLV], RMWnd);
+    change();
+    GT_SetGadgetAttrs(RMGadgets[GD_FilesLV], RMWnd, nullptr, GTLV_Labels, &FList, GTLV_Selected, 0, TAG_DONE);
+}
+
+// Opens the file requester with FileTags into a cleared 512-byte path buffer.
+LONG askForFile(STRPTR path) {
+    for (LONG i = 0; i < RM_SLOT_BYTES; ++i) path[i] = '\0';
+    SetTagItem(FileTags.data(), ASLFR_Window, tagValue(RMWnd));
+    return FileReq(path, FileTags.data());
+}
+}  // namespace
+
+std::array<TagItem, FILE_TAG_CNT> FileTags = {{
+    {ASLFR_Window, 0},
+    {ASLFR_TitleText, 0},  // message 51, put there by SetupCatalog
+    {ASLFR_InitialHeight, 500},
+    {ASLFR_InitialWidth, 400},
+    {ASLFR_InitialTopEdge, 16},
+    {ASLFR_InitialLeftEdge, 100},
+    {ASLFR_PositiveText, 0},  // message 52
+    {ASLFR_NegativeText, 0},  // message 53
+    {ASLFR_InitialPattern, tagValue("#?")},
+    {ASLFR_InitialFile, tagValue("")},
+    {ASLFR_InitialDrawer, tagValue("RAM:")},
+    {ASLFR_Flags1, FRF_DOPATTERNS},
+    {ASLFR_Flags2, FRF_REJECTICONS},
+    {ASLFR_SleepWindow, TRUE},
+    {ASLFR_PrivateIDCMP, TRUE},
+    {TAG_DONE, 0},
+}};
+
+Node *FindFileNodePtr(Node *nodes, CONST_STRPTR name, LONG len) {
+    if (!nodes) return nullptr;
+    for (LONG i = 0; i < RM_FILE_SLOTS; ++i)
+        if (StringNComp(nodes[i].ln_Name, name, len) == 0) return &nodes[i];
+    return nullptr;
+}
+
+Node *FindBlankNode(Node *nodes) {
+    if (!nodes) return nullptr;
+    for (LONG i = 0; i < RM_FILE_SLOTS; ++i)
+        if (StringLength(nodes[i].ln_Name) == 0) return &nodes[i];
+    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(104), static_cast<int>(RM_FILE_SLOTS));
+    DisplayAdvice(ErrMsg, Msg(94));
+    return &nodes[0];
+}
+
+void AddFileToList(CONST_STRPTR name) {
+    Node *slot = FindBlankNode(slotNodes());
+    if (!name || !slot) return;
+    changeSlots([&] { StringNCopy(slot->ln_Name, name, RM_SLOT_BYTES - 1); });  // 511 characters fit
+}
+
+LONG AddFileClicked(LONG) {
+    if (StringLength(GadgetString(GD_FileNameStr)) == 0) {
+        char path[RM_SLOT_BYTES];
+        if (askForFile(path) > 1) AddFileToList(path);
+    }
+    SetGadgetString(GD_FileNameStr, "");
+    return 1;
+}
+
+LONG FileNameStrClicked(LONG) {
+    STRPTR text = GadgetString(GD_FileNameStr);
+    if (StringLength(text) > 0) AddFileToList(text);
+    return 1;
+}
+
+LONG FilesLVClicked(LONG row) {
+    Node *nodes = slotNodes();
+    if (!nodes || row < 0 || row >= RM_FILE_SLOTS) return 1;  // no such row
+    SetGadgetString(GD_FileNameStr, nodes[row].ln_Name);
+    return 1;
+}
+
+LONG DeleteFileClicked(LONG) {
+    Node *slot = FindFileNodePtr(slotNodes(), GadgetString(GD_FileNameStr), RM_SLOT_BYTES);
+    if (!slot) return 1;
+    SetGadgetString(GD_FileNameStr, "");
+    changeSlots([&] { slot->ln_Name[0] = '\0'; });
+    return 1;
+}
+
+LONG MakeFileList(STRPTR filename) {
+    FILE *fp = OpenFile(filename, "w");
+    if (!fp) return -1;
+    LONG written = 0;
+    bool ok = true;
+    Node *nodes = slotNodes();
+    for (LONG i = 0; nodes && i < RM_FILE_SLOTS; ++i) {
+        if (StringLength(nodes[i].ln_Name) == 0) continue;
+        ok = ok && std::fprintf(fp, "%s\n", nodes[i].ln_Name) >= 0;
+        ++written;
+    }
+    ok = std::fclose(fp) == 0 && ok;
+    return ok ? written : -1;  // a list file written in part is no list file
+}
+
+LONG LoadFileList(STRPTR filename) {
+    FILE *fp = OpenFile(filename, "r");
+    if (!fp) {
+        std::snprintf(ErrMsg, sizeof ErrMsg, Msg(126), filename ? filename : "");
+        UserInfo(ErrMsg, Msg(133));
+        return -1;
+    }
+    Node *nodes = slotNodes();
+    changeSlots([&] {
+        for (LONG i = 0; nodes && i < RM_FILE_SLOTS; ++i)
+            if (!FGetS(nodes[i].ln_Name, LIST_LINE_BYTES, fp)) break;
+    });
+    std::fclose(fp);
+    return 0;
+}
+
+LONG LoadChosenListFile(STRPTR path) {
+    if (LoadFileList(path) < 0) {
+        ShowStatus(RMWdt);
+        std::snprintf(ErrMsg, sizeof ErrMsg, Msg(73), path);
+        if (GetUserAnswer(ErrMsg, Msg(98)) == 0) return 0;
+    }
+    StringNCopy(TTListFileName, path, TEXT_SETTING_BYTES - 1);
+    ShowStatus(RMWdt);
+    return 1;
+}
+
+LONG LoadListFileClicked(LONG) {
+    SetTagItem(FileTags.data(), ASLFR_TitleText, tagValue(Msg(56)));
+    SetTagItem(FileTags.data(), ASLFR_InitialPattern, tagValue("#?.rm"));
+    char path[RM_SLOT_BYTES];
+    if (askForFile(path) <= 1) return GetUserAnswer(Msg(76), Msg(88));
+    return LoadChosenListFile(path);
+}

@@ -1,0 +1,26 @@
+// filelist.h: the source-file list of 100 slots and the shared file requester's tags.
+#pragma once
+#include <array>
+#include <cstdio>
+
+#include "platform/exec.h"
+#include "platform/intuition.h"
+#include "platform/types.h"
+
+constexpr int FILE_TAG_CNT = 16;
+constexpr LONG LIST_LINE_BYTES = 255;  // FGetS size of a list-file line: 254 characters
+extern std::array<TagItem, FILE_TAG_CNT> FileTags;
+
+Node *FindFileNodePtr(Node *nodes, CONST_STRPTR name, LONG len);
+Node *FindBlankNode(Node *nodes);
+void AddFileToList(CONST_STRPTR name);
+LONG AddFileClicked(LONG code);
+LONG DeleteFileClicked(LONG code);
+LONG FilesLVClicked(LONG row);
+LONG FileNameStrClicked(LONG code);
+LONG MakeFileList(STRPTR filename);
+LONG LoadFileList(STRPTR filename);
+LONG LoadListFileClicked(LONG code);
+// Steps after the requester of "_Load FileList!": load the chosen list file and make it the
+// list-file setting. 1, or 0 when the user chose ABORT. Batch mode's --list runs this.
+LONG LoadChosenListFile(STRPTR path);

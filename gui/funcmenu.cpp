@@ -1,0 +1,50 @@
+// funcmenu.cpp: "Load Built Functions.." and "Save Built Functions..": the defined functions
+// of a build kept in a file of the user's choice.
+#include "funcmenu.h"
+
+#include <cstdio>
+
+#include "CommonFuncs.h"
+#include "RMStructs.h"
+#include "commands.h"
+#include "filelist.h"
+#include "questions.h"
+#include "startup.h"
+
+namespace {
+// The shared file requester with the title message and the pattern "#?"; the path's length.
+LONG askForFunctionFile(STRPTR path, LONG title) {
+    for (LONG i = 0; i < RM_SLOT_BYTES; ++i) path[i] = '\0';
+    SetTagItem(FileTags.data(), ASLFR_Window, reinterpret_cast<uintptr_t>(RMWnd));
+    SetTagItem(FileTags.data(), ASLFR_InitialPattern, reinterpret_cast<uintptr_t>("#?"));
+    SetTagItem(FileTags.data(), ASLFR_TitleText, reinterpret_cast<uintptr_t>(Msg(title)));
+    return FileReq(path, FileTags.data());
+}
+
+// Message 71 with the path under message 98; 0 for ABORT.
+LONG askAboutFile(CONST_STRPTR path) {
+    ShowStatus(RMWdt);
+    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(71), path);
+    return GetUserAnswer(ErrMsg, Msg(98));
+}
+}  // namespace
+
+LONG RMLoadFuncsMI() {
+    char path[RM_SLOT_BYTES];
+    if (askForFunctionFile(path, 55) <= 1) return GetUserAnswer(Msg(75), Msg(88));
+    if (LoadFunctionFile(path) < 0) {
+        Functions_Built = FALSE;
+        if (askAboutFile(path) == 0) return 0;
+    }
+    Functions_Built = TRUE;  // "Make _Profile!" runs on whatever the model holds
+    ShowStatus(RMWdt);
+    return 1;
+}
+
+LONG RMSaveFuncsMI() {
+    char path[RM_SLOT_BYTES];
+    if (askForFunctionFile(path, 54) <= 1) return GetUserAnswer(Msg(74), Msg(88));
+    if (SaveFunctionFile(path) < 0 && askAboutFile(path) == 0) return 0;
+    ShowStatus(RMWdt);
+    return 1;
+}

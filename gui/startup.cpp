@@ -1,0 +1,185 @@
+// startup.cpp: Ramulet's start-up in its fixed order, the run, and the shutdown.
+// Every step releases only what is held and forgets it, so nothing is released twice.
+#include "startup.h"
+
+#include <cstdio>
+
+#include "RMStructs.h"
+#include "cmdline.h"
+#include "config.h"
+#include "eventloop.h"
+#include "filelist.h"
+#include "platform/dos.h"
+#include "platform/locale.h"
+#include "questions.h"
+#include "window.h"
+
+ListViewMem *lvm = nullptr;
+List FList{};
+CONST_STRPTR PubScreenName = "Workbench";
+Screen *Scr = nullptr;
+BOOL UnlockFlag = FALSE;
+APTR VisualInfo = nullptr;
+TextAttr Attr{};
+TextAttr *Font = &Attr;
+CompFont CFont{};
+DiskObject *diskobj = nullptr;
+
+namespace {
+constexpr size_t COMMAND_BUFFER = 256;  // the scratch-file deletion command
+LONG screenFailure = 0;                 // SetupScreen's last result, for the failure text
+}  // namespace
+
+LONG openLibraries() {
+    if (!(GadToolsBase = OpenLibrary("gadtools.library", 50))) return 122;
+    if (!(IGadTools = GetInterface(GadToolsBase, "main", 1, nullptr))) return 122;
+    return 0;
+}
+
+void closeLibraries() {
+    if (IGadTools) {
+        DropInterface(IGadTools);
+        IGadTools = nullptr;
+    }
+    if (GadToolsBase) {
+        CloseLibrary(GadToolsBase);
+        GadToolsBase = nullptr;
+    }
+}
+
+LONG SetupScreen() {
+    Screen *active = GetActiveScreen();
+    Font = &Attr;
+    if (!(Scr = LockPubScreen(PubScreenName))) return -1;
+    // No screen is active yet: the public screen is the one the window opens on.
+    if (!active || active == Scr) {
+        UnlockFlag = TRUE;
+    } else {
+        UnlockPubScreen(nullptr, Scr);
+        Scr = active;
+        UnlockFlag = FALSE;
+    }
+    ComputeFont(Scr, Font, &CFont, 0, 0);
+    if (!(VisualInfo = GetVisualInfoA(Scr, nullptr))) {
+        if (UnlockFlag) UnlockPubScreen(nullptr, Scr);
+        UnlockFlag = FALSE;
+        Scr = nullptr;
+        return -2;
+    }
+    return 0;
+}
+
+void CloseDownScreen() {
+    if (VisualInfo) {
+        FreeVisualInfo(VisualInfo);
+        VisualInfo = nullptr;
+    }
+    if (UnlockFlag && Scr) UnlockPubScreen(nullptr, Scr);
+    UnlockFlag = FALSE;
+    Scr = nullptr;
+}
+
+void SetupCatalog() {
+    ScrTitle = Msg(0);
+    RMWdt = Msg(1);
+    for (int entry : {0, 1, 2}) RMNewMenu[entry].nm_Label = Msg(6 + entry);  // title, load, save
+    RMNewMenu[4].nm_Label = Msg(9);
+    RMNewMenu[5].nm_Label = Msg(10);
+    RMNewMenu[4].nm_CommKey = Msg(11);
+    RMNewMenu[5].nm_CommKey = Msg(12);
+    LONG number = 13;
+    for (int g = 0; g < RM_CNT; ++g)
+        if (g != GD_FileNameStr) RMNGad[g].ng_GadgetText = Msg(number++);
+    SetTagItem(FileTags.data(), ASLFR_TitleText, reinterpret_cast<uintptr_t>(Msg(51)));
+    SetTagItem(FileTags.data(), ASLFR_PositiveText, reinterpret_cast<uintptr_t>(Msg(52)));
+    SetTagItem(FileTags.data(), ASLFR_NegativeText, reinterpret_cast<uintptr_t>(Msg(53)));
+    std::array<STRPTR, TOOL_SLOTS> names = ToolTypeNames();
+    for (int i = 0; i < TOOL_SLOTS; ++i) StringNCopy(names[i], Msg(msg::ToolScannerOutput + i), TOOL_NAME_BYTES - 1);
+}
+
+LONG SetupProgram() {
+    if (!(lvm = Guarded_AllocLV(RM_FILE_SLOTS, RM_SLOT_BYTES))) return SETUP_NOMEMORY;
+    SetupList(&FList, lvm);
+    if (openLibraries() != 0) {
+        ShutDownProgram();
+        return SETUP_NOLIBRARY;
+    }
+    if ((screenFailure = SetupScreen()) < 0) {
+        ShutDownProgram();
+        return SETUP_NOSCREEN;
+    }
+    TagItem tags[] = {{OC_BuiltInLanguage, reinterpret_cast<uintptr_t>("english")}, {TAG_DONE, 0}};
+    catalog = OpenCatalog(nullptr, "ramulet.catalog", tags);
+    SetupCatalog();
+    if (OpenRMWindow() < 0) {
+        ShutDownProgram();
+        return SETUP_NOWINDOW;
+    }
+    SetNotifyWindow(RMWnd);
+    return SETUP_OK;
+}
+
+void ShutDownProgram() {
+    FreeModules(Modules);
+    CloseRMWindow();
+    CloseDownScreen();
+    CloseCatalog(catalog);
+    catalog = nullptr;
+    closeLibraries();
+    if (lvm && lvm->lvm_NodeStrs) {
+        Guarded_FreeLV(lvm);
+        lvm = nullptr;
+    }
+}
+
+CONST_STRPTR StartupFailureText(LONG result) {
+    switch (result) {
+    case SETUP_NOMEMORY: return "Ramulet: not enough memory for the source-file list.";
+    case SETUP_NOLIBRARY: return "Ramulet: the gadget library (gadtools.library V50) cannot be opened.";
+    case SETUP_NOSCREEN:
+        return screenFailure == -1 ? "Ramulet: no display can be opened (no public screen to lock)."
+                                   : "Ramulet: the screen's visual information cannot be obtained.";
+    case SETUP_NOWINDOW: return "Ramulet: the main window cannot be opened.";
+    default: return "Ramulet: start-up failed.";
+    }
+}
+
+STRPTR *ProgramIconToolTypes(int argc, char **argv) {
+    // The icon beside the program: its file name in the program's own directory.
+    if (argc > 0 && argv && argv[0]) return FindTools(&diskobj, FilePart(argv[0]), GetProgramDir());
+    return FindTools(&diskobj, nullptr, nullptr);  // no start-up message here: no icon
+}
+
+void ReadIconSettings(int argc, char **argv) {
+    if (argc > 0 && argv && argv[0]) FindIcon(processToolTypes, &diskobj, FilePart(argv[0]));
+    else processToolTypes(ProgramIconToolTypes(argc, argv));
+}
+
+// Removes the scanner's scratch output file: "Delete %s QUIET", the name kept one argument.
+static void deleteScratchFile() {
+    char command[COMMAND_BUFFER] = "Delete";
+    if (!AppendArgument(command, COMMAND_BUFFER, TTScannerOutput)) return;  // cannot be said safely
+    if (!AppendArgument(command, COMMAND_BUFFER, "QUIET")) return;
+    System(command, nullptr);
+}
+
+void EndProgram() {
+    FreeDiskObject(diskobj);
+    diskobj = nullptr;
+    deleteScratchFile();
+    ShutDownProgram();
+}
+
+int RamuletWindowMain(int argc, char **argv) {
+    LONG result = SetupProgram();
+    if (result != SETUP_OK) {
+        if (result == SETUP_NOSCREEN && screenFailure == -1) std::fprintf(stderr, "%s\n", StartupFailureText(result));
+        return RM_STARTUP_FAILED;
+    }
+    SetNotifyWindow(RMWnd);
+    DisableGadgets();
+    ReadIconSettings(argc, argv);
+    HandleRMIDCMP();
+    EndProgram();
+    return 0;
+}

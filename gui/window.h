@@ -1,0 +1,49 @@
+// window.h: Ramulet's main window: the gadget, tag and menu tables, opening and closing.
+// Every gadget and menu item carries its handler in its user data.
+#pragma once
+#include <array>
+
+#include "platform/intuition.h"
+#include "platform/types.h"
+
+// Gadget IDs: the index into RMNGad, RMGTypes and RMGadgets.
+enum RMGadgetID : int {
+    GD_PageLength = 0, GD_PageWidth, GD_RightMargin, GD_LeftMargin, GD_StatsOnly,
+    GD_TargetFunction, GD_AddFile, GD_DeleteFile, GD_FilesLV, GD_FileNameStr, GD_BuildFuncs,
+    GD_OutFileStr, GD_FunctionStr, GD_LengthInt, GD_WidthInt, GD_RightInt, GD_LeftInt,
+    GD_MakeProfile, GD_LoadListFile,
+    RM_CNT  // 19 gadgets
+};
+constexpr int RM_MENU_CNT = 7;
+constexpr int RM_TAG_CNT = 77;  // the 19 creation tag lists, one after the other
+
+// Handlers: gadgets get the message's Code, menu items nothing; 1 keeps the program running.
+using GadgetHandler = LONG (*)(LONG code);
+using MenuHandler = LONG (*)();
+
+extern std::array<NewGadget, RM_CNT> RMNGad;
+extern const std::array<UWORD, RM_CNT> RMGTypes;
+extern const std::array<ULONG, RM_TAG_CNT> RMGTags;
+extern std::array<Gadget *, RM_CNT> RMGadgets;
+extern Gadget *RMGList;
+extern std::array<NewMenu, RM_MENU_CNT> RMNewMenu;
+extern Menu *RMMenus;
+extern TextFont *RMFont;
+extern const UWORD RMWidth, RMHeight;
+
+LONG OpenRMWindow();  // 0; -5 font, -1 context, -2 a gadget, -3 menus, -4 window
+void RMRender();
+void DisableGadgets();
+void CloseRMWindow();
+LONG RMCloseWindow();  // 0
+
+// The i-th creation tag list of RMGTags, as a TAG_DONE-terminated tag list.
+std::vector<TagItem> RMGadgetTags(int index);
+
+// Gadget access, always through GT_SetGadgetAttrs on RMGadgets[i] with RMWnd.
+STRPTR GadgetString(int index);  // a string gadget's text ("" when there is none)
+LONG GadgetNumber(int index);    // an integer gadget's value
+void SetGadgetString(int index, CONST_STRPTR text);
+void SetGadgetNumber(int index, LONG number);
+void SetGadgetDisabled(int index, BOOL disabled);
+void SetGadgetChecked(int index, BOOL checked);
