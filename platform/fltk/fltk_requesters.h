@@ -1,0 +1,10 @@
+// fltk_requesters.h: the modal requester dialog and the file requester of the FLTK backend.
+#pragma once
+#include "platform/intuition.h"
+
+namespace fltk_backend {
+// Shows the title, the body as it stands and the "|"-separated buttons; waits for a choice.
+LONG ShowEasyRequest(Window *parent, const EasyStruct &es);
+// FLTK's file chooser configured from the request's tags; fills request.drawer and .file.
+bool ShowFileRequest(Window *parent, FileRequester &request);
+}  // namespace fltk_backend
