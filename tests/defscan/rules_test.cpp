@@ -1,0 +1,226 @@
+// rules_test.cpp: RMDefScanner's recognition rules: source texts and the exact names they give.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstdio>
+#include <string>
+
+#include "DefScanner.h"
+
+namespace {
+struct ScanResult {
+    int result;
+    std::string output;
+    std::string messages;
+};
+
+ScanResult scan(const std::string &text) {
+    FILE *in = std::tmpfile();
+    FILE *out = std::tmpfile();
+    std::fwrite(text.data(), 1, text.size(), in);
+    std::rewind(in);
+    testing::internal::CaptureStderr();
+    int result = DefScanStream(in, out, "t.c");
+    std::string messages = testing::internal::GetCapturedStderr();
+    std::rewind(out);
+    std::string output;
+    for (int c; (c = std::fgetc(out)) != EOF;) output += static_cast<char>(c);
+    std::fclose(in);
+    std::fclose(out);
+    return {result, output, messages};
+}
+
+struct Case {
+    const char *name;
+    std::string source;
+    std::string names;         // the expected output bytes
+    std::string messages = {};  // the expected standard error text
+};
+
+const std::string eofComment = "<EOF> found in Comment!\n";
+const std::string nul(1, '\0');
+
+const Case cases[] = {
+    // Definitions recognised.
+    {"main", "int main(int argc, char **argv)\n{\n}\n", "main\n"},
+    {"asterisk removed", "static char *dupstr(const char *s)\n{ return 0; }\n", "dupstr\n"},
+    {"type on its own line", "unsigned long\n*ptrfunc(void)\n{\n}\n", "ptrfunc\n"},
+    {"empty lines before brace", "int f(void)\n\n\n\n{\n}\n", "f\n"},
+    {"blanks before parenthesis", "int g \t (void)\n{\n}\n", "g\n"},
+    {"variadic", "int v(const char *fmt, ...)\n{\n}\n", "v\n"},
+    {"first identifier whose group reaches the brace",
+     "void (*signal(int sig, void (*func)(int)))(int)\n{\n}\n", "void\n"},
+    {"macro at file level", "FOO(x)\n{\n}\n", "FOO\n"},
+    {"keyword test is case-sensitive", "IF(x)\n{\n}\n", "IF\n"},
+    {"parameters with quotes and braces", "int q(char c = '}', s = \")\")\n{\n}\n", "q\n"},
+    {"in order, twice", "int a(void)\n{\n}\nint a(void)\n{\n}\nint b(void)\n{\n}\n", "a\na\nb\n"},
+    {"NUL before a name", "int " + nul + "c(void)\n{\n}\n", "c\n"},
+    {"name of 511 characters kept", "int " + std::string(511, 'n') + "(void)\n{\n}\n",
+     std::string(511, 'n') + "\n"},
+    {"longer name cut to 511", "int **" + std::string(600, 'n') + "(void)\n{\n}\n",
+     std::string(511, 'n') + "\n"},
+
+    // Not definitions.
+    {"blank before brace, body scanned outside",
+     "int same_line(void) {\n  x = g(1)\n{\n}\n}\n", "g\n"},
+    {"comment before brace", "int c(void) /* x */\n{\n}\n", ""},
+    {"CR LF line ends", "int w(void)\r\n{\r\n}\r\n", ""},
+    {"prototype", "int proto(int a, char *b);\n", ""},
+    {"old-style definition", "int kr(a, b)\nint a; int b;\n{\n}\n", ""},
+    {"keyword, block still a body", "if (x)\n{\nx = g(1)\n{\n}\n}\nint z(void)\n{\n}\n", "z\n"},
+    {"keywords never written",
+     "while(x)\n{\n}\nsizeof(x)\n{\n}\nreturn(x)\n{\n}\nfor(x)\n{\n}\nswitch(x)\n{\n}\n", ""},
+    {"near keywords written", "While(x)\n{\n}\nwhiles(x)\n{\n}\nelse(x)\n{\n}\n",
+     "While\nwhiles\nelse\n"},
+    {"keyword test sees the asterisks", "**while(x)\n{\n}\n", "while\n"},
+    {"newline between name and parenthesis", "int\nn\n(void)\n{\n}\n", ""},
+
+    // Bodies: braces counted, constants and strings stepped over.
+    {"nested blocks", "int a(void)\n{\n{\n}\n}\nint b(void)\n{\n}\n", "a\nb\n"},
+    {"brace constants and strings", "int a(void)\n{\n c = '{'; s = \"{\";\n}\nint b(void)\n{\n}\n",
+     "a\nb\n"},
+    {"escaped constants", "int a(void)\n{\n c = '\\'' + '\\\\'; d = '{';\n}\nint b(void)\n{\n}\n",
+     "a\nb\n"},
+    {"brace after apostrophe not counted", "int a(void)\n{\n c = '\\012','{';\n}\nint b(void)\n{\n}\n",
+     "a\nb\n"},
+    {"closing brace after apostrophe not counted", "int a(void)\n{\n c = 'x'}\n}\nint b(void)\n{\n}\n",
+     "a\nb\n"},
+    {"string keeps escaped quote", "int a(void)\n{\n s = \"\\\"{\";\n}\nint b(void)\n{\n}\n", "a\nb\n"},
+    {"string runs to the last possible quote",
+     "int a(void)\n{\n s = \"a\\\\\", \"{\";\n}\nint b(void)\n{\n}\n", "a\n"},
+    {"string cannot span lines", "int a(void)\n{\n s = \"{\n\";\n}\nint b(void)\n{\n}\n", "a\n"},
+    {"no definitions inside a body", "int a(void)\n{\nint b(void)\n{\n}\n}\n", "a\n"},
+    {"NUL bytes in a body", "int a(void)\n{ " + nul + " }\n" + nul + nul + "int b(void)\n{ }\n",
+     "a\nb\n"},
+
+    // Directives, typedefs and comments.
+    {"typedef inside a word", "int x = mytypedefs; int g(void)\n{\n}\nint h(void)\n{\n}\n", "h\n"},
+    {"typedef skips one line", "typedef struct {\nint inner(void)\n{\n}\n", "inner\n"},
+    {"continued directive", "#define A(x) \\\n  (x)\nint f(void)\n{\n}\n", "f\n"},
+    {"empty line continues directive", "#define X \\\n\nint f(void)\n{\n}\nint g(void)\n{\n}\n",
+     "g\n"},
+    {"blank after number sign", "# define X\nint f(void)\n{\n}\n", "f\n"},
+    {"comment in directive ends with the line", "#define A 1 /* note\nint g(void)\n{\n}\n*/\n",
+     "g\n"},
+    {"directive braces ignored", "int a(void)\n{\n#define L {\n}\nint b(void)\n{\n}\n", "a\nb\n"},
+    {"line comment not continued", "// note \\\nint f(void)\n{\n}\n", "f\n"},
+    {"comment hides a definition", "/* int f(void)\n{ */\n", ""},
+    {"asterisk run ends comment", "/* a ** b **/int f(void)\n{\n}\n", "f\n"},
+    {"comments do not nest", "/* outer /* inner */ int f(void)\n{\n}\n", "f\n"},
+    {"comment with NUL", "/* " + nul + " */int f(void)\n{\n}\n", "f\n"},
+    {"comment braces ignored in a body", "int a(void)\n{\n/* { */ // {\n}\nint b(void)\n{\n}\n",
+     "a\nb\n"},
+
+    // The end of input anywhere.
+    {"empty file", "", ""},
+    {"end inside a block comment", "int a(void)\n{\n}\n/* never closed", "a\n", eofComment},
+    {"end inside a line comment", "int a(void)\n{\n}\n// last", "a\n", eofComment},
+    {"end inside a directive", "#define X \\\n", "", "<EOF> found in #PreProc!\n"},
+    {"end inside a typedef line", "typedef int t", "", "<EOF> found in typedef line!\n"},
+    {"end inside a string", "int a(void)\n{\n}\n\"abc", "a\n"},
+    {"end inside a body", "int a(void)\n{\n{\n", "a\n"},
+    {"end inside a partial definition", "int a(void)\n", ""},
+    {"end after an apostrophe", "int a(void)\n{\n}\n'", "a\n"},
+};
+
+TEST(DefinitionRules, TableOfSources) {
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScanResult r = scan(c.source);
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.output, c.names);
+        EXPECT_EQ(r.messages, c.messages);
+    }
+}
+
+// Texts longer than the 16384-byte input buffer: skipped whole by the skipping routines, in a
+// body, or refused with result 2 and one line when a single match attempt does not fit.
+TEST(DefinitionRules, LongTexts) {
+    const std::string before = "int a(void)\n{\n}\n", after = "int b(void)\n{\n}\n";
+    const struct {
+        const char *name;
+        std::string middle;
+        int result;
+        std::string names;
+    } cases[] = {
+        {"100 KB comment", "/*" + std::string(100000, '{') + "*/\n", 0, "a\nb\n"},
+        {"100 KB line comment", "//" + std::string(100000, '(') + "\n", 0, "a\nb\n"},
+        {"100 KB continued directive", [] {
+             std::string d = "#define X ";
+             while (d.size() < 100000) d += "y { \\\n";
+             return d + "z\n";
+         }(), 0, "a\nb\n"},
+        {"100 KB typedef line", "typedef " + std::string(100000, '{') + "\n", 0, "a\nb\n"},
+        {"1 MB line of statements", [] {
+             std::string s;
+             while (s.size() < 1000000) s += "x;";
+             return s + "\n";
+         }(), 0, "a\nb\n"},
+        {"1 MB identifier in a body", "int c(void)\n{\n" + std::string(1000000, 'i') + "\n}\n", 0,
+         "a\nc\nb\n"},
+        {"look-ahead past the buffer", "int f(" + std::string(20000, 'x') + ")\n{\n}\n", 2, "a\n"},
+        {"1 MB identifier outside", std::string(1000000, 'i') + "\n", 2, "a\n"},
+        {"string longer than the buffer", "int c(void)\n{\n\"" + std::string(20000, 's') + "\"\n}\n", 2,
+         "a\nc\n"},
+    };
+    const std::string overflow =
+        "t.c: input buffer overflow, can't enlarge buffer because scanner uses REJECT\n";
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ScanResult r = scan(before + c.middle + after);
+        EXPECT_EQ(r.result, c.result);
+        EXPECT_EQ(r.output, c.names);
+        EXPECT_EQ(r.messages, c.result == 2 ? overflow : "");
+    }
+}
+
+// The scanner is reset after a refused file: the next file is scanned from its start.
+TEST(DefinitionRules, ScannerUsableAfterOverflow) {
+    EXPECT_EQ(scan("int f(" + std::string(20000, 'x') + ")\n{\n}\n").result, 2);
+    ScanResult r = scan("int g(void)\n{\n}\n");
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.output, "g\n");
+}
+
+// Buffer refills may fall anywhere: between the apostrophe and the brace it guards, right after
+// a skipped directive and before a brace, or on a NUL byte inside a comment.
+TEST(DefinitionRules, TokensAcrossRefills) {
+    const std::string head = "int a(void)\n{\n";
+    for (size_t at : {8192u, 16384u, 24576u, 32768u}) {
+        for (size_t shift = 0; shift < 17; ++shift) {
+            size_t pad = at - head.size() - 8 + shift;
+            SCOPED_TRACE(pad);
+            std::string apostrophe = head + std::string(pad, ' ') + "'{\n}\nint b(void)\n{\n}\n";
+            EXPECT_EQ(scan(apostrophe).output, "a\nb\n");
+            std::string directive = head + "#define" + std::string(pad - 7, ' ') + "\n}\nint b(void)\n{\n}\n";
+            EXPECT_EQ(scan(directive).output, "a\nb\n");
+            std::string comment = "/*" + std::string(pad, ' ') + nul + "**/int b(void)\n{\n}\n";
+            ScanResult r = scan(comment);
+            EXPECT_EQ(r.output, "b\n");
+            EXPECT_EQ(r.messages, "");
+        }
+    }
+}
+
+// Any bytes at all: the scan ends with 0 or 2 and writes only identifiers.
+TEST(DefinitionRules, BinaryInput) {
+    std::string bytes;
+    unsigned state = 12345;
+    for (int i = 0; i < 200000; ++i) {
+        state = state * 1103515245u + 12345u;
+        bytes += static_cast<char>(state >> 16);
+    }
+    for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
+    ScanResult r = scan(bytes + "\nint tail(void)\n{\n}\n");
+    EXPECT_TRUE(r.result == 0 || r.result == 2);
+    size_t start = 0;
+    for (size_t nl; (nl = r.output.find('\n', start)) != std::string::npos; start = nl + 1) {
+        std::string line = r.output.substr(start, nl - start);
+        ASSERT_FALSE(line.empty());
+        ASSERT_LE(line.size(), 511u);
+        EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(line[0])));
+        for (char ch : line) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_');
+    }
+    EXPECT_EQ(start, r.output.size());  // the output ends with a full line
+}
+}  // namespace
