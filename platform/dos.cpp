@@ -220,6 +220,7 @@ LONG CommitTemp(FILE *fp) {
     if (!fp || it == pendingFiles().end()) return SetIoErr(ERROR_OBJECT_NOT_FOUND), IoErr();
     PendingFile file = it->second;
     pendingFiles().erase(it);
+    int streamErr = std::ferror(fp) ? errno : 0;  // a write that failed earlier left its reason here
     errno = 0;
     bool ok = !std::ferror(fp);
     ok = std::fflush(fp) == 0 && ok;
@@ -227,6 +228,7 @@ LONG CommitTemp(FILE *fp) {
     int err = errno;
     ok = std::fclose(fp) == 0 && ok;
     if (!err) err = errno;
+    if (!err) err = streamErr;
     if (ok && std::rename(file.temp.c_str(), file.final.c_str()) == 0) return 0;
     if (!err) err = errno ? errno : EIO;
     unlink(file.temp.c_str());
@@ -358,10 +360,9 @@ LONG System(CONST_STRPTR command, const struct TagItem *) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) return -1;
-    if (WIFEXITED(status)) {
-        int code = WEXITSTATUS(status);
-        return code == 127 ? -1 : code;
-    }
+    // posix_spawn itself reports a program that cannot be executed, so every exit code,
+    // 127 included, is the command's own.
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
     return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 

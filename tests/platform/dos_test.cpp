@@ -1,0 +1,595 @@
+// dos_test.cpp: tests of error codes, assigns, case-insensitive paths, System and Delay.
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+#include "platform/dos.h"
+#include "test_support.h"
+
+using namespace testsupport;
+
+namespace {
+
+constexpr uid_t kNobody = 65534;
+
+class DosTest : public ::testing::Test {
+protected:
+    TempDir tmp;
+    void SetUp() override {
+        PlatformInit("platform_tests");
+        SetIoErr(0);
+    }
+};
+
+// Opens name with mode and gives IoErr, or 1 when it opened (a child's exit code).
+int openError(const std::string &name, const char *mode) {
+    SetIoErr(0);
+    FILE *fp = Fopen(name.c_str(), mode);
+    if (fp) {
+        std::fclose(fp);
+        return 1;
+    }
+    return IoErr();
+}
+
+// Runs body in a child that has given up root, so that permission checks apply to it.
+int asUnprivileged(const std::function<int()> &body) {
+    return runInChild([&] {
+        if (geteuid() == 0 &&
+            (setgroups(0, nullptr) != 0 || setresgid(kNobody, kNobody, kNobody) != 0 ||
+             setresuid(kNobody, kNobody, kNobody) != 0))
+            return 250;
+        return body();
+    });
+}
+
+// ---- IoErr ----
+TEST(IoErrMapping, EveryHostErrorHasTheNumberTheProgramsExpect) {
+    struct Case {
+        int err;
+        bool writing;
+        LONG code;
+    } cases[] = {
+        {ENOENT, false, 205}, {ENOENT, true, 205},  {EISDIR, false, 212}, {EISDIR, true, 212},
+        {ENOSPC, true, 221},  {EDQUOT, true, 221},  {EFBIG, true, 221},   {EPERM, true, 222},
+        {EROFS, true, 223},   {EACCES, true, 223},  {EACCES, false, 224}, {EBUSY, false, 202},
+        {ETXTBSY, true, 202}, {ENOMEM, false, 103}, {ENOTDIR, false, 204},
+        {ENAMETOOLONG, false, ERROR_BAD_NUMBER},
+        {EIO, false, ERROR_IO_FAILURE}, {EINVAL, true, ERROR_IO_FAILURE}, {ELOOP, false, ERROR_IO_FAILURE},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(IoErrFromErrno(c.err, c.writing), c.code) << std::strerror(c.err) << " writing " << c.writing;
+}
+
+TEST(IoErrMapping, SetIoErrGivesThePreviousCode) {
+    SetIoErr(17);
+    EXPECT_EQ(SetIoErr(205), 17);
+    EXPECT_EQ(IoErr(), 205);
+}
+
+TEST_F(DosTest, FailedOpensSetTheMatchingCode) {
+    writeFile(tmp / "plain", "x");
+    fs::create_directory(tmp / "dir");
+    struct Case {
+        std::string name;
+        const char *mode;
+        LONG code;
+    } cases[] = {
+        {tmp / "missing", "r", 205},
+        {tmp / "nodir/missing", "r", 205},
+        {tmp / "nodir/new", "w", 205},
+        {tmp / "dir", "r", 212},
+        {tmp / "dir", "w", 212},
+        {tmp / "plain/inside", "r", 204},  // a path through a regular file
+        {tmp / "plain/inside", "w", 204},
+    };
+    for (const Case &c : cases) EXPECT_EQ(openError(c.name, c.mode), c.code) << c.name << " " << c.mode;
+}
+
+TEST_F(DosTest, PermissionDeniedGivesReadOrWriteProtected) {
+    // Root passes every permission check, so a child without root privileges opens the files.
+    fs::permissions(tmp.path(), fs::perms(0755));
+    writeFile(tmp / "secret", "x");
+    fs::permissions(tmp / "secret", fs::perms::none);
+    writeFile(tmp / "readonly", "x");
+    fs::permissions(tmp / "readonly", fs::perms(0444));
+    fs::create_directory(tmp / "locked");
+    fs::permissions(tmp / "locked", fs::perms(0555));
+    EXPECT_EQ(asUnprivileged([&] { return openError(tmp / "secret", "r"); }), 224);
+    EXPECT_EQ(asUnprivileged([&] { return openError(tmp / "readonly", "w"); }), 223);
+    EXPECT_EQ(asUnprivileged([&] { return openError(tmp / "readonly", "a"); }), 223);
+    EXPECT_EQ(asUnprivileged([&] { return openError(tmp / "locked/new", "w"); }), 223);
+}
+
+TEST_F(DosTest, WritingPastTheFileSizeLimitGivesDiskFull) {
+    int code = runInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{16, 16};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        FILE *fp = Fopen((tmp / "big").c_str(), "w");
+        if (!fp) return 1;
+        std::fputs(std::string(100, 'x').c_str(), fp);
+        int flushed = std::fflush(fp);
+        int err = errno;
+        std::fclose(fp);
+        return flushed == 0 ? 2 : static_cast<int>(IoErrFromErrno(err, true));
+    });
+    EXPECT_EQ(code, 221);
+}
+
+TEST_F(DosTest, IoErrIsNeverZeroAfterAFailedOpen) {
+    writeFile(tmp / "plain", "x");
+    std::vector<std::pair<const char *, const char *>> cases = {
+        {"", "r"}, {nullptr, "r"}, {"name", ""}, {"name", nullptr},
+    };
+    std::vector<std::string> unreadable = {tmp / "missing", tmp / "plain/x", tmp.path(), tmp / "a/b/c"};
+    std::vector<std::string> unwritable = {tmp / "plain/x", tmp.path(), tmp / "a/b/c"};
+    for (auto &n : unreadable) cases.emplace_back(n.c_str(), "r");
+    for (auto &n : unwritable) cases.emplace_back(n.c_str(), "w");
+    for (auto &[name, mode] : cases) {
+        SetIoErr(0);
+        EXPECT_EQ(Fopen(name, mode), nullptr);
+        EXPECT_NE(IoErr(), 0) << (name ? name : "(null)") << " " << (mode ? mode : "(null)");
+    }
+}
+
+// ---- whole-file writing ----
+std::vector<std::string> entries(const std::string &dir) {
+    std::vector<std::string> names;
+    for (auto &e : fs::directory_iterator(dir)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST_F(DosTest, ATemporaryFileReplacesTheTargetOnlyWhenCommitted) {
+    std::string target = tmp / "Funcs.txt";
+    writeFile(target, "old\n");
+    FILE *fp = FopenTemp(target.c_str());
+    ASSERT_NE(fp, nullptr);
+    std::fputs("new\n", fp);
+    EXPECT_EQ(readFile(target), "old\n");  // nothing changes before the commit
+    EXPECT_EQ(CommitTemp(fp), 0);
+    EXPECT_EQ(readFile(target), "new\n");
+    EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{"Funcs.txt"});
+    fp = FopenTemp(target.c_str());
+    ASSERT_NE(fp, nullptr);
+    std::fputs("abandoned\n", fp);
+    AbandonTemp(fp);
+    EXPECT_EQ(readFile(target), "new\n");
+    EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{"Funcs.txt"});
+}
+
+TEST_F(DosTest, AWholeFileWriteThatRunsOutOfSpaceKeepsTheOldFile) {
+    std::string target = tmp / "Funcs.txt";
+    for (size_t size : {100u, 100000u}) {  // within the stream's buffer, and far beyond it
+        writeFile(target, "old\n");
+        int code = runInChild([&] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{16, 16};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            FILE *fp = FopenTemp(target.c_str());
+            if (!fp) return 1;
+            std::fputs(std::string(size, 'x').c_str(), fp);
+            SetIoErr(0);
+            LONG result = CommitTemp(fp);
+            return result == IoErr() ? static_cast<int>(result) : 2;
+        });
+        EXPECT_EQ(code, 221) << size;
+        EXPECT_EQ(readFile(target), "old\n") << size;
+        EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{"Funcs.txt"}) << size;
+    }
+}
+
+TEST_F(DosTest, TemporaryFilesAreRefusedWhereTheTargetCannotBe) {
+    fs::create_directory(tmp / "dir");
+    SetIoErr(0);
+    EXPECT_EQ(FopenTemp((tmp / "dir").c_str()), nullptr);
+    EXPECT_EQ(IoErr(), 212);
+    EXPECT_EQ(FopenTemp((tmp / "no/such/file").c_str()), nullptr);
+    EXPECT_EQ(IoErr(), 205);
+    EXPECT_EQ(FopenTemp(""), nullptr);
+    EXPECT_NE(IoErr(), 0);
+    EXPECT_NE(CommitTemp(nullptr), 0);
+    AbandonTemp(nullptr);
+}
+
+// ---- assigns ----
+class ScratchTest : public DosTest {
+protected:
+    EnvVar tmpdir{"TMPDIR"};
+    std::string base;
+    void SetUp() override {
+        DosTest::SetUp();
+        base = tmp / "base";
+        fs::create_directory(base);
+        tmpdir.set(base.c_str());
+    }
+    // The name the scratch directory takes inside any base, learnt from a clean base.
+    std::string scratchLeaf() {
+        std::string dir = ScratchDirectory();
+        return fs::path(dir).filename().string();
+    }
+};
+
+TEST_F(ScratchTest, ScratchDirectoryIsCreatedPrivateInsideTmpdir) {
+    std::string dir = ScratchDirectory();
+    ASSERT_FALSE(dir.empty());
+    EXPECT_EQ(fs::path(dir).parent_path().string(), base);
+    struct stat st{};
+    ASSERT_EQ(lstat(dir.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(st.st_uid, geteuid());
+    EXPECT_EQ(ScratchDirectory(), dir);  // the same on every call
+}
+
+TEST_F(ScratchTest, TSysTAndRamAllNameTheScratchDirectory) {
+    std::string dir = ScratchDirectory();
+    ASSERT_FALSE(dir.empty());
+    for (const char *name : {"T:x.txt", "t:x.txt", "SYS:T/x.txt", "Sys:T/x.txt", "sys:t/x.txt", "RAM:x.txt", "ram:x.txt"})
+        for (bool writing : {false, true})
+            EXPECT_EQ(ResolvePath(name, writing), dir + "/x.txt") << name;
+    EXPECT_EQ(ResolvePath("T:", true), dir);
+    EXPECT_EQ(ResolvePath("RAM:", true), dir);
+    EXPECT_EQ(ResolvePath("SYS:T", true), dir);
+    EXPECT_EQ(ResolvePath("T:sub/y", true), dir + "/sub/y");
+}
+
+TEST_F(ScratchTest, FilesWrittenToTAreReadBackThroughRamAndSysT) {
+    FILE *fp = Fopen("T:scan.out", "w");
+    ASSERT_NE(fp, nullptr);
+    std::fputs("main\n", fp);
+    std::fclose(fp);
+    EXPECT_EQ(readFile(ScratchDirectory() + "/scan.out"), "main\n");
+    for (const char *name : {"SYS:T/scan.out", "RAM:scan.out", "Sys:T/SCAN.OUT"}) {
+        FILE *in = Fopen(name, "r");
+        ASSERT_NE(in, nullptr) << name;
+        char line[16] = {};
+        EXPECT_NE(std::fgets(line, sizeof line, in), nullptr);
+        EXPECT_STREQ(line, "main\n");
+        std::fclose(in);
+    }
+}
+
+TEST_F(ScratchTest, ASymbolicLinkInPlaceOfTheScratchDirectoryIsRefused) {
+    std::string leaf = scratchLeaf();
+    std::string other = tmp / "other";
+    fs::create_directory(other);
+    std::string target = tmp / "target";
+    fs::create_directory(target);
+    fs::permissions(target, fs::perms(0700));
+    fs::create_directory_symlink(target, other + "/" + leaf);
+    tmpdir.set(other.c_str());
+    EXPECT_EQ(ScratchDirectory(), "");
+    SetIoErr(0);
+    EXPECT_EQ(Fopen("T:planted", "w"), nullptr);
+    EXPECT_NE(IoErr(), 0);
+    EXPECT_FALSE(exists(target + "/planted"));
+}
+
+TEST_F(ScratchTest, AScratchDirectoryOfAnotherUserIsRefused) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to give a directory away";
+    std::string leaf = scratchLeaf();
+    std::string other = tmp / "other";
+    fs::create_directory(other);
+    std::string dir = other + "/" + leaf;
+    fs::create_directory(dir);
+    fs::permissions(dir, fs::perms(0700));
+    ASSERT_EQ(chown(dir.c_str(), kNobody, kNobody), 0);
+    tmpdir.set(other.c_str());
+    EXPECT_EQ(ScratchDirectory(), "");
+    EXPECT_EQ(Fopen("T:planted", "w"), nullptr);
+    EXPECT_NE(IoErr(), 0);
+    EXPECT_FALSE(exists(dir + "/planted"));
+}
+
+TEST_F(ScratchTest, AScratchDirectoryOthersCanEnterIsRefused) {
+    std::string leaf = scratchLeaf();
+    std::string other = tmp / "other";
+    fs::create_directory(other);
+    std::string dir = other + "/" + leaf;
+    fs::create_directory(dir);
+    fs::permissions(dir, fs::perms(0777));
+    tmpdir.set(other.c_str());
+    EXPECT_EQ(ScratchDirectory(), "");
+    EXPECT_EQ(Fopen("RAM:planted", "w"), nullptr);
+    EXPECT_FALSE(exists(dir + "/planted"));
+}
+
+TEST_F(DosTest, ProgdirIsTheDirectoryOfTheRunningProgram) {
+    char self[4096] = {};
+    ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
+    std::string dir = fs::path(self).parent_path().string();
+    EXPECT_EQ(ProgramDirectory(), dir);
+    EXPECT_STREQ(GetProgramDir(), dir.c_str());
+    EXPECT_EQ(ResolvePath("PROGDIR:catalogs/x", true), dir + "/catalogs/x");
+    EXPECT_EQ(ResolvePath("progdir:platform_probe", false), dir + "/platform_probe");
+    FILE *fp = Fopen("PROGDIR:platform_probe", "rb");
+    EXPECT_NE(fp, nullptr);
+    if (fp) std::fclose(fp);
+}
+
+TEST_F(DosTest, AnUnknownAssignIsAnOrdinaryPath) {
+    EXPECT_EQ(ResolvePath("Work:notes.txt", true), "Work:notes.txt");
+    EXPECT_EQ(ResolvePath((tmp / "Work:notes.txt").c_str(), true), tmp / "Work:notes.txt");
+    FILE *fp = Fopen((tmp / "Work:notes.txt").c_str(), "w");
+    ASSERT_NE(fp, nullptr);
+    std::fclose(fp);
+    EXPECT_TRUE(exists(tmp / "Work:notes.txt"));
+    EXPECT_EQ(ResolvePath("/etc/hostname", false), "/etc/hostname");
+}
+
+TEST_F(DosTest, GetProgramNameCopiesTheStartedNameWithinTheBuffer) {
+    PlatformInit("Ramulet");
+    char buf[16];
+    std::memset(buf, '#', sizeof buf);
+    EXPECT_EQ(GetProgramName(buf, sizeof buf), TRUE);
+    EXPECT_STREQ(buf, "Ramulet");
+    std::memset(buf, '#', sizeof buf);
+    EXPECT_EQ(GetProgramName(buf, 4), FALSE);
+    EXPECT_STREQ(buf, "Ram");
+    EXPECT_EQ(buf[4], '#');
+    EXPECT_EQ(GetProgramName(nullptr, 4), FALSE);
+}
+
+TEST_F(DosTest, CurrentDirChangesDirectoryAndGivesThePreviousOne) {
+    std::string before = fs::current_path().string();
+    std::string previous = CurrentDir(tmp.path().c_str());
+    EXPECT_EQ(previous, before);
+    EXPECT_EQ(fs::current_path().string(), fs::canonical(tmp.path()).string());
+    std::string back = CurrentDir(previous.c_str());
+    EXPECT_EQ(fs::current_path().string(), before);
+    EXPECT_EQ(back, fs::canonical(tmp.path()).string());
+}
+
+// ---- letter case ----
+TEST_F(DosTest, EachComponentIsFoundIgnoringCaseWhenTheExactPathIsMissing) {
+    fs::create_directories(tmp / "Src/Lib");
+    writeFile(tmp / "Src/Lib/Main.C", "int main;\n");
+    for (const char *name : {"src/lib/main.c", "SRC/LIB/MAIN.C", "Src/Lib/Main.C", "sRc/Lib/mAiN.c"}) {
+        FILE *fp = Fopen((tmp / name).c_str(), "r");
+        ASSERT_NE(fp, nullptr) << name;
+        char line[32] = {};
+        EXPECT_NE(std::fgets(line, sizeof line, fp), nullptr);
+        EXPECT_STREQ(line, "int main;\n") << name;
+        std::fclose(fp);
+    }
+}
+
+TEST_F(DosTest, WritingFindsExistingDirectoriesAndFilesIgnoringCase) {
+    fs::create_directories(tmp / "Src/Lib");
+    writeFile(tmp / "Src/Lib/Main.C", "old");
+    FILE *fp = Fopen((tmp / "src/lib/main.c").c_str(), "w");
+    ASSERT_NE(fp, nullptr);
+    std::fputs("new", fp);
+    std::fclose(fp);
+    EXPECT_EQ(readFile(tmp / "Src/Lib/Main.C"), "new");
+    EXPECT_FALSE(exists(tmp / "src"));
+    fp = Fopen((tmp / "SRC/LIB/Added.c").c_str(), "w");
+    ASSERT_NE(fp, nullptr);
+    std::fclose(fp);
+    EXPECT_TRUE(exists(tmp / "Src/Lib/Added.c"));
+}
+
+TEST_F(DosTest, TheExactNameWinsOverOneThatDiffersInCase) {
+    writeFile(tmp / "a.c", "lower");
+    writeFile(tmp / "A.c", "upper");
+    for (auto [name, content] : {std::pair{"a.c", "lower"}, std::pair{"A.c", "upper"}}) {
+        FILE *fp = Fopen((tmp / name).c_str(), "r");
+        ASSERT_NE(fp, nullptr);
+        char buf[8] = {};
+        EXPECT_NE(std::fgets(buf, sizeof buf, fp), nullptr);
+        EXPECT_STREQ(buf, content);
+        std::fclose(fp);
+    }
+}
+
+// ---- file and path parts ----
+TEST(PathParts, FilePartAndPathPartSplitWhereTheProgramsExpect) {
+    struct Case {
+        const char *path;
+        const char *file;  // FilePart
+        const char *dir;   // the text before PathPart
+    } cases[] = {
+        {"dh0:dir/sub/file.c", "file.c", "dh0:dir/sub"},
+        {"dh0:file.c", "file.c", "dh0:"},
+        {"file.c", "file.c", ""},
+        {"RAM:", "", "RAM:"},
+        {"dir/", "", "dir"},
+        {"src/main.c", "main.c", "src"},
+        {"/usr/bin/prog", "prog", "/usr/bin"},
+        {"/prog", "prog", "/"},
+        {"Sys:T/scan.out", "scan.out", "Sys:T"},
+        {"", "", ""},
+    };
+    for (const Case &c : cases) {
+        EXPECT_STREQ(FilePart(c.path), c.file) << c.path;
+        EXPECT_EQ(std::string(c.path, static_cast<const char *>(PathPart(c.path))), c.dir) << c.path;
+    }
+    EXPECT_EQ(FilePart(nullptr), nullptr);
+    EXPECT_EQ(PathPart(nullptr), nullptr);
+}
+
+// ---- System ----
+class SystemTest : public DosTest {
+protected:
+    EnvVar path{"PATH"};
+    std::string out;
+    std::string pathDir;
+    void SetUp() override {
+        DosTest::SetUp();
+        out = tmp / "probe.out";
+        pathDir = tmp / "bin";
+        fs::create_directory(pathDir);
+        path.set(pathDir.c_str());
+        fs::current_path(tmp.path());
+    }
+    void TearDown() override { fs::current_path("/"); }
+    std::string probe() const { return ProgramDirectory() + "/platform_probe"; }
+    void installInPath(const std::string &name) {
+        fs::copy_file(probe(), pathDir + "/" + name);
+        fs::permissions(pathDir + "/" + name, fs::perms(0755));
+    }
+    // What the probe wrote: its executable and then every word it received.
+    std::vector<std::string> probeLines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(readFile(out));
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+    LONG run(const std::string &rest) { return System(("platform_probe " + out + " " + rest).c_str(), nullptr); }
+};
+
+TEST(SplitCommandLine, BlanksSeparateAndDoubleQuotesGroup) {
+    using Words = std::vector<std::string>;
+    struct Case {
+        const char *line;
+        Words words;
+    } cases[] = {
+        {"RMDefScanner src/a.c Sys:T/scan.out", {"RMDefScanner", "src/a.c", "Sys:T/scan.out"}},
+        {"  a \t b\n  c  ", {"a", "b", "c"}},
+        {"viewer \"My Docs/Ramulet.guide\" x", {"viewer", "My Docs/Ramulet.guide", "x"}},
+        {"a \"\" b", {"a", "", "b"}},
+        {"a \"unterminated b", {"a", "unterminated b"}},
+        {"x ;touch y $(z) `w` |v >u", {"x", ";touch", "y", "$(z)", "`w`", "|v", ">u"}},
+        {"", {}},
+        {"   ", {}},
+    };
+    for (const Case &c : cases) EXPECT_EQ(SplitCommandLine(c.line), c.words) << c.line;
+    EXPECT_EQ(SplitCommandLine(nullptr), Words{});
+}
+
+TEST_F(SystemTest, ReturnsTheCommandsReturnCode) {
+    for (int code : {0, 1, 5, 10, 20, 127, 200}) {
+        EXPECT_EQ(run(std::to_string(code)), code);
+        EXPECT_EQ(probeLines().size(), 1u);
+    }
+}
+
+TEST_F(SystemTest, WordsReachTheProgramAsTheyWereSplit) {
+    EXPECT_EQ(run("0 src/a.c \"two words\" last"), 0);
+    std::vector<std::string> expected = {probe(), "src/a.c", "two words", "last"};
+    EXPECT_EQ(probeLines(), expected);
+}
+
+TEST_F(SystemTest, ShellMetacharactersRunNoCommand) {
+    EXPECT_EQ(run("0 x ; touch made1 \"$(touch made2)\" `touch made3` | touch made4 > made5 && touch made6"), 0);
+    std::vector<std::string> expected = {probe(), "x", ";", "touch", "made1", "$(touch made2)", "`touch", "made3`",
+                                         "|", "touch", "made4", ">", "made5", "&&", "touch", "made6"};
+    EXPECT_EQ(probeLines(), expected);
+    for (const char *made : {"made1", "made2", "made3", "made4", "made5", "made6"})
+        EXPECT_FALSE(exists(tmp / made)) << made;
+}
+
+TEST_F(SystemTest, AProgramBesideTheProgramComesBeforeOneInPath) {
+    installInPath("platform_probe");
+    EXPECT_EQ(run("3"), 3);
+    ASSERT_FALSE(probeLines().empty());
+    EXPECT_EQ(probeLines()[0], probe());
+}
+
+TEST_F(SystemTest, AProgramOnlyInPathIsFoundThere) {
+    installInPath("probe-in-path");
+    EXPECT_EQ(System(("probe-in-path " + out + " 4").c_str(), nullptr), 4);
+    ASSERT_FALSE(probeLines().empty());
+    EXPECT_EQ(probeLines()[0], pathDir + "/probe-in-path");
+}
+
+TEST_F(SystemTest, AProgramGivenWithItsPathOrAssignIsStartedFromThere) {
+    installInPath("probe-by-path");
+    EXPECT_EQ(System((pathDir + "/probe-by-path " + out + " 6").c_str(), nullptr), 6);
+    EXPECT_EQ(System(("PROGDIR:platform_probe " + out + " 7").c_str(), nullptr), 7);
+    EXPECT_EQ(probeLines()[0], probe());
+}
+
+TEST_F(SystemTest, ACommandThatCannotBeStartedGivesMinusOne) {
+    writeFile(pathDir + "/not-executable", "#!/bin/sh\nexit 0\n");
+    fs::permissions(pathDir + "/not-executable", fs::perms(0644));
+    fs::create_directory(pathDir + "/a-directory");
+    for (const char *command : {"no-such-program-anywhere", "no-such-program-anywhere arg", "not-executable",
+                                "a-directory", "./missing/prog", "", "   "})
+        EXPECT_EQ(System(command, nullptr), -1) << command;
+    EXPECT_EQ(System(nullptr, nullptr), -1);
+}
+
+TEST_F(SystemTest, DeleteQuietIsDoneWithoutAnyDeleteProgram) {
+    EnvVar tmpdir{"TMPDIR", tmp.path().c_str()};
+    writeFile(ScratchDirectory() + "/scan.out", "x");
+    EXPECT_EQ(System("Delete Sys:T/scan.out QUIET", nullptr), 0);
+    EXPECT_FALSE(exists(ScratchDirectory() + "/scan.out"));
+    std::string odd = tmp / "odd ; touch made $(touch made2)";
+    writeFile(odd, "x");
+    EXPECT_EQ(System(("delete \"" + odd + "\" QUIET").c_str(), nullptr), 0);
+    EXPECT_FALSE(exists(odd));
+    EXPECT_FALSE(exists(tmp / "made"));
+    EXPECT_FALSE(exists(tmp / "made2"));
+    EXPECT_NE(System(("Delete " + tmp / "never-there" + " QUIET").c_str(), nullptr), 0);
+    EXPECT_NE(System("Delete", nullptr), 0);
+}
+
+// ---- Delay ----
+// The test binary is linked with nanosleep wrapped, so the requested sleeps are seen exactly
+// and none is actually taken.
+std::vector<timespec> sleeps;
+bool recordSleeps = false;
+}  // namespace
+
+extern "C" int __real_nanosleep(const timespec *req, timespec *rem);
+extern "C" int __wrap_nanosleep(const timespec *req, timespec *rem) {
+    if (!recordSleeps) return __real_nanosleep(req, rem);
+    sleeps.push_back(*req);
+    return 0;
+}
+
+namespace {
+class DelayTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sleeps.clear();
+        recordSleeps = true;
+        DelayEnabled(true);
+    }
+    void TearDown() override {
+        recordSleeps = false;
+        DelayEnabled(true);
+    }
+};
+
+TEST_F(DelayTest, FiftyTicksMakeOneSecond) {
+    struct Case {
+        ULONG ticks;
+        time_t sec;
+        long nsec;
+    } cases[] = {{50, 1, 0}, {1, 0, 20000000}, {25, 0, 500000000}, {75, 1, 500000000}, {149, 2, 980000000}};
+    for (const Case &c : cases) {
+        sleeps.clear();
+        Delay(c.ticks);
+        ASSERT_EQ(sleeps.size(), 1u) << c.ticks;
+        EXPECT_EQ(sleeps[0].tv_sec, c.sec) << c.ticks;
+        EXPECT_EQ(sleeps[0].tv_nsec, c.nsec) << c.ticks;
+    }
+}
+
+TEST_F(DelayTest, NoTicksOrDisabledDelaysReturnAtOnce) {
+    Delay(0);
+    DelayEnabled(false);
+    Delay(50);
+    Delay(50 * 3600);
+    EXPECT_TRUE(sleeps.empty());
+    DelayEnabled(true);
+    Delay(50);
+    EXPECT_EQ(sleeps.size(), 1u);
+}
+
+}  // namespace

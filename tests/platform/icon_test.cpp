@@ -1,0 +1,164 @@
+// icon_test.cpp: tests of icons as tool-type text files and their atomic writing.
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <string>
+#include <vector>
+
+#include "platform/dos.h"
+#include "platform/icon.h"
+#include "test_support.h"
+
+using namespace testsupport;
+
+namespace {
+
+class IconTest : public ::testing::Test {
+protected:
+    TempDir tmp;
+    std::string icon;  // the icon name, without ".info"
+    void SetUp() override {
+        PlatformInit("platform_tests");
+        icon = tmp / "Ramulet";
+    }
+    std::vector<std::string> files() const {
+        std::vector<std::string> names;
+        for (auto &e : fs::directory_iterator(tmp.path())) names.push_back(e.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+    static std::vector<std::string> toolTypes(const DiskObject *d) {
+        std::vector<std::string> list;
+        for (STRPTR const *t = d->do_ToolTypes; t && *t; ++t) list.push_back(*t);
+        return list;
+    }
+};
+
+TEST_F(IconTest, TheIconIsTheInfoFileOneToolTypeALine) {
+    writeFile(icon + ".info", "SCANNERNAME=RMDefScanner\nPAGELENGTH=66\r\nDONOTWAIT\nEMPTY=\nLAST=no newline");
+    DiskObject *d = GetDiskObject(icon.c_str());
+    ASSERT_NE(d, nullptr);
+    std::vector<std::string> expected = {"SCANNERNAME=RMDefScanner", "PAGELENGTH=66", "DONOTWAIT", "EMPTY=",
+                                         "LAST=no newline"};
+    EXPECT_EQ(toolTypes(d), expected);
+    FreeDiskObject(d);
+}
+
+TEST_F(IconTest, FindToolTypeMatchesNamesIgnoringCase) {
+    writeFile(icon + ".info", "SCANNERNAME=RMDefScanner\nPAGELENGTH=66\nDONOTWAIT\nEMPTY=\nX=a=b\n");
+    DiskObject *d = GetDiskObject(icon.c_str());
+    ASSERT_NE(d, nullptr);
+    struct Case {
+        const char *name, *value;  // value null: not found
+    } cases[] = {
+        {"SCANNERNAME", "RMDefScanner"}, {"scannername", "RMDefScanner"}, {"ScannerName", "RMDefScanner"},
+        {"PAGELENGTH", "66"},           {"DONOTWAIT", ""},                {"donotwait", ""},
+        {"EMPTY", ""},                  {"X", "a=b"},                     {"PAGE", nullptr},
+        {"PAGELENGTHS", nullptr},       {"MISSING", nullptr},             {"", nullptr},
+    };
+    for (const Case &c : cases) {
+        STRPTR v = FindToolType(d->do_ToolTypes, c.name);
+        if (c.value) {
+            ASSERT_NE(v, nullptr) << c.name;
+            EXPECT_STREQ(v, c.value) << c.name;
+        } else {
+            EXPECT_EQ(v, nullptr) << c.name;
+        }
+    }
+    EXPECT_EQ(FindToolType(nullptr, "X"), nullptr);
+    EXPECT_EQ(FindToolType(d->do_ToolTypes, nullptr), nullptr);
+    FreeDiskObject(d);
+}
+
+TEST_F(IconTest, TheIconFileNameIsFoundIgnoringCase) {
+    writeFile(tmp / "ramulet.INFO", "A=1\n");
+    DiskObject *d = GetDiskObject(icon.c_str());
+    ASSERT_NE(d, nullptr);
+    EXPECT_STREQ(FindToolType(d->do_ToolTypes, "a"), "1");
+    FreeDiskObject(d);
+}
+
+TEST_F(IconTest, MissingAndBinaryFilesAreNotIcons) {
+    SetIoErr(0);
+    EXPECT_EQ(GetDiskObject(icon.c_str()), nullptr);
+    EXPECT_EQ(IoErr(), 205);
+    writeFile(icon + ".info", std::string("\xe3\x10\0\x01\0\0\0\0PAGELENGTH=66\n", 22));
+    SetIoErr(0);
+    EXPECT_EQ(GetDiskObject(icon.c_str()), nullptr);
+    EXPECT_NE(IoErr(), 0);
+    EXPECT_EQ(GetDiskObject(""), nullptr);
+    EXPECT_EQ(GetDiskObject(nullptr), nullptr);
+    FreeDiskObject(nullptr);
+}
+
+TEST_F(IconTest, AnEmptyIconHasNoToolTypesAndAHugeLineIsKept) {
+    writeFile(icon + ".info", "");
+    DiskObject *d = GetDiskObject(icon.c_str());
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(toolTypes(d).empty());
+    FreeDiskObject(d);
+    std::string huge = "HELPVIEWER=" + std::string(100000, 'v');
+    writeFile(icon + ".info", huge + "\nB=2\n");
+    d = GetDiskObject(icon.c_str());
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(std::string(FindToolType(d->do_ToolTypes, "helpviewer")), std::string(100000, 'v'));
+    EXPECT_STREQ(FindToolType(d->do_ToolTypes, "B"), "2");
+    FreeDiskObject(d);
+}
+
+TEST_F(IconTest, PutDiskObjectWritesEveryToolTypeAndLeavesNoTemporaryFile) {
+    std::vector<std::string> lines = {"PAGELENGTH=60", "TARGETFUNCTION=main", "DONOTWAIT"};
+    std::vector<STRPTR> ptrs;
+    for (auto &l : lines) ptrs.push_back(l.data());
+    ptrs.push_back(nullptr);
+    DiskObject out{ptrs.data()};
+    ASSERT_EQ(PutDiskObject(icon.c_str(), &out), TRUE);
+    EXPECT_EQ(readFile(icon + ".info"), "PAGELENGTH=60\nTARGETFUNCTION=main\nDONOTWAIT\n");
+    EXPECT_EQ(files(), std::vector<std::string>{"Ramulet.info"});
+    DiskObject *back = GetDiskObject(icon.c_str());
+    ASSERT_NE(back, nullptr);
+    EXPECT_EQ(toolTypes(back), lines);
+    FreeDiskObject(back);
+    // Writing again replaces the whole icon.
+    lines = {"PAGEWIDTH=132"};
+    ptrs = {lines[0].data(), nullptr};
+    out.do_ToolTypes = ptrs.data();
+    ASSERT_EQ(PutDiskObject(icon.c_str(), &out), TRUE);
+    EXPECT_EQ(readFile(icon + ".info"), "PAGEWIDTH=132\n");
+}
+
+TEST_F(IconTest, AFailedWriteLeavesTheExistingIconUntouched) {
+    const std::string before = "PAGELENGTH=66\nPAGEWIDTH=80\n";
+    writeFile(icon + ".info", before);
+    int code = runInChild([&] {
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{8, 8};  // far less than the new icon needs
+        setrlimit(RLIMIT_FSIZE, &limit);
+        std::string big = "HELPVIEWER=" + std::string(10000, 'v');
+        STRPTR list[] = {big.data(), nullptr};
+        DiskObject out{list};
+        SetIoErr(0);
+        if (PutDiskObject(icon.c_str(), &out)) return 1;
+        return static_cast<int>(IoErr());
+    });
+    EXPECT_EQ(code, 221);
+    EXPECT_EQ(readFile(icon + ".info"), before);
+    EXPECT_EQ(files(), std::vector<std::string>{"Ramulet.info"});
+}
+
+TEST_F(IconTest, PutDiskObjectFailsCleanlyWhereNoFileCanBeWritten) {
+    STRPTR none[] = {nullptr};
+    DiskObject out{none};
+    SetIoErr(0);
+    EXPECT_EQ(PutDiskObject((tmp / "no/such/dir/Ramulet").c_str(), &out), FALSE);
+    EXPECT_NE(IoErr(), 0);
+    EXPECT_EQ(PutDiskObject(nullptr, &out), FALSE);
+    EXPECT_EQ(PutDiskObject("", &out), FALSE);
+    EXPECT_EQ(PutDiskObject(icon.c_str(), nullptr), FALSE);
+    EXPECT_TRUE(files().empty());
+}
+
+}  // namespace
