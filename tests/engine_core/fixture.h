@@ -1,0 +1,43 @@
+// fixture.h: shared set-up of the engine core tests: an empty model, a headless window that
+// records requesters, a scratch directory, a report captured from a temporary file, and
+// small helpers that build a program model by hand.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "RMStructs.h"
+#include "platform/headless.h"
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Scratch files, removed after the test.
+    std::string path(const std::string &name) const { return dir + "/" + name; }
+    std::string writeFile(const std::string &name, const std::string &content) const;
+    static std::string readFile(const std::string &fullPath);
+    std::vector<std::string> filesInDir() const;
+
+    // The report: a temporary file standing in for the report file.
+    void openReport(LONG pageLength, LONG pageWidth = 80, LONG leftMargin = 0, LONG rightMargin = 0);
+    std::string report();  // everything written so far
+
+    // Hand-built model.
+    Module *module(const char *name);
+    Function *define(Module *m, const char *name, LONG used);
+    Function *call(Function *caller, const char *callee, LONG count);
+    sfuncs *entry(const char *name, CONST_STRPTR moduleName, LONG used = 0);
+    // Counts, sorts and tags the tables as the profile run does; returns the target's record.
+    Function *prepare(const char *target);
+
+    const std::vector<HeadlessBackend::Shown> &requesters() const { return Headless().requesters; }
+
+    std::string dir;
+    Window *window = nullptr;
+};
+
+// A string of n copies of c.
+inline std::string rep(size_t n, char c) { return std::string(n, c); }
