@@ -9,7 +9,8 @@ LONG StringCopy(STRPTR dest, CONST_STRPTR src);
 void StringNCopy(STRPTR dest, CONST_STRPTR src, LONG n);
 LONG StringComp(CONST_STRPTR a, CONST_STRPTR b);
 LONG StringNComp(CONST_STRPTR a, CONST_STRPTR b, LONG n);
-LONG StringNIComp(CONST_STRPTR a, CONST_STRPTR b, LONG n);
+LONG StringNIComp(CONST_STRPTR a, CONST_STRPTR b, LONG n);  // RMDefScanner's library only
+// Ramulet's library compares upper-case copies of at most 1023 characters of each text.
 LONG StringIComp(CONST_STRPTR a, CONST_STRPTR b);
 STRPTR SubString(CONST_STRPTR text, CONST_STRPTR end);
 STRPTR StringCat(STRPTR dest, CONST_STRPTR src);
@@ -29,7 +30,7 @@ STRPTR FGetS(STRPTR buffer, LONG size, FILE *file);
 // Null for a null or empty name or mode; otherwise trims name in place and opens it.
 FILE *OpenFile(STRPTR name, CONST_STRPTR mode);
 
-// Routines neither program calls.
+// Routines neither program calls; MakeHexASCIIStr to HSV2RGB are in RMDefScanner's library only.
 LONG strClear(STRPTR text);
 STRPTR itoa(LONG value, STRPTR buffer);
 LONG reverse(STRPTR text);
