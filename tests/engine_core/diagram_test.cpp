@@ -1,7 +1,10 @@
 // diagram_test.cpp: the page model and the call-tree diagram.
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
 #include <sstream>
 
+#include "GlobalObjects/catalog.h"
 #include "fixture.h"
 
 namespace {
@@ -381,4 +384,21 @@ TEST_F(DiagramTest, RecursionTestLooksAtFirstCalleesOnly) {
               std::string::npos);
     EXPECT_EQ(FindFuncEntry("a")->Used, 1);     // a recursive box adds nothing to a defined function
     EXPECT_EQ(FindFuncEntry("puts")->Used, 3);  // a library callee is still counted
+}
+
+// A translated banner longer than the 80-byte banner buffer: its first 79 characters are used.
+TEST_F(DiagramTest, LongBannerIsCutTo79Characters) {
+    std::string longBanner = rep(60, 'B') + rep(40, 'C');
+    std::filesystem::create_directories(path("xx"));
+    writeFile("xx/ramulet.catalog", "2\t" + longBanner + "\n");
+    setenv("RAMULET_CATALOG_DIR", dir.c_str(), 1);
+    setenv("LANGUAGE", "xx", 1);
+    OpenProgramCatalog();
+    ASSERT_NE(catalog, nullptr);
+    openReport(66, 100);
+    pagebreak(66);
+    CloseProgramCatalog();
+    unsetenv("RAMULET_CATALOG_DIR");
+    unsetenv("LANGUAGE");
+    EXPECT_EQ(lines(report())[0], longBanner.substr(0, 79) + rep(11, ' ') + "Page:   1");
 }
