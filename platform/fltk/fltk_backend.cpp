@@ -210,15 +210,8 @@ public:
 };
 
 bool Backend::openScreen(Screen &screen) {
-    static bool open = false;
-    if (!open) {
-        Display *display = XOpenDisplay(nullptr);  // FLTK would end the program without one
-        if (!display) return false;
-        fl_open_display(display);
-        Fl::visual(FL_DOUBLE | FL_INDEX);
-        Fl::visible_focus(0);  // only text fields take the keyboard, as on the original
-        open = true;
-    }
+    if (!OpenDisplay()) return false;
+    Fl::visible_focus(0);  // only text fields take the keyboard, as on the original
     screen.Width = static_cast<WORD>(Fl::w());
     screen.Height = static_cast<WORD>(Fl::h());
     fl_font(kFont, FL_NORMAL_SIZE);
@@ -316,6 +309,17 @@ void Backend::waitForMessages(Window &window) {
     }
 }
 }  // namespace
+
+bool OpenDisplay() {
+    static bool open = false;
+    if (open) return true;
+    Display *display = XOpenDisplay(nullptr);  // FLTK would end the program without one
+    if (!display) return false;
+    fl_open_display(display);
+    Fl::visual(FL_DOUBLE | FL_INDEX);
+    open = true;
+    return true;
+}
 
 WindowView *viewOf(Window &window) {
     auto it = views.find(&window);

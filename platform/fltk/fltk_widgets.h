@@ -75,6 +75,7 @@ struct WindowView {
     int menuHeight = 0;
 };
 
+bool OpenDisplay();  // connects to the X display once; false when there is none
 WindowView *viewOf(Window &window);
 void DumpWidgets();  // see RAMULET_WIDGET_DUMP in fltk_backend.h
 Window *windowOfWidget(Fl_Widget *widget);
