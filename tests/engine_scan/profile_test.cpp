@@ -1,0 +1,146 @@
+// profile_test.cpp: the profile run's failed steps and their questions, its progress texts,
+// the report file's name and opening, statistics-only mode and a report that cannot be written.
+#include <cstring>
+
+#include "platform/exec.h"
+#include "scan_fixture.h"
+
+class ProfileTest : public ScanTest {
+protected:
+    void SetUp() override {
+        ScanTest::SetUp();
+        source = writeFile("p.c", "int main(void)\n{\n    helper();\n    lib();\n}\nint helper(void)\n{\n}\n");
+        defineModule(source, {"main", "helper"});
+        writeFile("list.rm", source + "\n");
+    }
+    LONG profile(const std::string &output, const std::string &suffix = ".diagram",
+                 const std::string &target = "main", LONG length = 0, LONG pageWidth = 80, LONG right = 0,
+                 LONG left = 0, BOOL statsOnly = FALSE, std::string listName = "") {
+        auto l = buffer(listName.empty() ? list : listName), o = buffer(output), s = buffer(suffix),
+             t = buffer(target);
+        testing::internal::CaptureStderr();
+        LONG result = Ramulet(l.data(), o.data(), s.data(), t.data(), length, pageWidth, right, left, statsOnly);
+        err = testing::internal::GetCapturedStderr();
+        return result;
+    }
+    std::string source;
+};
+
+TEST_F(ProfileTest, FailedStepsAskAndReturnTheAnswer) {
+    struct Case {
+        const char *what;
+        std::string output, target, listName;  // names in the scratch directory
+        LONG right, left;
+        std::string title, body;  // "@" stands for the scratch directory
+        bool reportLeft;          // the report file exists afterwards, empty
+    };
+    const Case cases[] = {
+        {"no drawer", "nodir/out", "main", "", 0, 0, "System PROBLEM:",
+         "Could NOT open output file: @/nodir/out.diagram!\nShould I Continue?", false},
+        {"name too long", rep(500, 'o'), "main", "", 0, 0, "System PROBLEM:",
+         "Could NOT open output file: @/" + rep(500, 'o') + ".diagram!\nShould I Continue?", false},
+        {"too narrow", "out", "main", "", 21, 20, "User ERROR:",
+         "Page width 39 is TOO Narrow!\nShould I Continue?", true},
+        {"no list file", "out", "main", "none.rm", 0, 0, "System PROBLEM:",
+         "Problem in scanning @/none.rm!\nShould I Continue?", true},
+        {"no such target", "out", "nosuch", "", 0, 0, "User ERROR:", "nosuch NOT found!\nShould I Continue?", true},
+        {"target only called", "out", "lib", "", 0, 0, "User ERROR:", "lib NOT found!\nShould I Continue?", true},
+    };
+    for (const auto &c : cases) {
+        for (LONG answer : {1, 0}) {
+            SCOPED_TRACE(std::string(c.what) + (answer ? " CONTINUE" : " ABORT"));
+            TearDown();
+            SetUp();
+            Headless().answers.push_back(answer);
+            std::string report = path(c.output) + ".diagram", body = c.body;
+            if (size_t at = body.find('@'); at != std::string::npos) body.replace(at, 1, dir);
+            EXPECT_EQ(profile(path(c.output), ".diagram", c.target, 0, 80, c.right, c.left, FALSE,
+                              c.listName.empty() ? "" : path(c.listName)),
+                      answer);
+            ASSERT_EQ(requesters().size(), 1u);
+            EXPECT_EQ(requesters()[0].title, c.title);
+            EXPECT_EQ(requesters()[0].body, body);
+            EXPECT_EQ(exists(report), c.reportLeft);
+            if (c.reportLeft) EXPECT_EQ(readFile(report), "");
+            EXPECT_EQ(outputFP, nullptr);
+        }
+    }
+}
+
+TEST_F(ProfileTest, WidthOfFortyRuns) {
+    EXPECT_EQ(profile(path("out"), ".diagram", "main", 0, 80, 20, 20), 0);
+    EXPECT_TRUE(requesters().empty());
+    EXPECT_NE(readFile(path("out.diagram")).find("helper"), std::string::npos);
+}
+
+TEST_F(ProfileTest, NoMemoryToMergeTheTable) {
+    // The merge's working array is the run's last allocation: count them in a first run.
+    exec_test::ResetAllocationCounters();
+    ASSERT_EQ(profile(path("first")), 0);
+    long last = exec_test::AllocationsMade();
+    TearDown();
+    SetUp();
+    exec_test::ResetAllocationCounters();
+    exec_test::FailAllocationAt(last);
+    Headless().answers.push_back(1);
+    EXPECT_EQ(profile(path("out")), 1);
+    ASSERT_EQ(requesters().size(), 1u);
+    EXPECT_EQ(requesters()[0].title, "System PROBLEM:");
+    EXPECT_EQ(requesters()[0].body, "Ran out of Memory!\nShould I Continue?");
+    std::string report = readFile(path("out.diagram"));
+    EXPECT_NE(report.find("Module stat's"), std::string::npos);  // what was written stays
+    EXPECT_EQ(report.find("Function index"), std::string::npos);
+}
+
+TEST_F(ProfileTest, ProgressTexts) {
+    ASSERT_EQ(profile(path("out")), 0);
+    const std::vector<std::string> expected = {
+        "Scanning for Function Calls...",
+        "Processing " + source + " functions...",
+        "Counting the Modules...",
+        "Sorting the function list (3 entries)...",
+        "Tagging Library functions...",
+        "Starting the printout...",
+        "Generating Function Index (3 entries)...",
+        "Generating Unused Function list...",
+        "Ramulet",
+    };
+    EXPECT_EQ(Headless().titles, expected);
+}
+
+TEST_F(ProfileTest, StatisticsOnlyStartsWithTheStatistics) {
+    ASSERT_EQ(profile(path("plain"), ".diagram", "main", 0, 80, 0, 0, TRUE), 0);
+    EXPECT_EQ(readFile(path("plain.diagram")).substr(0, 21), rep(8, '\n') + "Module stat's");
+    EXPECT_EQ(Headless().titles[5], "Starting the printout...");
+    EXPECT_EQ(Headless().titles[6], "Generating Statistics only...");
+    ASSERT_EQ(profile(path("paged"), ".diagram", "main", 66, 80, 5, 5, TRUE), 0);
+    std::string paged = readFile(path("paged.diagram"));
+    EXPECT_EQ(paged.substr(0, 6), "\f     ");
+    EXPECT_NE(paged.find("Page:   1\n"), std::string::npos);
+}
+
+TEST_F(ProfileTest, ReportReplacesAnOlderFile) {
+    writeFile("Ramula_Output.diagram", "an older report that is longer than nothing");
+    ASSERT_EQ(profile(path("Ramula_Output"), ".diagram"), 0);
+    std::string report = readFile(path("Ramula_Output.diagram"));
+    EXPECT_EQ(report.find("older"), std::string::npos);
+    EXPECT_EQ(report.substr(0, 22), " +-------------------+");
+    EXPECT_EQ(report.back(), '\f');
+}
+
+TEST_F(ProfileTest, ReportThatCannotBeWrittenIsTold) {
+    EXPECT_EQ(profile("/dev/full", ""), 0);
+    ASSERT_EQ(requesters().size(), 1u);
+    EXPECT_EQ(requesters()[0].title, "System PROBLEM:");
+    EXPECT_EQ(requesters()[0].body, "Could NOT open /dev/full for writing!");
+    EXPECT_EQ(requesters()[0].buttons, "Aaarrgghh!!");
+    EXPECT_NE(Headless().titles.back(), "Ramulet");  // the last progress text stays
+}
+
+TEST_F(ProfileTest, LabelsComeFromTheCatalog) {
+    std::strcpy(lib, "x");
+    std::strcpy(use, "y");
+    setupCatalog();
+    EXPECT_STREQ(lib, "(LIBRARY)  ");
+    EXPECT_STREQ(use, "  Used = ");
+}
