@@ -9,7 +9,11 @@
 #include "questions.h"
 
 namespace {
-Module *readModule = nullptr;  // the module named by the read's most recent module line
+// The slot of the module named by the read's most recent module line (none before the first);
+// a slot number, so that a model emptied in between is noticed rather than written to.
+LONG readSlot = MAX_MODULES;
+
+Module *readModule() { return readSlot < MAX_MODULES && Modules[readSlot].name ? &Modules[readSlot] : nullptr; }
 
 enum class LineKind { Skip, ModuleLine, EmptyBlock, FunctionLine };
 
@@ -39,7 +43,7 @@ void alarmWithName(LONG message, CONST_STRPTR name, LONG title) {
 // Returns 0 at the end, -3 when a module line failed, -5 when a function line failed.
 LONG readBlocks(FILE *fp, STRPTR line, BOOL flag) {
     LONG moduleLines = 0;
-    readModule = nullptr;
+    readSlot = MAX_MODULES;
     do {
         LineKind kind = classify(line);
         if (kind == LineKind::EmptyBlock) dropLastByte(line);  // the semicolon; a module line remains
@@ -96,29 +100,30 @@ LONG processModuleName(STRPTR InLine, BOOL flag) {
     ++NumModules;
     if (flag) ModCnt = NumModules;
     std::fprintf(stderr, "MODULE:  %s:\n", InLine);
-    readModule = &Modules[FindModule(InLine)];
+    readSlot = FindModule(InLine);
     return 0;
 }
 
 LONG processFunctionName(STRPTR InLine) {
-    if (!readModule) return 0;  // a function line before any module line has no module
-    if (!AddFunction(readModule, InLine, readModule->deffncs)) {
+    Module *current = readModule();
+    if (!current) return 0;  // a function line before any module line has no module
+    if (!AddFunction(current, InLine, current->deffncs)) {
         alarmWithName(113, InLine, 87);
         return ERROR_NO_FREE_STORE;
     }
     if (sfuncs *seen = FindFuncEntry(InLine)) {
-        seen->ModuleName = readModule->name;
+        seen->ModuleName = current->name;
         std::fprintf(stderr, Msg(115), InLine);
     }
     LONG blank = FindBlankSFunc();
-    Function *record = FindFunction(InLine, readModule->deffncs);
+    Function *record = FindFunction(InLine, current->deffncs);
     if (blank < 0) {
         alarmWithName(114, InLine, 87);
         return ERROR_NO_FREE_STORE;
     }
     SFuncs[blank].Name = record->name;
     SFuncs[blank].Used = record->used;
-    SFuncs[blank].ModuleName = readModule->name;
+    SFuncs[blank].ModuleName = current->name;
     std::fprintf(stderr, "%s\n", InLine);
     return 0;
 }
@@ -154,7 +159,7 @@ LONG SaveFunctionFile(STRPTR filename) {
     if (fp && !ok) AbandonTemp(fp);
     if (fp && ok) ok = CommitTemp(fp) == 0;
     if (!ok) {
-        alarmWithName(107, filename ? filename : "", 95);
+        alarmWithName(107, name ? name : "", 95);
         return -1;
     }
     return 0;

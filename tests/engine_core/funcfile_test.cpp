@@ -261,3 +261,13 @@ TEST_F(FuncFileTest, FailingWriteIsReportedAndKeepsTheOldFile) {
         EXPECT_EQ(filesInDir(), (Strings{"saved.txt"}));
     }
 }
+
+TEST_F(FuncFileTest, FunctionLineWithoutCurrentModuleWritesNothing) {
+    Name file(writeFile("funcs.txt", "work:a.c:\nmain;\n"));
+    EXPECT_EQ(LoadFunctionFile(file()), 0);
+    ResetModel();  // the module of the last read is gone
+    char line[] = "orphan";
+    EXPECT_EQ(processFunctionName(line), 0);
+    EXPECT_EQ(CountSFuncs(), 0);
+    EXPECT_EQ(CountModules(Modules), 0);
+}
