@@ -402,3 +402,21 @@ TEST_F(DiagramTest, LongBannerIsCutTo79Characters) {
     unsetenv("LANGUAGE");
     EXPECT_EQ(lines(report())[0], longBanner.substr(0, 79) + rep(11, ' ') + "Page:   1");
 }
+
+// A chain thousands of levels deep is drawn whole (the printer recurses once a level).
+TEST_F(DiagramTest, ChainOfThousandsOfFunctions) {
+    Module *m = module("chain.c");
+    constexpr int n = 4000;
+    std::vector<std::string> chain;
+    chain.reserve(n);
+    for (int i = 0; i < n; ++i) chain.push_back("f" + std::to_string(i));
+    std::vector<Function *> defs;
+    for (const std::string &name : chain) defs.push_back(define(m, name.c_str(), 1));
+    for (int i = 0; i + 1 < n; ++i) call(defs[i], chain[i + 1].c_str(), 1);
+    openReport(0);
+    EXPECT_EQ(PrintFunctionCalls(0, prepare("f0")), 0);
+    EXPECT_EQ(boxes(report()), static_cast<size_t>(n));
+    EXPECT_EQ(StkIndex, 0);
+    // n pushes are tried (the target and every function with a callee); 100 fit.
+    EXPECT_EQ(requesters().size(), static_cast<size_t>(n - 100));
+}
