@@ -163,9 +163,9 @@ LONG File_DirReq(STRPTR path, STRPTR drawer, TagItem *tags) {
     LONG result = 0;
     if (AslRequest(fr, nullptr)) {
         StringNCopy(path, fr->fr_Drawer, kPathBuffer - 1);
-        size_t dlen = std::strlen(path);
+        size_t dlen = std::strlen(fr->fr_Drawer);  // the whole drawer, not the part that fitted
         size_t flen = std::strlen(fr->fr_File);
-        bool slash = dlen > 0 && path[dlen - 1] != '/' && path[dlen - 1] != ':';
+        bool slash = dlen > 0 && fr->fr_Drawer[dlen - 1] != '/' && fr->fr_Drawer[dlen - 1] != ':';
         // A drawer and file that do not fit the caller's 512-byte buffer count as no choice.
         if (dlen >= 2 && dlen + (slash ? 1 : 0) + flen < kPathBuffer) {
             if (slash) std::strcat(path, "/");
