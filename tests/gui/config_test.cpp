@@ -1,0 +1,261 @@
+// config_test.cpp: the twelve settings read from the icon and written back to it.
+#include <cstdlib>
+#include <filesystem>
+
+#include "CommonFuncs.h"
+#include "commands.h"
+#include "config.h"
+#include "fixture.h"
+#include "input.h"
+#include "platform/icon.h"
+#include "questions.h"
+#include "startup.h"
+#include "window.h"
+
+using Config = FrontEnd;
+
+namespace {
+// Reads the icon beside the program as start-up does.
+void readIcon(const std::string &programName) {
+    std::string argv0 = "some/where/" + programName;
+    char *argv[] = {argv0.data(), nullptr};
+    ReadIconSettings(1, argv);
+}
+
+// The twelve entries as a fresh start writes them, slot by slot (derived from the slot table).
+std::vector<std::string> defaultEntries() {
+    return {"TARGETFUNCTION=main", "OUTPUTSUFFIX=.diagram", "TEMPFILENAME=Sys:T/Funcs.txt",
+            "LISTFILENAME=Ramula.rm", "DEFAULTOUTPUT=Ramula_Output", "HELPVIEWER=MultiView",
+            "PAGELENGTH=66", "PAGEWIDTH=80", "RIGHTMARGIN=5", "LEFTMARGIN=5",
+            "SCANNERNAME=RMDefScanner", "SCANNEROUTPUT=Sys:T/scan.out"};
+}
+}  // namespace
+
+TEST_F(Config, AnIconWithOnlyPageWidthChangesOnlyThePageWidth) {
+    writeIcon({"PAGEWIDTH=132"});
+    readIcon(programName);
+    EXPECT_EQ(TTPageWidth, 132);
+    EXPECT_EQ(TTPageLength, 66);
+    EXPECT_EQ(TTRightMargin, 5);
+    EXPECT_EQ(TTLeftMargin, 5);
+    EXPECT_EQ(TTScannerOutput, DefScannerOutput);
+    EXPECT_EQ(TTScannerName, DefScannerName);
+    EXPECT_EQ(TTTargetFunction, DefTargetFunction);
+    EXPECT_EQ(TTOutputSuffix, DefOutputSuffix);
+    EXPECT_EQ(TTTempFileName, DefTempFileName);
+    EXPECT_EQ(TTListFileName, DefListFileName);
+    EXPECT_EQ(TTDefaultOutput, DefDefaultOutput);
+    EXPECT_EQ(TTHelpViewer, DefHelpViewer);
+    EXPECT_STREQ(DefListFileName, "Ramula.rm");
+    EXPECT_EQ(GadgetNumber(GD_WidthInt), 80);  // settings change no gadget
+}
+
+TEST_F(Config, EveryToolTypeIsReadAndNamesIgnoreCase) {
+    writeIcon({"scanneroutput=/s/out", "ScannerName=scan2", "TARGETFUNCTION=start", "OUTPUTSUFFIX=.txt",
+               "TEMPFILENAME=/t/f", "LISTFILENAME=my.rm", "DEFAULTOUTPUT=Rep", "HELPVIEWER=less",
+               "PAGELENGTH=60", "PAGEWIDTH=100", "RIGHTMARGIN=7", "LEFTMARGIN=2"});
+    readIcon(programName);
+    EXPECT_STREQ(TTScannerOutput, "/s/out");
+    EXPECT_STREQ(TTScannerName, "scan2");
+    EXPECT_STREQ(TTTargetFunction, "start");
+    EXPECT_STREQ(TTOutputSuffix, ".txt");
+    EXPECT_STREQ(TTTempFileName, "/t/f");
+    EXPECT_STREQ(TTListFileName, "my.rm");
+    EXPECT_EQ(TTListFileName, DefListFileName);  // copied into its own buffer
+    EXPECT_STREQ(TTDefaultOutput, "Rep");
+    EXPECT_STREQ(TTHelpViewer, "less");
+    EXPECT_EQ(TTPageLength, 60);
+    EXPECT_EQ(TTPageWidth, 100);
+    EXPECT_EQ(TTRightMargin, 7);
+    EXPECT_EQ(TTLeftMargin, 2);
+}
+
+TEST_F(Config, EmptyEntriesGiveEmptyTextsAndZeroWithoutARangeTest) {
+    writeIcon({"OUTPUTSUFFIX", "DEFAULTOUTPUT=", "PAGELENGTH=", "PAGEWIDTH=-40"});
+    readIcon(programName);
+    EXPECT_STREQ(TTOutputSuffix, "");
+    EXPECT_STREQ(TTDefaultOutput, "");
+    EXPECT_EQ(TTPageLength, 0);
+    EXPECT_EQ(TTPageWidth, -40);
+}
+
+TEST_F(Config, NoIconANonTextIconOrAnEmptyOneLeavesTheDefaults) {
+    readIcon(programName);  // none
+    EXPECT_EQ(TTPageWidth, 80);
+    writeFile(iconFile(), std::string("PAGEWIDTH=132\n\0\x01\x02", 17));
+    readIcon(programName);
+    EXPECT_EQ(TTPageWidth, 80);
+    writeFile(iconFile(), "");
+    readIcon(programName);
+    EXPECT_EQ(TTPageWidth, 80);
+}
+
+TEST_F(Config, AListFileNameLongerThanItsBufferIsCutTo511) {
+    std::string longName(5000, 'l');
+    writeIcon({"LISTFILENAME=" + longName, "HELPVIEWER=" + longName});
+    readIcon(programName);
+    EXPECT_EQ(std::string(TTListFileName), std::string(511, 'l'));
+    EXPECT_EQ(std::string(TTHelpViewer).size(), 5000u);  // used in place, in the icon's text
+}
+
+TEST_F(Config, UpdateWritesTheTwelveEntriesInSlotOrderFromTheFields) {
+    writeIcon({"PAGEWIDTH=132"});
+    readIcon(programName);
+    UpdateIcon();
+    std::vector<std::string> want = defaultEntries();
+    want[7] = "PAGEWIDTH=80";  // the field, not the setting
+    EXPECT_EQ(iconLines(), want);
+}
+
+TEST_F(Config, TheFieldsTheUserTypedAreWritten) {
+    writeIcon({});
+    TypeIntoField(GD_OutFileStr, "Report1");
+    ClickCheckbox(GD_TargetFunction);
+    TypeIntoField(GD_FunctionStr, "start");
+    for (auto [box, field, value] : {std::tuple{GD_PageLength, GD_LengthInt, "60"}, std::tuple{GD_PageWidth, GD_WidthInt, "132"},
+                                     std::tuple{GD_RightMargin, GD_RightInt, "9"}, std::tuple{GD_LeftMargin, GD_LeftInt, "3"}}) {
+        ClickCheckbox(box);
+        TypeIntoField(field, value);
+    }
+    UpdateIcon();
+    std::vector<std::string> icon = iconLines();
+    ASSERT_EQ(icon.size(), 12u);
+    EXPECT_EQ(icon[0], "TARGETFUNCTION=start");
+    EXPECT_EQ(icon[4], "DEFAULTOUTPUT=Report1");
+    EXPECT_EQ(icon[6], "PAGELENGTH=60");
+    EXPECT_EQ(icon[7], "PAGEWIDTH=132");
+    EXPECT_EQ(icon[8], "RIGHTMARGIN=9");
+    EXPECT_EQ(icon[9], "LEFTMARGIN=3");
+}
+
+TEST_F(Config, EmptyTextFieldsWriteTheSettingsInForce) {
+    writeIcon({"DEFAULTOUTPUT=Kept", "TARGETFUNCTION=start"});
+    readIcon(programName);
+    ClickCheckbox(GD_TargetFunction);  // empties the function field
+    UpdateIcon();
+    std::vector<std::string> icon = iconLines();
+    ASSERT_EQ(icon.size(), 12u);
+    EXPECT_EQ(icon[0], "TARGETFUNCTION=start");
+    EXPECT_EQ(icon[4], "DEFAULTOUTPUT=Kept");
+}
+
+TEST_F(Config, AScannerNameSetByHandSurvivesTheUpdate) {
+    writeIcon({"SCANNERNAME=/opt/bin/MyScanner"});
+    readIcon(programName);
+    UpdateIcon();
+    EXPECT_EQ(iconLines()[10], "SCANNERNAME=/opt/bin/MyScanner");
+}
+
+TEST_F(Config, EntriesBehindTheTwelfthStayAndAShortIconGetsExactlyTwelve) {
+    std::vector<std::string> fourteen = defaultEntries();
+    fourteen.push_back("EXTRA=13");
+    fourteen.push_back("DONOTTOUCH");
+    writeIcon(fourteen);
+    UpdateIcon();
+    std::vector<std::string> want = defaultEntries();
+    want.push_back("EXTRA=13");
+    want.push_back("DONOTTOUCH");
+    EXPECT_EQ(iconLines(), want);
+
+    writeIcon({"A=1", "B=2", "C=3"});
+    UpdateIcon();
+    EXPECT_EQ(iconLines(), defaultEntries());
+}
+
+TEST_F(Config, AThousandEntriesKeepTheNineHundredAndEightyEightBehind) {
+    std::vector<std::string> many;
+    for (int i = 0; i < 1000; ++i) many.push_back("E" + std::to_string(i));
+    writeIcon(many);
+    UpdateIcon();
+    std::vector<std::string> icon = iconLines();
+    ASSERT_EQ(icon.size(), 1000u);
+    EXPECT_EQ(icon[11], "SCANNEROUTPUT=Sys:T/scan.out");
+    EXPECT_EQ(icon[12], "E12");
+    EXPECT_EQ(icon[999], "E999");
+}
+
+TEST_F(Config, LongValuesAreCutToTheirEntrysLimit) {
+    std::string v(600, 'v');
+    writeIcon({"HELPVIEWER=" + v, "OUTPUTSUFFIX=" + v, "TARGETFUNCTION=" + v, "SCANNEROUTPUT=" + std::string(5000, 's')});
+    readIcon(programName);
+    SetGadgetString(GD_FunctionStr, "");  // the function field falls back on the long setting
+    UpdateIcon();
+    std::vector<std::string> icon = iconLines();
+    ASSERT_EQ(icon.size(), 12u);
+    EXPECT_EQ(icon[5].size(), 511u);
+    EXPECT_EQ(icon[5].substr(0, 11), "HELPVIEWER=");
+    EXPECT_EQ(icon[1].size(), 32u);   // OUTPUTSUFFIX: 32
+    EXPECT_EQ(icon[0].size(), 128u);  // TARGETFUNCTION: 128
+    EXPECT_EQ(icon[11].size(), 511u);
+}
+
+TEST_F(Config, NoIconBesideTheProgramMeansNothingIsWritten) {
+    UpdateIcon();
+    EXPECT_FALSE(std::filesystem::exists(iconFile()));
+    EXPECT_EQ(diskobj, nullptr);
+}
+
+TEST_F(Config, MakeToolStrKeepsTheWholeEntryWithinItsLimit) {
+    char buff[TOOL_ENTRY_BYTES];
+    MakeToolStr(buff, "NAME", "value", 511);
+    EXPECT_STREQ(buff, "NAME=value");
+    MakeToolStr(buff, "NAME", "abcdefgh", 8);
+    EXPECT_STREQ(buff, "NAME=abc");
+    MakeToolStr(buff, "NAME", "abc", 5);
+    EXPECT_STREQ(buff, "NAME=");
+    MakeToolStr(buff, "NAME", "abc", 3);  // a name as long as the limit
+    EXPECT_STREQ(buff, "NAME=");
+}
+
+TEST_F(Config, AboutShowsTheNameTheAuthorAndTheContactWithOneButton) {
+    EXPECT_EQ(About(), 1);
+    EXPECT_EQ(last().title, "About " + programName + ":");
+    EXPECT_NE(last().body.find(programName + " 2.0 draws"), std::string::npos);
+    EXPECT_NE(last().body.find("Written by the Ramulet authors."), std::string::npos);
+    EXPECT_NE(last().body.find("Contact: the project's issue tracker"), std::string::npos);
+    EXPECT_EQ(last().body.find('@'), std::string::npos);
+    EXPECT_EQ(last().buttons, "OKAY");
+}
+
+TEST_F(Config, AboutWithoutAProgramNameShowsRamulet) {
+    PlatformInit("");
+    About();
+    EXPECT_EQ(last().title, "About Ramulet:");
+    PlatformInit(std::string(600, 'n').c_str());  // too long for the 512-byte name
+    About();
+    EXPECT_EQ(last().title, "About Ramulet:");
+}
+
+TEST_F(Config, TheVersionStringHasTheStandardForm) {
+    EXPECT_EQ(std::string(VersionString).substr(0, 19), "$VER: Ramulet 2.0 (");
+    EXPECT_EQ(std::string(VersionString).back(), ')');
+}
+
+// A catalog that translates the tool-type names: they are read and written translated.
+class TranslatedConfig : public FrontEnd {
+protected:
+    void SetUp() override {
+        startProgram = false;
+        FrontEnd::SetUp();
+        std::filesystem::create_directories(dir + "/catalogs/xx");
+        writeFile(dir + "/catalogs/xx/ramulet.catalog", "45\tSEITENBREITE\n50\tHILFE\n");
+        setenv("RAMULET_CATALOG_DIR", (dir + "/catalogs").c_str(), 1);
+        setenv("LANGUAGE", "xx", 1);
+        ASSERT_EQ(SetupProgram(), 0);
+        DisableGadgets();
+    }
+};
+
+TEST_F(TranslatedConfig, NamesComeFromTheCatalog) {
+    EXPECT_STREQ(_PageWidth, "SEITENBREITE");
+    EXPECT_STREQ(_HelpViewer, "HILFE");
+    EXPECT_STREQ(_PageLength, "PAGELENGTH");
+    writeIcon({"SEITENBREITE=120", "PAGEWIDTH=99"});
+    readIcon(programName);
+    EXPECT_EQ(TTPageWidth, 120);
+    UpdateIcon();
+    std::vector<std::string> icon = iconLines();
+    ASSERT_EQ(icon.size(), 12u);
+    EXPECT_EQ(icon[5], "HILFE=MultiView");
+    EXPECT_EQ(icon[7], "SEITENBREITE=80");
+}

@@ -1,0 +1,289 @@
+// filelist_test.cpp: the source-file list: slots, adding, deleting, list files, requesters.
+#include "CommonFuncs.h"
+#include "config.h"
+#include "filelist.h"
+#include "fixture.h"
+#include "input.h"
+#include "questions.h"
+#include "startup.h"
+#include "window.h"
+
+using FileList = FrontEnd;
+
+namespace {
+std::vector<std::string> names(int n, const std::string &stem = "f") {
+    std::vector<std::string> v;
+    for (int i = 1; i <= n; ++i) v.push_back(stem + std::to_string(i) + ".c");
+    return v;
+}
+std::vector<std::string> withBlanks(std::vector<std::string> v) {
+    v.resize(RM_FILE_SLOTS);
+    return v;
+}
+const char *fileTag(ULONG tag) {
+    const TagItem *t = FindTagItem(tag, Headless().fileRequests.back().data());
+    return t ? reinterpret_cast<const char *>(t->ti_Data) : nullptr;
+}
+}  // namespace
+
+TEST_F(FileList, EveryChangeReattachesTheLabelsWithTheFirstRowSelected) {
+    addFiles({"a.c"});
+    Gadget *lv = RMGadgets[GD_FilesLV];
+    EXPECT_EQ(lv->Labels, &FList);
+    EXPECT_FALSE(lv->LabelsDetached);
+    EXPECT_EQ(lv->Selected, 0);
+    EXPECT_EQ(slots(), withBlanks({"a.c"}));
+}
+
+TEST_F(FileList, TheHundredAndFirstFileOverwritesTheFirstRowAfterAnAdvice) {
+    addFiles(names(100));
+    EXPECT_TRUE(shown().empty());
+    addFiles({"extra.c"});
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(last().title, "User Advisement:");
+    EXPECT_EQ(last().body, "You have filled up the Source Files List (max = 100)!\nOver-writing the first item.");
+    EXPECT_EQ(last().buttons, " OKAY! ");
+    std::vector<std::string> want = names(100);
+    want[0] = "extra.c";
+    EXPECT_EQ(slots(), want);
+}
+
+TEST_F(FileList, DeletingTheSecondOfThreeLeavesABlankRowThatTheNextFileFills) {
+    addFiles({"a.c", "b.c", "c.c"});
+    PressGadget(GD_FilesLV, 1);  // the row's name goes into the field
+    EXPECT_STREQ(GadgetString(GD_FileNameStr), "b.c");
+    PressGadget(GD_DeleteFile);
+    EXPECT_STREQ(GadgetString(GD_FileNameStr), "");
+    EXPECT_EQ(slots(), withBlanks({"a.c", "", "c.c"}));
+    addFiles({"d.c"});
+    EXPECT_EQ(slots(), withBlanks({"a.c", "d.c", "c.c"}));
+}
+
+TEST_F(FileList, TheSamePathTwiceIsKeptAndDeleteRemovesTheFirstOnly) {
+    addFiles({"a.c", "b.c", "a.c"});
+    SetGadgetString(GD_FileNameStr, "a.c");
+    PressGadget(GD_DeleteFile);
+    EXPECT_EQ(slots(), withBlanks({"", "b.c", "a.c"}));
+}
+
+TEST_F(FileList, DeletingAPathNotInTheListChangesNothing) {
+    addFiles({"a.c"});
+    SetGadgetString(GD_FileNameStr, "zzz.c");
+    EXPECT_EQ(PressGadget(GD_DeleteFile), 1);
+    EXPECT_STREQ(GadgetString(GD_FileNameStr), "zzz.c");
+    EXPECT_EQ(slots(), withBlanks({"a.c"}));
+}
+
+TEST_F(FileList, ListRowClicksFillTheFieldBlankRowsEmptyItOutOfRangeRowsAreIgnored) {
+    addFiles({"a.c"});
+    SetGadgetString(GD_FileNameStr, "typed");
+    PressGadget(GD_FilesLV, 5);
+    EXPECT_STREQ(GadgetString(GD_FileNameStr), "");
+    PressGadget(GD_FilesLV, 0);
+    EXPECT_STREQ(GadgetString(GD_FileNameStr), "a.c");
+    EXPECT_EQ(PressGadget(GD_FilesLV, 150), 1);
+    EXPECT_STREQ(GadgetString(GD_FileNameStr), "a.c");
+}
+
+TEST_F(FileList, ReturnInTheFieldAddsItsTextAndKeepsIt) {
+    EXPECT_EQ(TypeIntoField(GD_FileNameStr, "x.c"), 1);
+    EXPECT_STREQ(GadgetString(GD_FileNameStr), "x.c");
+    TypeIntoField(GD_FileNameStr, "");
+    EXPECT_EQ(slots(), withBlanks({"x.c"}));
+}
+
+TEST_F(FileList, AddFileWithTextInTheFieldOnlyEmptiesTheField) {
+    SetGadgetString(GD_FileNameStr, "typed.c");
+    EXPECT_EQ(PressGadget(GD_AddFile), 1);
+    EXPECT_STREQ(GadgetString(GD_FileNameStr), "");
+    EXPECT_TRUE(Headless().fileRequests.empty());
+    EXPECT_EQ(slots(), withBlanks({}));
+}
+
+TEST_F(FileList, AddFileJoinsTheRequestersDrawerAndFile) {
+    Headless().fileAnswers = {{"/src/proj", "a.c"}, {"RAM:", "b.c"}, {"work/", "c.c"}, {"", ""}, {"x", "d.c"}};
+    for (int i = 0; i < 5; ++i) PressGadget(GD_AddFile);  // the last two: cancelled, drawer too short
+    EXPECT_EQ(slots(), withBlanks({"/src/proj/a.c", "RAM:b.c", "work/c.c"}));
+    EXPECT_STREQ(fileTag(ASLFR_TitleText), "Enter a File Name...");
+    EXPECT_STREQ(fileTag(ASLFR_InitialPattern), "#?");
+    EXPECT_EQ(FindTagItem(ASLFR_Window, Headless().fileRequests.back().data())->ti_Data,
+              reinterpret_cast<uintptr_t>(RMWnd));
+    EXPECT_TRUE(shown().empty());
+}
+
+TEST_F(FileList, FileRequesterTagsStartAsDesigned) {
+    struct Want {
+        ULONG tag;
+        uintptr_t value;
+    };
+    const Want numbers[] = {{ASLFR_InitialHeight, 500}, {ASLFR_InitialWidth, 400}, {ASLFR_InitialTopEdge, 16},
+                            {ASLFR_InitialLeftEdge, 100}, {ASLFR_Flags1, FRF_DOPATTERNS},
+                            {ASLFR_Flags2, FRF_REJECTICONS}, {ASLFR_SleepWindow, 1}, {ASLFR_PrivateIDCMP, 1}};
+    for (const Want &w : numbers) EXPECT_EQ(FindTagItem(w.tag, FileTags.data())->ti_Data, w.value) << w.tag;
+    auto text = [](ULONG tag) { return reinterpret_cast<const char *>(FindTagItem(tag, FileTags.data())->ti_Data); };
+    EXPECT_STREQ(text(ASLFR_TitleText), "Enter a File Name...");
+    EXPECT_STREQ(text(ASLFR_PositiveText), " OKAY! ");
+    EXPECT_STREQ(text(ASLFR_NegativeText), " CANCEL! ");
+    EXPECT_STREQ(text(ASLFR_InitialPattern), "#?");
+    EXPECT_STREQ(text(ASLFR_InitialFile), "");
+    EXPECT_STREQ(text(ASLFR_InitialDrawer), "RAM:");
+    EXPECT_EQ(FileTags[0].ti_Tag, ASLFR_Window);
+    EXPECT_EQ(FileTags[15].ti_Tag, TAG_DONE);
+}
+
+TEST_F(FileList, AFieldTakes512CharactersAndASlot511) {
+    std::string longPath(600, 'p');
+    TypeIntoField(GD_FileNameStr, longPath.c_str());
+    EXPECT_EQ(std::string(GadgetString(GD_FileNameStr)).size(), 512u);
+    EXPECT_EQ(slots()[0], std::string(511, 'p'));
+    EXPECT_EQ(slots()[1], "");
+}
+
+TEST_F(FileList, MakeFileListWritesTheUsedSlotsInOrderAndLeavesBlanksOut) {
+    addFiles({"a.c", "b.c", "c.c"});
+    SetGadgetString(GD_FileNameStr, "b.c");
+    PressGadget(GD_DeleteFile);
+    char name[] = "  out.rm  ";  // blanks around the name are trimmed, as OpenFile does
+    EXPECT_EQ(MakeFileList(name), 2);
+    EXPECT_EQ(readFile(path("out.rm")), "a.c\nc.c\n");
+}
+
+TEST_F(FileList, AnEmptyListGivesAnEmptyListFileAndZero) {
+    char name[] = "empty.rm";
+    EXPECT_EQ(MakeFileList(name), 0);
+    EXPECT_EQ(readFile(path("empty.rm")), "");
+}
+
+TEST_F(FileList, AListFileThatCannotBeWrittenGivesMinusOne) {
+    char name[64];
+    StringCopy(name, "no-such-dir/x.rm");
+    EXPECT_EQ(MakeFileList(name), -1);
+    char dirName[] = "/";
+    EXPECT_EQ(MakeFileList(dirName), -1);
+}
+
+// Loading list files: what the slots hold afterwards.
+struct LoadCase {
+    const char *name;
+    int before;            // names in the list before loading
+    std::string contents;  // the list file
+    std::vector<std::string> want;
+};
+
+inline void PrintTo(const LoadCase &c, std::ostream *os) { *os << c.name; }
+
+class LoadList : public FrontEnd, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadList, ReplacesSlotsFromTheFirstOnAndKeepsTheRest) {
+    const LoadCase &c = GetParam();
+    addFiles(names(c.before, "old"));
+    std::string file = writeFile("list.rm", c.contents);
+    EXPECT_EQ(LoadFileList(file.data()), 0);
+    EXPECT_EQ(slots(), withBlanks(c.want));
+    EXPECT_TRUE(shown().empty());
+}
+
+namespace {
+std::string numberedLines(int n) {
+    std::string s;
+    for (int i = 1; i <= n; ++i) s += "line" + std::to_string(i) + ".c\n";
+    return s;
+}
+std::vector<std::string> numberedNames(int n) {
+    std::vector<std::string> v;
+    for (int i = 1; i <= n; ++i) v.push_back("line" + std::to_string(i) + ".c");
+    return v;
+}
+std::vector<std::string> threeThenOld() {
+    std::vector<std::string> v = {"x.c", "y.c", "z.c"};
+    for (int i = 4; i <= 10; ++i) v.push_back("old" + std::to_string(i) + ".c");
+    return v;
+}
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LoadList,
+    ::testing::Values(
+        LoadCase{"ThreeLinesIntoTen", 10, "x.c\ny.c\nz.c\n", threeThenOld()},
+        LoadCase{"ThreeHundredLinesFillTheHundredSlots", 0, numberedLines(300), numberedNames(100)},
+        LoadCase{"ALongLineFillsOneSlotAndItsRestTheNext", 0, std::string(300, 'L') + "\nend.c\n",
+                 {std::string(254, 'L'), std::string(46, 'L'), "end.c"}},
+        LoadCase{"AnEmptyLineGivesABlankRow", 0, "a.c\n\nb.c\n", {"a.c", "", "b.c"}},
+        LoadCase{"ALastLineWithoutNewline", 0, "a.c\nb.c", {"a.c", "b.c"}},
+        LoadCase{"AnEmptyFileChangesNothing", 2, "", {"old1.c", "old2.c"}},
+        LoadCase{"BinaryBytesStayBytes", 0, std::string("a\0b\n\xff\xfe\n", 7), {"a", "\xff\xfe"}}),
+    [](const ::testing::TestParamInfo<LoadCase> &info) { return info.param.name; });
+
+TEST_F(FileList, AnEmptyLineInAListFileIsLeftOutWhenWrittenAgain) {
+    std::string file = writeFile("list.rm", "a.c\n\nb.c\n");
+    LoadFileList(file.data());
+    char out[] = "again.rm";
+    EXPECT_EQ(MakeFileList(out), 2);
+    EXPECT_EQ(readFile(path("again.rm")), "a.c\nb.c\n");
+}
+
+TEST_F(FileList, AListFileThatCannotBeReadIsReportedAndLeavesTheListAlone) {
+    addFiles({"a.c"});
+    char name[] = "missing%s.rm";  // a "%" in the name is shown as it is
+    EXPECT_EQ(LoadFileList(name), -1);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(last().title, "ATTENTION User:");
+    EXPECT_EQ(last().body, "Could NOT open missing%s.rm file! ");
+    EXPECT_EQ(last().buttons, "OKAY");
+    EXPECT_EQ(slots(), withBlanks({"a.c"}));
+}
+
+TEST_F(FileList, LoadListFileSetsItsTitleAndPatternAndTheListFileSetting) {
+    writeFile("mine.rm", "a.c\nb.c\n");
+    Headless().fileAnswers = {{dir, "mine.rm"}, {"", ""}};
+    EXPECT_EQ(PressGadget(GD_LoadListFile), 1);
+    EXPECT_STREQ(fileTag(ASLFR_TitleText), "Load a List File... ");
+    EXPECT_STREQ(fileTag(ASLFR_InitialPattern), "#?.rm");
+    EXPECT_EQ(slots(), withBlanks({"a.c", "b.c"}));
+    EXPECT_EQ(std::string(TTListFileName), dir + "/mine.rm");
+    EXPECT_EQ(TTListFileName, DefListFileName);
+    EXPECT_STREQ(RMWnd->Title, RMWdt);
+    PressGadget(GD_AddFile);  // the next requester shows what "_Load FileList!" left
+    EXPECT_STREQ(fileTag(ASLFR_TitleText), "Load a List File... ");
+    EXPECT_STREQ(fileTag(ASLFR_InitialPattern), "#?.rm");
+}
+
+TEST_F(FileList, LoadListFileThatCannotBeReadAsksAndContinueStillTakesThePath) {
+    Headless().fileAnswers = {{dir, "gone.rm"}};
+    Headless().answers = {1, 1};  // OKAY, then CONTINUE
+    EXPECT_EQ(PressGadget(GD_LoadListFile), 1);
+    ASSERT_EQ(shown().size(), 2u);
+    EXPECT_EQ(shown()[0].body, "Could NOT open " + dir + "/gone.rm file! ");
+    EXPECT_EQ(shown()[1].title, "Help me out, User:");
+    EXPECT_EQ(shown()[1].body, "Could NOT open " + dir + "/gone.rm list file!\nShould I Continue?");
+    EXPECT_EQ(shown()[1].buttons, "CONTINUE|ABORT");
+    EXPECT_EQ(std::string(TTListFileName), dir + "/gone.rm");
+}
+
+TEST_F(FileList, LoadListFileThatCannotBeReadAndAbortEndsTheProgram) {
+    Headless().fileAnswers = {{dir, "gone.rm"}};
+    Headless().answers = {1, 0};
+    EXPECT_EQ(PressGadget(GD_LoadListFile), 0);
+    EXPECT_STREQ(TTListFileName, "Ramula.rm");
+}
+
+TEST_F(FileList, CancelledLoadRequesterAsks) {
+    for (LONG answer : {1, 0}) {
+        Headless().answers = {answer};
+        EXPECT_EQ(PressGadget(GD_LoadListFile), answer);
+        EXPECT_EQ(last().title, "Program ERROR:");
+        EXPECT_EQ(last().body, "Problem with Load ListFile Requester!\nShould I Continue?");
+    }
+    EXPECT_STREQ(TTListFileName, "Ramula.rm");
+    EXPECT_EQ(slots(), withBlanks({}));
+}
+
+TEST_F(FileList, FindFileNodePtrComparesTheGivenNumberOfCharacters) {
+    addFiles({"alpha.c", "beta.c"});
+    Node *nodes = lvm->lvm_Nodes;
+    EXPECT_EQ(FindFileNodePtr(nodes, "beta.c", 512), &nodes[1]);
+    EXPECT_EQ(FindFileNodePtr(nodes, "al", 2), &nodes[0]);
+    EXPECT_EQ(FindFileNodePtr(nodes, "al", 512), nullptr);
+    EXPECT_EQ(FindFileNodePtr(nodes, "", 512), &nodes[2]);  // the first empty slot
+    EXPECT_EQ(FindBlankNode(nodes), &nodes[2]);
+}

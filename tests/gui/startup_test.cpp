@@ -1,0 +1,173 @@
+// startup_test.cpp: start-up in its order, its failures, and the end of a run.
+#include <filesystem>
+
+#include "CommonFuncs.h"
+#include "RMStructs.h"
+#include "config.h"
+#include "filelist.h"
+#include "fixture.h"
+#include "platform/exec.h"
+#include "questions.h"
+#include "startup.h"
+#include "window.h"
+
+namespace {
+class StartUp : public FrontEnd {
+protected:
+    void SetUp() override {
+        startProgram = false;
+        FrontEnd::SetUp();
+    }
+    // Nothing of the program is held.
+    static void expectNothingHeld() {
+        EXPECT_EQ(lvm, nullptr);
+        EXPECT_EQ(GadToolsBase, nullptr);
+        EXPECT_EQ(IGadTools, nullptr);
+        EXPECT_EQ(exec_test::OpenCount("gadtools.library"), 0);
+        EXPECT_EQ(Scr, nullptr);
+        EXPECT_EQ(VisualInfo, nullptr);
+        EXPECT_EQ(RMWnd, nullptr);
+        EXPECT_EQ(catalog, nullptr);
+    }
+    int runProgram() {
+        std::string argv0 = "/anywhere/" + programName;
+        char *argv[] = {argv0.data(), nullptr};
+        return RamuletWindowMain(1, argv);
+    }
+};
+}  // namespace
+
+TEST_F(StartUp, BringsUpTheListTheLibraryTheScreenAndTheWindow) {
+    long live = exec_test::LiveAllocations();
+    ASSERT_EQ(SetupProgram(), 0);
+    ASSERT_NE(lvm, nullptr);
+    EXPECT_EQ(lvm->lvm_NumItems, 100);
+    EXPECT_EQ(lvm->lvm_NodeLength, 512);
+    EXPECT_EQ(FList.lh_Head, &lvm->lvm_Nodes[0]);
+    EXPECT_EQ(exec_test::OpenCount("gadtools.library"), 1);
+    EXPECT_NE(IGadTools, nullptr);
+    ASSERT_NE(Scr, nullptr);
+    EXPECT_EQ(Scr->name, "Workbench");
+    EXPECT_TRUE(UnlockFlag);
+    EXPECT_NE(VisualInfo, nullptr);
+    EXPECT_EQ(Font, &Attr);
+    EXPECT_NE(RMWnd, nullptr);
+    EXPECT_EQ(userinfo.window, RMWnd);
+    ShutDownProgram();
+    expectNothingHeld();
+    EXPECT_EQ(exec_test::LiveAllocations(), live);
+    ShutDownProgram();  // nothing left to release twice
+}
+
+TEST_F(StartUp, SetupCatalogFillsTheLabelsTheMenuAndTheRequesterTexts) {
+    ASSERT_EQ(SetupProgram(), 0);
+    EXPECT_STREQ(RMNGad[GD_PageLength].ng_GadgetText, "page length");
+    EXPECT_STREQ(RMNGad[GD_FilesLV].ng_GadgetText, "Source Files:");
+    EXPECT_EQ(RMNGad[GD_FileNameStr].ng_GadgetText, nullptr);
+    EXPECT_STREQ(RMNGad[GD_BuildFuncs].ng_GadgetText, "_Build Functions!");
+    EXPECT_STREQ(RMNGad[GD_LoadListFile].ng_GadgetText, "_Load FileList!");
+    EXPECT_STREQ(RMNewMenu[0].nm_Label, "PROJECT");
+    EXPECT_EQ(RMNewMenu[3].nm_Label, NM_BARLABEL);
+    EXPECT_STREQ(RMNewMenu[4].nm_CommKey, "I");
+    EXPECT_STREQ(RMNewMenu[5].nm_CommKey, "H");
+    EXPECT_STREQ(_ScannerOutput, "SCANNEROUTPUT");
+    EXPECT_STREQ(_LeftMargin, "LEFTMARGIN");
+    EXPECT_STREQ(_HelpViewer, "HELPVIEWER");
+    EXPECT_STREQ(ScrTitle, "Ramulet (Linux edition) (C) 2026 by the Ramulet authors:");
+}
+
+TEST_F(StartUp, NoMemoryForTheListGives103AndHoldsNothing) {
+    exec_test::FailAllocationAt(1);
+    EXPECT_EQ(SetupProgram(), 103);
+    expectNothingHeld();
+}
+
+TEST_F(StartUp, NoGadgetLibraryOrInterfaceGives122AndReleasesEverything) {
+    for (bool interfaceOnly : {false, true}) {
+        long live = exec_test::LiveAllocations();
+        if (interfaceOnly) exec_test::FailInterface("gadtools.library", true);
+        else exec_test::FailLibrary("gadtools.library", true);
+        EXPECT_EQ(SetupProgram(), 122);
+        expectNothingHeld();
+        EXPECT_EQ(exec_test::LiveAllocations(), live);
+        exec_test::ResetLibraries();
+        OpenStartupLibraries();
+    }
+}
+
+TEST_F(StartUp, NoDisplayGives320AndTheProgramSaysSoOnceAndEndsWith20) {
+    Headless().displayAvailable = false;
+    EXPECT_EQ(SetupProgram(), 320);
+    expectNothingHeld();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runProgram(), 20);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(Lines(err).size(), 1u);
+    EXPECT_NE(err.find("no display"), std::string::npos);
+}
+
+TEST_F(StartUp, OtherFailuresEndWith20Silently) {
+    exec_test::FailLibrary("gadtools.library", true);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(runProgram(), 20);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST_F(StartUp, AnActiveOtherScreenIsUsedWithoutALock) {
+    Screen *other = LockPubScreen("Other");  // the screen of the active window
+    ASSERT_EQ(GetActiveScreen(), other);
+    ASSERT_EQ(SetupProgram(), 0);
+    EXPECT_EQ(Scr, other);
+    EXPECT_FALSE(UnlockFlag);
+    EXPECT_EQ(RMWnd->WScreen, other);
+    ShutDownProgram();
+    EXPECT_EQ(GetActiveScreen(), other);  // not released by the program
+    UnlockPubScreen(nullptr, other);
+}
+
+TEST_F(StartUp, QuitKeyEndsTheRunWith0DeletesTheScratchFileAndLeavesTheIcon) {
+    std::string scratch = path("scan.out");
+    writeFile("scan.out", "old scanner output");
+    writeIcon({"SCANNEROUTPUT=" + scratch, "PAGEWIDTH=132"});
+    EXPECT_EQ(runProgram(), 0);  // the headless script is empty: the user presses q
+    EXPECT_FALSE(std::filesystem::exists(scratch));
+    EXPECT_EQ(iconLines(), (std::vector<std::string>{"SCANNEROUTPUT=" + scratch, "PAGEWIDTH=132"}));
+    EXPECT_EQ(diskobj, nullptr);
+    EXPECT_EQ(RMWnd, nullptr);
+    EXPECT_EQ(lvm, nullptr);
+}
+
+TEST_F(StartUp, AScratchNameWithBlanksIsDeletedAsOneFile) {
+    std::string scratch = path("my scan.out");
+    writeFile("my scan.out", "x");
+    writeFile("my", "must stay");
+    writeIcon({"SCANNEROUTPUT=" + scratch});
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_FALSE(std::filesystem::exists(scratch));
+    EXPECT_TRUE(std::filesystem::exists(path("my")));
+}
+
+TEST_F(StartUp, TheDeleteRunsEvenWhenNoBuildMadeTheScratchFile) {
+    writeIcon({"SCANNEROUTPUT=" + path("never-made.out")});
+    EXPECT_EQ(runProgram(), 0);
+}
+
+TEST_F(StartUp, CloseGadgetWritesTheIconAndTheRunStillEndsWith0) {
+    writeIcon({"SCANNEROUTPUT=" + path("scan.out"), "PAGEWIDTH=132"});
+    IntuiMessage close{};
+    close.Class = IDCMP_CLOSEWINDOW;
+    Headless().script = {close};
+    EXPECT_EQ(runProgram(), 0);
+    std::vector<std::string> icon = iconLines();
+    ASSERT_EQ(icon.size(), 12u);
+    EXPECT_EQ(icon[7], "PAGEWIDTH=80");
+    EXPECT_EQ(icon[11], "SCANNEROUTPUT=" + path("scan.out"));
+    EXPECT_EQ(diskobj, nullptr);  // released at the end
+}
+
+TEST_F(StartUp, WithoutAnIconEverySettingKeepsItsDefault) {
+    EXPECT_EQ(runProgram(), 0);
+    EXPECT_EQ(TTPageWidth, 80);
+    EXPECT_EQ(TTScannerOutput, DefScannerOutput);
+    EXPECT_FALSE(std::filesystem::exists(iconFile()));
+}
