@@ -427,6 +427,7 @@ protected:
     EnvVar path{"PATH"};
     std::string out;
     std::string pathDir;
+    fs::path startDir = fs::current_path();
     void SetUp() override {
         DosTest::SetUp();
         out = tmp / "probe.out";
@@ -435,7 +436,7 @@ protected:
         path.set(pathDir.c_str());
         fs::current_path(tmp.path());
     }
-    void TearDown() override { fs::current_path("/"); }
+    void TearDown() override { fs::current_path(startDir); }
     std::string probe() const { return ProgramDirectory() + "/platform_probe"; }
     void installInPath(const std::string &name) {
         fs::copy_file(probe(), pathDir + "/" + name);
