@@ -91,6 +91,7 @@ struct FElements {
     Module *thisModule;
     LONG thisDepth;
 };
+constexpr LONG NEW_PAGE = 9999;  // a lineCnt that asks the next pagebreak for a new page
 extern FILE *outputFP;
 extern LONG _Left_Margin, _Page_Length, width, lineCnt, page;
 extern char use[32];

@@ -18,6 +18,8 @@ namespace {
 constexpr int BANNER_BUFFER = 80;
 constexpr int PREFIX_BUFFER = 80;
 constexpr LONG MAX_BOX_LEVELS = 19;  // "   |" a level: 76 bytes and the terminator fit 80
+constexpr LONG PAGE_RESERVE = 11;    // a new page starts when fewer lines than this are left
+constexpr LONG PAGE_COLUMN = 10;     // the page number's room at the end of the header line
 constexpr CONST_STRPTR tline = "+-------------------+";
 
 void putRepeated(char c, LONG n) {
@@ -29,7 +31,7 @@ void writeHeader() {
     StringNCopy(banner.data(), Msg(2), BANNER_BUFFER - 1);
     LeftMargin(outputFP);
     std::fputs(banner.data(), outputFP);
-    putRepeated(' ', width - 10 - StringLength(banner.data()));
+    putRepeated(' ', width - PAGE_COLUMN - StringLength(banner.data()));
     std::fprintf(outputFP, Msg(3), static_cast<int>(page));
     LeftMargin(outputFP);
     putRepeated('-', width);
@@ -89,13 +91,13 @@ void LeftMargin(FILE *output) {
 void pagebreak(LONG PageLen) {
     if (!outputFP) return;
     if (PageLen == 0) {
-        if (lineCnt == 9999) {
+        if (lineCnt == NEW_PAGE) {
             putRepeated('\n', 8);
             lineCnt = 0;
         }
         return;
     }
-    if (lineCnt > PageLen - 11) {
+    if (lineCnt > PageLen - PAGE_RESERVE) {
         std::fputc('\f', outputFP);
         lineCnt = 0;
     }

@@ -14,7 +14,7 @@ LONG clamp(LONG n, LONG most) { return n < 0 ? 0 : n > most ? most : n; }
 
 // Every section starts on a new page (or after eight newlines without pagination).
 void startSection() {
-    lineCnt = 9999;
+    lineCnt = NEW_PAGE;
     pagebreak(_Page_Length);
 }
 
