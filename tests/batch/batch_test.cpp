@@ -1,0 +1,218 @@
+// batch_test.cpp: Ramulet --batch run as a separate process: its help, its reports and its
+// exit codes. Each test runs a private copy of the programs (so the icon beside it is the
+// test's own) in a private directory.
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char **environ;
+namespace fs = std::filesystem;
+
+namespace {
+struct Outcome {
+    int status;
+    std::string out, err;
+};
+
+std::string readFile(const fs::path &p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
+
+class Batch : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char tmpl[] = "/tmp/ramulet-batch-XXXXXX";
+        ASSERT_NE(mkdtemp(tmpl), nullptr);
+        dir = tmpl;
+        fs::create_directories(dir / "bin");
+        fs::copy_file(RAMULET_PROGRAM, program());
+        fs::copy_file(RAMULET_SCANNER, dir / "bin" / "RMDefScanner");
+        for (const char *f : {"wordfreq.c", "table.c", "words.c", "wordfreq.h"})
+            fs::copy_file(fs::path(RAMULET_EXAMPLES) / f, dir / f);
+    }
+    void TearDown() override {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+    fs::path program() const { return dir / "bin" / "Ramulet"; }
+    std::vector<std::string> examples() const { return {"wordfreq.c", "table.c", "words.c"}; }
+
+    // Runs the program with args in the test's directory; stdout and stderr are kept.
+    Outcome run(std::vector<std::string> args, bool withDisplay = true) const {
+        args.insert(args.begin(), program().string());
+        std::vector<char *> argv;
+        for (auto &a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        std::vector<std::string> env = {"TMPDIR=" + dir.string(), "LANGUAGE=en", "PATH=/usr/bin:/bin"};
+        if (withDisplay)
+            if (const char *d = getenv("DISPLAY")) env.push_back(std::string("DISPLAY=") + d);
+        std::vector<char *> envp;
+        for (auto &e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        std::string out = (dir / "stdout").string(), err = (dir / "stderr").string();
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        pid_t pid = 0;
+        fs::path previous = fs::current_path();
+        fs::current_path(dir);
+        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
+        fs::current_path(previous);
+        posix_spawn_file_actions_destroy(&actions);
+        Outcome r{-1, "", ""};
+        if (spawned != 0) return r;
+        int status = 0;
+        waitpid(pid, &status, 0);
+        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        r.out = readFile(out);
+        r.err = readFile(err);
+        return r;
+    }
+    Outcome runOnExamples(std::vector<std::string> options) const {
+        for (const std::string &e : examples()) options.push_back(e);
+        options.insert(options.begin(), "--batch");
+        return run(options);
+    }
+    void write(const std::string &name, const std::string &text) const { std::ofstream(dir / name) << text; }
+    std::string report(const std::string &name) const { return readFile(dir / name); }
+
+    fs::path dir;
+};
+}  // namespace
+
+TEST_F(Batch, HelpListsEveryOptionAndEveryToolType) {
+    Outcome r = run({"--help"});
+    EXPECT_EQ(r.status, 0);
+    for (const char *option : {"--batch", "--list", "--output", "--function", "--stats-only", "--length", "--width",
+                               "--right", "--left", "--set", "--continue", "--help"})
+        EXPECT_TRUE(contains(r.out, std::string("  ") + option + " ")) << option;
+    for (const char *tool : {"SCANNEROUTPUT", "SCANNERNAME", "TARGETFUNCTION", "OUTPUTSUFFIX", "TEMPFILENAME",
+                             "LISTFILENAME", "DEFAULTOUTPUT", "HELPVIEWER", "PAGELENGTH", "PAGEWIDTH",
+                             "RIGHTMARGIN", "LEFTMARGIN"})
+        EXPECT_TRUE(contains(r.out, tool)) << tool;
+    EXPECT_EQ(r.err, "");
+}
+
+TEST_F(Batch, TheExampleProgramGivesAReportAndExitStatus0) {
+    Outcome r = runOnExamples({"--output", "wordfreq"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string text = report("wordfreq.diagram");
+    EXPECT_TRUE(contains(text, "| main              |")) << text;
+    EXPECT_TRUE(contains(text, "| table_add         |"));
+    EXPECT_TRUE(contains(text, "Module stat's"));
+    EXPECT_TRUE(contains(text, "Function index"));
+    EXPECT_TRUE(contains(text, "Un-used function list"));
+    EXPECT_EQ(readFile(dir / "Ramula.rm"), "wordfreq.c\ntable.c\nwords.c\n");  // the list file, as the window writes it
+    EXPECT_FALSE(contains(r.err, "Should I Continue?"));
+}
+
+TEST_F(Batch, WithoutAnOutputNameTheDefaultOutputSettingIsUsed) {
+    Outcome r = runOnExamples({});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(fs::exists(dir / "Ramula_Output.diagram"));
+}
+
+TEST_F(Batch, StatisticsOnlyLeavesTheDiagramOut) {
+    Outcome r = runOnExamples({"--stats-only", "--output", "stats"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string text = report("stats.diagram");
+    EXPECT_TRUE(contains(text, "Total source size = 2999 bytes in 148 lines for 3 modules"));
+    EXPECT_FALSE(contains(text, "+-------------------+"));
+}
+
+TEST_F(Batch, SettingsComeFromTheIconBesideTheProgramAndSetOverridesThem) {
+    std::ofstream(dir / "bin" / "Ramulet.info") << "OUTPUTSUFFIX=.rep\nDEFAULTOUTPUT=fromicon\n";
+    EXPECT_EQ(runOnExamples({}).status, 0);
+    EXPECT_TRUE(fs::exists(dir / "fromicon.rep"));
+    EXPECT_EQ(runOnExamples({"--set", "outputsuffix=.txt"}).status, 0);
+    EXPECT_TRUE(fs::exists(dir / "fromicon.txt"));
+    EXPECT_EQ(readFile(dir / "bin" / "Ramulet.info"), "OUTPUTSUFFIX=.rep\nDEFAULTOUTPUT=fromicon\n");  // never written
+}
+
+TEST_F(Batch, AListFileIsLoadedFirstAndBecomesTheListFile) {
+    write("mine.rm", "wordfreq.c\ntable.c\n");
+    Outcome r = run({"--batch", "--list", "mine.rm", "--output", "two", "words.c"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(dir / "mine.rm"), "wordfreq.c\ntable.c\nwords.c\n");
+    EXPECT_TRUE(contains(report("two.diagram"), "for 3 modules"));
+}
+
+TEST_F(Batch, AFunctionOtherThanMainIsTheTarget) {
+    Outcome r = runOnExamples({"--function", "table_add", "--output", "t"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    std::string text = report("t.diagram");
+    size_t first = text.find("| ");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(text.substr(first, 21), "| table_add         |");
+}
+
+TEST_F(Batch, ANumberOutOfRangeIsReplacedByTheSettingAndSaidSo) {
+    Outcome r = runOnExamples({"--length", "301", "--output", "n"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.err, "--length 301 is not accepted; the field holds 66."));
+}
+
+TEST_F(Batch, AProblemOnTheWayGivesExitStatus10) {
+    struct Case {
+        std::vector<std::string> args;
+        const char *message;  // on the standard error stream
+    };
+    const Case cases[] = {
+        {{"--batch", "--output", "x"}, "Could NOT open Ramula.rm list file!"},        // no sources
+        {{"--batch", "--output", "x", "missing.c"}, "Should I Continue?"},             // cannot be scanned
+        {{"--batch", "--continue", "--output", "x", "missing.c", "words.c"}, "Should I Continue?"},
+        {{"--batch", "--list", "nolist.rm", "--output", "x"}, "Could NOT open nolist.rm file! "},
+        {{"--batch", "--set", "SCANNERNAME=no-such-scanner", "--output", "x", "words.c"}, "could NOT be run"},
+    };
+    for (const Case &c : cases) {
+        Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 10) << c.args.back() << "\n" << r.err;
+        EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+    }
+}
+
+TEST_F(Batch, AStartUpProblemGivesExitStatus20AndSaysWhy) {
+    struct Case {
+        std::vector<std::string> args;
+        const char *message;
+    };
+    const Case cases[] = {
+        {{"--batch", "--frobnicate"}, "unknown option --frobnicate"},
+        {{"--batch", "--length", "abc"}, "--length needs a whole number"},
+        {{"--batch", "--output"}, "--output needs a value"},
+        {{"--batch", "--set", "COLOUR=blue"}, "'COLOUR' is none of the twelve tool types"},
+        {{"--batch", "--set", "nonsense"}, "--set needs TOOLTYPE=VALUE"},
+        {{"--batch", "--stats-only", "--function", "f"}, "exclude each other"},
+        {{"--batch", std::string(600, 'p') + ".c"}, "longer than 511 characters"},
+    };
+    for (const Case &c : cases) {
+        Outcome r = run(c.args);
+        EXPECT_EQ(r.status, 20) << c.message;
+        EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+    }
+}
+
+TEST_F(Batch, TheWindowWithoutADisplaySaysSoAndGives20) {
+    Outcome r = run({}, false);
+    EXPECT_EQ(r.status, 20);
+    EXPECT_TRUE(contains(r.err, "no display")) << r.err;
+}
+
+TEST_F(Batch, ProgressGoesToTheErrorStreamOnlyOnATerminal) {
+    Outcome r = runOnExamples({"--output", "p"});
+    EXPECT_FALSE(contains(r.err, "Generating output..."));  // stderr is a file here
+}
