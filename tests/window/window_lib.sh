@@ -1,0 +1,90 @@
+# window_lib.sh: helpers of the window tests: a private copy of the programs, starting them
+# on the X display, finding their windows and driving them with xdotool as a person would.
+# Sourced by the tests; BIN (the build's bin directory) and XCLOSE are set by CTest.
+set -euo pipefail
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# Runs the test on a private X server when none is given (ctest outside xvfb-run).
+need_display() {
+  if [ -z "${DISPLAY:-}" ]; then exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"; fi
+}
+
+# A scratch directory with the programs, their icon, the help document and the catalogs,
+# so that a test's settings and icon updates never touch the build.
+make_sandbox() {
+  SANDBOX=$(mktemp -d)
+  trap 'stop_all; rm -rf "$SANDBOX"' EXIT
+  mkdir -p "$SANDBOX/bin" "$SANDBOX/work"
+  cp "$BIN/Ramulet" "$BIN/RMDefScanner" "$BIN/MultiView" "$BIN/Ramulet.guide" "$SANDBOX/bin/"
+  cp "$BIN/Ramulet.info" "$SANDBOX/bin/"
+  cp -r "$BIN/catalogs" "$SANDBOX/bin/" 2>/dev/null || true
+  # Each sandbox gets its own scratch drawer (T:, RAM:), so runs never share files.
+  export TMPDIR="$SANDBOX/tmp"
+  mkdir -p "$TMPDIR"
+  export LANGUAGE=en LC_ALL=C LANG=C
+}
+
+PIDS=()
+stop_all() {
+  for p in "${PIDS[@]:-}"; do [ -n "$p" ] && kill "$p" 2>/dev/null || true; done
+}
+
+# Waits up to $2 seconds (default 20) for the command $1 to succeed.
+wait_for() {
+  local cond=$1 limit=${2:-20} i
+  for ((i = 0; i < limit * 10; i++)); do
+    if eval "$cond"; then return 0; fi
+    sleep 0.1
+  done
+  return 1
+}
+
+# The id of the visible window whose name matches $1.
+find_window() {
+  WINDOW_NAME=$1 WINDOW_ID=""
+  wait_for 'WINDOW_ID=$(xdotool search --onlyvisible --name "$WINDOW_NAME" 2>/dev/null | head -1); [ -n "$WINDOW_ID" ]' 20 ||
+    fail "no window named '$1'"
+  echo "$WINDOW_ID"
+}
+
+# click WINDOW X Y [BUTTON]: a mouse click at window coordinates.
+click() {
+  xdotool mousemove --window "$1" "$2" "$3"
+  sleep 0.1
+  xdotool click "${4:-1}"
+  sleep 0.2
+}
+
+# Types text; the keyboard goes to the window under the pointer (no window manager).
+type_text() { xdotool type --delay 20 "$1"; sleep 0.1; }
+press() { xdotool key "$@"; sleep 0.2; }
+
+# The value of field NAME= of the dump line of gadget id $2 in dump file $1.
+gadget_field() {
+  sed -n "s/^[a-z]* id=$2 .*\b$3=\([^ ]*\).*/\1/p" "$1" | head -1
+}
+
+# The program rewrites the dump each time it waits for input: arm_idle forgets the last
+# one before an action, wait_idle waits for the next.
+arm_idle() { rm -f "$1"; }
+wait_idle() {
+  wait_for "[ -s '$1' ]" "${2:-60}" || fail "the program did not come back to its event loop"
+}
+
+# start_ramulet DUMP: starts the window program in the sandbox's work directory.
+start_ramulet() {
+  (cd "$SANDBOX/work" && RAMULET_WIDGET_DUMP="$1" exec "$SANDBOX/bin/Ramulet") >"$SANDBOX/ramulet.log" 2>&1 &
+  RAMULET_PID=$!
+  PIDS+=("$RAMULET_PID")
+  wait_idle "$1" 20
+  RAMULET_WIN=$(find_window "^Ramulet, ")
+}
+
+# Waits for the window program to end and gives its exit status.
+ramulet_status() {
+  local status=0
+  wait_for "! kill -0 $RAMULET_PID 2>/dev/null" 20 || fail "Ramulet did not end"
+  wait "$RAMULET_PID" || status=$?
+  echo "$status"
+}
