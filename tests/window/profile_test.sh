@@ -29,8 +29,8 @@ arm_idle "$dump"; press Return; wait_idle "$dump"
 arm_idle "$dump"; click "$W" 474 395; wait_idle "$dump" 120  # "Make _Profile!" (gadget 17)
 xdotool mousemove --window "$W" 600 300   # over the window's background, no field active
 press q
-status=$(ramulet_status)
-[ "$status" = 0 ] || fail "Ramulet ended with $status: $(cat "$SANDBOX/ramulet.log")"
+wait_ramulet
+[ "$RAMULET_STATUS" = 0 ] || fail "Ramulet ended with $RAMULET_STATUS: $(cat "$SANDBOX/ramulet.log")"
 [ -s "$SANDBOX/work/wf.diagram" ] || fail "no report written: $(cat "$SANDBOX/ramulet.log")"
 
 mkdir -p "$SANDBOX/batch"

@@ -81,10 +81,9 @@ start_ramulet() {
   RAMULET_WIN=$(find_window "^Ramulet, ")
 }
 
-# Waits for the window program to end and gives its exit status.
-ramulet_status() {
-  local status=0
+# Waits for the window program to end; its exit status is left in RAMULET_STATUS.
+wait_ramulet() {
   wait_for "! kill -0 $RAMULET_PID 2>/dev/null" 20 || fail "Ramulet did not end"
-  wait "$RAMULET_PID" || status=$?
-  echo "$status"
+  RAMULET_STATUS=0
+  wait "$RAMULET_PID" || RAMULET_STATUS=$?
 }
