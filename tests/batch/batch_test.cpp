@@ -53,6 +53,10 @@ protected:
     // Runs the program with args in the test's directory; stdout and stderr are kept.
     Outcome run(std::vector<std::string> args, bool withDisplay = true) const {
         args.insert(args.begin(), program().string());
+        return runCommand(args, withDisplay);
+    }
+    // Runs a command line (the program first) in the test's directory.
+    Outcome runCommand(std::vector<std::string> args, bool withDisplay = true) const {
         std::vector<char *> argv;
         for (auto &a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -215,4 +219,11 @@ TEST_F(Batch, TheWindowWithoutADisplaySaysSoAndGives20) {
 TEST_F(Batch, ProgressGoesToTheErrorStreamOnlyOnATerminal) {
     Outcome r = runOnExamples({"--output", "p"});
     EXPECT_FALSE(contains(r.err, "Generating output..."));  // stderr is a file here
+    if (!fs::exists("/usr/bin/script")) GTEST_SKIP() << "no script(1) to give the program a terminal";
+    // script(1) runs the program on a pseudo-terminal; all it writes comes back on stdout.
+    std::string command = program().string() + " --batch --stats-only --output q wordfreq.c table.c words.c";
+    Outcome t = runCommand({"/usr/bin/script", "-qec", command, "/dev/null"});
+    EXPECT_EQ(t.status, 0) << t.out;
+    for (const char *line : {"Setting up Modules...\r\n", "Computing file statistics...\r\n", "Generating output...\r\n"})
+        EXPECT_TRUE(contains(t.out, line)) << line << t.out;
 }
