@@ -7,7 +7,8 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 sources=(examples/wordfreq.c examples/table.c examples/words.c)
 if "$bin/Ramulet" --help >/dev/null 2>&1; then
-  "$bin/Ramulet" --batch --output "$work/wordfreq" "${sources[@]}" 2>"$work/log" || {
+  "$bin/Ramulet" --batch --set LISTFILENAME="$work/Ramula.rm" --output "$work/wordfreq" \
+    "${sources[@]}" 2>"$work/log" || {
     cat "$work/log" >&2; exit 1; }
   cat "$work/wordfreq.diagram"
 else
