@@ -71,10 +71,15 @@ void IncrementUsedCount(CONST_STRPTR funcname, Function *flist) {
 }
 
 LONG FindLastFuncEntry(sfuncs *FArray) {
-    for (LONG i = 0; i < MAX_SFUNCS; ++i)
-        if (!FArray[i].Name) return i;
-    std::fprintf(stderr, Msg(msg::SFuncsOverflow), MAX_SFUNCS);
-    return -1;
+    LONG blank = -1;
+    if (FArray == SFuncs) {
+        blank = FindBlankSFunc();  // the model's own search of its table
+    } else {
+        for (LONG i = 0; i < MAX_SFUNCS && blank < 0; ++i)
+            if (!FArray[i].Name) blank = i;
+    }
+    if (blank < 0) std::fprintf(stderr, Msg(msg::SFuncsOverflow), MAX_SFUNCS);
+    return blank;
 }
 
 void SetCurrentFunc(STRPTR ttext) {
