@@ -1,4 +1,5 @@
 // listviewmem.cpp: list-view memory: allocation, node set-up and gadget attachment.
+// The record and both arrays come from AllocVec, so every allocation failure is testable.
 #include "listviewmem.h"
 
 #include <cstring>

@@ -1,4 +1,5 @@
 // batch.h: Ramulet without a window: the window's commands run on the headless backend.
+// Exit status: 0 report written and no problem shown, 10 a problem, 20 start-up failed.
 #pragma once
 
 constexpr int BATCH_OK = 0;

@@ -1,4 +1,5 @@
 // cmdline.cpp: appending one argument to a command line for dos System.
+// No shell ever sees the line: quoting only keeps a name with blanks one word.
 #include "cmdline.h"
 
 #include <cstring>

@@ -17,14 +17,10 @@ char _ScannerOutput[TOOL_NAME_BYTES], _ScannerName[TOOL_NAME_BYTES], _TargetFunc
     _PageWidth[TOOL_NAME_BYTES], _RightMargin[TOOL_NAME_BYTES], _LeftMargin[TOOL_NAME_BYTES],
     _ListFileName[TOOL_NAME_BYTES], _DefaultOutput[TOOL_NAME_BYTES], _HelpViewer[TOOL_NAME_BYTES];
 
-char DefScannerOutput[TEXT_SETTING_BYTES] = "Sys:T/scan.out";
-char DefScannerName[TEXT_SETTING_BYTES] = "RMDefScanner";
-char DefTargetFunction[TARGET_SETTING_BYTES] = "main";
-char DefOutputSuffix[SUFFIX_SETTING_BYTES] = ".diagram";
-char DefTempFileName[TEXT_SETTING_BYTES] = "Sys:T/Funcs.txt";
-char DefListFileName[TEXT_SETTING_BYTES] = "Ramula.rm";
-char DefDefaultOutput[TEXT_SETTING_BYTES] = "Ramula_Output";
-char DefHelpViewer[TEXT_SETTING_BYTES] = "MultiView";
+char DefScannerOutput[TEXT_SETTING_BYTES], DefScannerName[TEXT_SETTING_BYTES],
+    DefTargetFunction[TARGET_SETTING_BYTES], DefOutputSuffix[SUFFIX_SETTING_BYTES],
+    DefTempFileName[TEXT_SETTING_BYTES], DefListFileName[TEXT_SETTING_BYTES],
+    DefDefaultOutput[TEXT_SETTING_BYTES], DefHelpViewer[TEXT_SETTING_BYTES];
 const LONG DefPageLength = 66, DefPageWidth = 80, DefRightMargin = 5, DefLeftMargin = 5;
 
 STRPTR TTScannerOutput = DefScannerOutput, TTScannerName = DefScannerName, TTTargetFunction = DefTargetFunction,
@@ -40,6 +36,18 @@ CONST_STRPTR const AuthorName = "the Ramulet authors";
 CONST_STRPTR const AuthorContact = "the project's issue tracker";
 
 namespace {
+// The built-in texts of the default buffers.
+struct TextDefault {
+    char *buffer;
+    CONST_STRPTR text;
+};
+const TextDefault textDefaults[] = {
+    {DefScannerOutput, "Sys:T/scan.out"}, {DefScannerName, "RMDefScanner"}, {DefTargetFunction, "main"},
+    {DefOutputSuffix, ".diagram"}, {DefTempFileName, "Sys:T/Funcs.txt"}, {DefListFileName, "Ramula.rm"},
+    {DefDefaultOutput, "Ramula_Output"}, {DefHelpViewer, "MultiView"},
+};
+const bool defaultsFilled = (ResetSettings(), true);  // the buffers hold their texts from the start
+
 constexpr LONG ENTRY_LIMIT = TOOL_ENTRY_BYTES - 1;  // 511 characters an entry
 constexpr int NAME_BUFFER_BYTES = 512;               // the program's name
 std::vector<STRPTR> iconToolTypes;                   // the written icon's tool-type list
@@ -146,14 +154,7 @@ LONG About() {
 }
 
 void ResetSettings() {
-    StringCopy(DefScannerOutput, "Sys:T/scan.out");
-    StringCopy(DefScannerName, "RMDefScanner");
-    StringCopy(DefTargetFunction, "main");
-    StringCopy(DefOutputSuffix, ".diagram");
-    StringCopy(DefTempFileName, "Sys:T/Funcs.txt");
-    StringCopy(DefListFileName, "Ramula.rm");
-    StringCopy(DefDefaultOutput, "Ramula_Output");
-    StringCopy(DefHelpViewer, "MultiView");
+    for (const TextDefault &d : textDefaults) StringCopy(d.buffer, d.text);
     TTScannerOutput = DefScannerOutput;
     TTScannerName = DefScannerName;
     TTTargetFunction = DefTargetFunction;

@@ -1,4 +1,5 @@
 // eventloop.h: Ramulet's one event loop and its keyboard handlers.
+// Every message goes to the handler its gadget or menu item carries.
 #pragma once
 #include "platform/intuition.h"
 #include "platform/types.h"

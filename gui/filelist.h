@@ -1,4 +1,5 @@
 // filelist.h: the source-file list of 100 slots and the shared file requester's tags.
+// A slot is in use when its name is not empty; the list never grows or shrinks.
 #pragma once
 #include <array>
 #include <cstdio>

@@ -1,4 +1,5 @@
 // input.cpp: acting as the user on the open main window's gadgets.
+// Each action changes the gadget as the user's input would, then runs its handler.
 #include "input.h"
 
 #include <cstdlib>

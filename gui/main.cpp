@@ -1,4 +1,5 @@
 // main.cpp: the Ramulet program: the window, or batch mode with --batch or --help.
+// The window runs on the FLTK backend when it is built, otherwise there is no display.
 #include "CommonFuncs.h"
 #include "batch.h"
 #include "platform/dos.h"

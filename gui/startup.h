@@ -1,4 +1,5 @@
 // startup.h: Ramulet's start-up and shutdown and the program-wide state they own.
+// Start-up runs in a fixed order; every failure releases what was acquired so far.
 #pragma once
 #include "CommonFuncs.h"
 #include "platform/exec.h"

@@ -1,4 +1,5 @@
 // commands_test.cpp: the settings gadgets, "_Build Functions!", "Make _Profile!" and Help.
+// Expected texts and values are the design's, worked out by hand.
 #include <sys/stat.h>
 
 #include "CommonFuncs.h"

@@ -1,4 +1,5 @@
 // config_test.cpp: the twelve settings read from the icon and written back to it.
+// The icon is the text file beside the test program, as it is beside Ramulet.
 #include <cstdlib>
 #include <filesystem>
 

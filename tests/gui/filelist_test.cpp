@@ -1,4 +1,5 @@
 // filelist_test.cpp: the source-file list: slots, adding, deleting, list files, requesters.
+// The list's slots are read straight from the list-view memory.
 #include "CommonFuncs.h"
 #include "config.h"
 #include "filelist.h"

@@ -1,4 +1,5 @@
 // fixture.cpp: bringing the front end up and down around each test.
+// Each test gets its own current and scratch directory and a fresh start-up.
 #include "fixture.h"
 
 #include <unistd.h>

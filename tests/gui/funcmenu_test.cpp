@@ -1,4 +1,5 @@
 // funcmenu_test.cpp: "Load Built Functions.." and "Save Built Functions..".
+// The file requester's answers are scripted on the headless backend.
 #include <sys/stat.h>
 
 #include "CommonFuncs.h"

@@ -1,4 +1,5 @@
 // keys_test.cpp: the key table, the raw keys and the event loop's dispatch and end.
+// Messages are scripted on the headless backend; an empty script ends with the key q.
 #include "CommonFuncs.h"
 #include "commands.h"
 #include "config.h"

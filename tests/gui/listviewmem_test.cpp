@@ -1,4 +1,5 @@
 // listviewmem_test.cpp: list-view memory: allocation, node order and priorities, attachment.
+// Allocation failures are injected through exec's test hooks.
 #include "CommonFuncs.h"
 #include "fixture.h"
 #include "platform/exec.h"

@@ -1,4 +1,5 @@
 // startup_test.cpp: start-up in its order, its failures, and the end of a run.
+// The program's icon and scratch file are the test's own.
 #include <filesystem>
 
 #include "CommonFuncs.h"

@@ -1,4 +1,5 @@
 // tooltypes_test.cpp: finding icons and reading text, integer and yes/no tool types.
+// Tool-type lists are built by the tests or read from icon files beside the program.
 #include <climits>
 #include <filesystem>
 

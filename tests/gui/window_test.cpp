@@ -1,4 +1,5 @@
 // window_test.cpp: the main window as start-up leaves it: gadgets, tags, menus, geometry.
+// Coordinates are the design units moved by the headless screen's borders and font.
 #include <cstring>
 
 #include "CommonFuncs.h"
