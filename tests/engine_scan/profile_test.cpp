@@ -61,7 +61,9 @@ TEST_F(ProfileTest, FailedStepsAskAndReturnTheAnswer) {
             EXPECT_EQ(requesters()[0].title, c.title);
             EXPECT_EQ(requesters()[0].body, body);
             EXPECT_EQ(exists(report), c.reportLeft);
-            if (c.reportLeft) EXPECT_EQ(readFile(report), "");
+            if (c.reportLeft) {
+                EXPECT_EQ(readFile(report), "");
+            }
             EXPECT_EQ(outputFP, nullptr);
         }
     }
