@@ -385,6 +385,14 @@ BOOL AslRequest(FileRequester *request, const TagItem *) {
 
 void FreeAslRequest(FileRequester *request) { release(requests, request); }
 
+BOOL AslFontRequest(Window *window, CONST_STRPTR title, std::string &name, UWORD &size) {
+    return CurrentUIBackend().fontRequest(window, title, name, size) ? TRUE : FALSE;
+}
+
+void DrawArc(RastPort *rp, WORD cx, WORD cy, WORD rx, WORD ry, LONG startDegrees, LONG endDegrees) {
+    if (rp && rp->window) CurrentUIBackend().drawArc(*rp->window, cx, cy, rx, ry, startDegrees, endDegrees);
+}
+
 namespace {
 bool matchHere(const char *p, const char *pend, const char *s);
 

@@ -380,7 +380,15 @@ public:
     virtual void waitForMessages(Window &window) = 0;
     virtual LONG easyRequest(Window *window, const EasyStruct &es) = 0;
     virtual bool fileRequest(Window *window, FileRequester &request) = 0;
+    // Optional services: without them the font requester is cancelled and nothing is drawn.
+    virtual bool fontRequest(Window *, CONST_STRPTR /*title*/, std::string & /*name*/, UWORD & /*size*/) { return false; }
+    virtual void drawArc(Window &, WORD /*cx*/, WORD /*cy*/, WORD /*rx*/, WORD /*ry*/, LONG /*start*/, LONG /*end*/) {}
 };
+// The asl font requester: false when cancelled; name and size of the font chosen.
+BOOL AslFontRequest(Window *window, CONST_STRPTR title, std::string &name, UWORD &size);
+// graphics: part of an ellipse around (cx, cy), angles in degrees counter-clockwise from 3 o'clock.
+void DrawArc(RastPort *rp, WORD cx, WORD cy, WORD rx, WORD ry, LONG startDegrees, LONG endDegrees);
+
 void SetUIBackend(UIBackend *backend);  // null selects the headless backend
 UIBackend &CurrentUIBackend();
 // Puts a message on the window's port (backends and tests).

@@ -205,6 +205,10 @@ public:
     void menusChanged(Window &window) override;
     void bevelsChanged(Window &window) override;
     void waitForMessages(Window &window) override;
+    void drawArc(Window &window, WORD cx, WORD cy, WORD rx, WORD ry, LONG start, LONG end) override;
+    bool fontRequest(Window *window, CONST_STRPTR title, std::string &name, UWORD &size) override {
+        return ShowFontRequest(window, title, name, size);
+    }
     LONG easyRequest(Window *window, const EasyStruct &es) override { return ShowEasyRequest(window, es); }
     bool fileRequest(Window *window, FileRequester &request) override { return ShowFileRequest(window, request); }
 };
@@ -296,6 +300,18 @@ void Backend::bevelsChanged(Window &window) {
         view->bevels.push_back(box);
     }
     w.redraw();
+}
+
+void Backend::drawArc(Window &window, WORD cx, WORD cy, WORD rx, WORD ry, LONG start, LONG end) {
+    WindowView *view = viewOf(window);
+    if (!view) return;
+    GadgetWindow &w = *view->window;
+    if (!view->arcLayer) {  // above the frames, under nothing that takes events
+        view->arcLayer = new ArcLayer(w.w(), w.h());
+        w.add(view->arcLayer);
+    }
+    view->arcLayer->arcs.push_back({cx, cy, rx, ry, static_cast<int>(start), static_cast<int>(end)});
+    view->arcLayer->redraw();
 }
 
 void Backend::waitForMessages(Window &window) {

@@ -4,6 +4,7 @@
 #include "fltk_requesters.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 #include <memory>
@@ -200,6 +201,48 @@ bool ShowFileRequest(Window *, FileRequester &request) {
     const char *chosen = chooser.value();
     if (!chosen || !*chosen) return false;
     splitPath(chosen, request);
+    return true;
+}
+
+// ---- font requester ----
+namespace {
+struct FontDialog {
+    Fl_Double_Window window{320, 300};
+    Fl_Hold_Browser *fonts = nullptr;
+    Fl_Int_Input *size = nullptr;
+    bool chosen = false;
+};
+
+void fontOkay(Fl_Widget *, void *data) {
+    auto *d = static_cast<FontDialog *>(data);
+    d->chosen = d->fonts->value() > 0 && std::atoi(d->size->value()) > 0;
+    if (d->chosen) d->window.hide();
+}
+void fontCancel(Fl_Widget *, void *data) { static_cast<FontDialog *>(data)->window.hide(); }
+}  // namespace
+
+bool ShowFontRequest(Window *parent, CONST_STRPTR title, std::string &name, UWORD &size) {
+    FontDialog d;
+    d.window.copy_label(title && *title ? title : "Font");
+    d.window.begin();
+    d.fonts = new Fl_Hold_Browser(kMargin, kMargin, 320 - 2 * kMargin, 200);
+    for (Fl_Font f = 0; f < FL_FREE_FONT; ++f) d.fonts->add((std::string("@.") + Fl::get_font_name(f)).c_str());
+    d.fonts->select(1);
+    d.size = new Fl_Int_Input(80, 225, 60, kButtonHeight, "Size:");
+    d.size->value(std::to_string(FL_NORMAL_SIZE).c_str());
+    auto *ok = new Fl_Button(kMargin, 300 - kMargin - kButtonHeight, 100, kButtonHeight, "OKAY");
+    ok->callback(fontOkay, &d);
+    auto *cancel = new Fl_Button(320 - kMargin - 100, 300 - kMargin - kButtonHeight, 100, kButtonHeight, "CANCEL");
+    cancel->callback(fontCancel, &d);
+    d.window.end();
+    d.window.callback(fontCancel, &d);
+    d.window.set_modal();
+    centreOver(d.window, parent);
+    d.window.show();
+    while (d.window.shown()) Fl::wait();
+    if (!d.chosen) return false;
+    name = Fl::get_font_name(static_cast<Fl_Font>(d.fonts->value() - 1));
+    size = static_cast<UWORD>(std::atoi(d.size->value()));
     return true;
 }
 

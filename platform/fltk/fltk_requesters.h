@@ -7,4 +7,6 @@ namespace fltk_backend {
 LONG ShowEasyRequest(Window *parent, const EasyStruct &es);
 // FLTK's file chooser configured from the request's tags; fills request.drawer and .file.
 bool ShowFileRequest(Window *parent, FileRequester &request);
+// A list of the display's fonts and a size field; false when cancelled.
+bool ShowFontRequest(Window *parent, CONST_STRPTR title, std::string &name, UWORD &size);
 }  // namespace fltk_backend

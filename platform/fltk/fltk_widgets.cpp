@@ -120,4 +120,9 @@ void GadgetWindow::flush() {
     Fl_Double_Window::flush();
 }
 
+void ArcLayer::draw() {
+    fl_color(FL_FOREGROUND_COLOR);
+    for (const Arc &a : arcs) fl_arc(a.cx - a.rx, a.cy - a.ry, 2 * a.rx, 2 * a.ry, a.start, a.end);
+}
+
 }  // namespace fltk_backend

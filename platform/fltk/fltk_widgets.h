@@ -66,8 +66,21 @@ private:
     Window &record_;
 };
 
+// Arcs drawn into the window's rastport, kept so that they survive a redraw.
+struct Arc {
+    int cx, cy, rx, ry, start, end;
+};
+class ArcLayer : public Fl_Widget {
+public:
+    ArcLayer(int w, int h) : Fl_Widget(0, 0, w, h) {}
+    void draw() override;
+    int handle(int) override { return 0; }  // the gadgets below get every event
+    std::vector<Arc> arcs;
+};
+
 // What the backend keeps for one open window.
 struct WindowView {
+    ArcLayer *arcLayer = nullptr;         // owned by the window, made on the first arc
     std::unique_ptr<GadgetWindow> window;
     std::vector<std::string> menuLabels;  // the texts the menu items point to
     std::vector<Fl_Menu_Item> menuItems;
