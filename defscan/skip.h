@@ -28,8 +28,10 @@ extern int (*SkipInput)();
 // buffer (or any other fatal flex error) stops the scan with one line "name: reason" on the
 // standard error stream and the result 2. Before the call the scanner sets yyin, yyout and its
 // start condition. In the brace rules, flexinputBefore is the byte consumed right before the
-// current token (0 at the start of the input). After a skipping routine returns, yytext no
-// longer holds the token: actions use it before the call.
+// current token (0 at the start of the input); flexinputTokenStart and flexinputOffset are the
+// input offsets of the token and of the end of what was consumed. An action that gives text
+// back uses FLEXINPUT_LESS(n) instead of yyless(n) to keep them right. After a skipping routine
+// returns, yytext no longer holds the token: actions use it before the call.
 
 void DiscardPreProc();       // up to the newline that ends the directive (continuations too)
 void DiscardTypeDef();       // up to and including the next newline
