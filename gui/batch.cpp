@@ -112,10 +112,11 @@ bool knownToolType(const std::string &setting) {
     return fail("--set: '" + name + "' is none of the twelve tool types");
 }
 
-// The overrides first, then the icon's entries: the first entry of a name is the one read.
+// The overrides, the last given first, then the icon's entries: the first entry of a name
+// is the one read.
 std::vector<STRPTR> mergedToolTypes(std::vector<std::string> &overrides, STRPTR *icon) {
     std::vector<STRPTR> tools;
-    for (std::string &s : overrides) tools.push_back(s.data());
+    for (auto s = overrides.rbegin(); s != overrides.rend(); ++s) tools.push_back(s->data());
     for (STRPTR *t = icon; t && *t; ++t) tools.push_back(*t);
     tools.push_back(nullptr);
     return tools;
@@ -197,7 +198,8 @@ void PrintBatchUsage() {
         "  --right N            right margin, 0 to 300\n"
         "  --left N             left margin, 0 up to the right margin\n"
         "                       (a number out of range is replaced by the setting)\n"
-        "  --set TOOLTYPE=VALUE override one of the twelve tool types for this run:\n"
+        "  --set TOOLTYPE=VALUE override one of the twelve tool types for this run (the\n"
+        "                       last one given for a name wins):\n"
         "                       SCANNEROUTPUT SCANNERNAME TARGETFUNCTION OUTPUTSUFFIX\n"
         "                       TEMPFILENAME LISTFILENAME DEFAULTOUTPUT HELPVIEWER\n"
         "                       PAGELENGTH PAGEWIDTH RIGHTMARGIN LEFTMARGIN\n"

@@ -142,7 +142,7 @@ TEST_F(Batch, SettingsComeFromTheIconBesideTheProgramAndSetOverridesThem) {
     std::ofstream(dir / "bin" / "Ramulet.info") << "OUTPUTSUFFIX=.rep\nDEFAULTOUTPUT=fromicon\n";
     EXPECT_EQ(runOnExamples({}).status, 0);
     EXPECT_TRUE(fs::exists(dir / "fromicon.rep"));
-    EXPECT_EQ(runOnExamples({"--set", "outputsuffix=.txt"}).status, 0);
+    EXPECT_EQ(runOnExamples({"--set", "OUTPUTSUFFIX=.first", "--set", "outputsuffix=.txt"}).status, 0);
     EXPECT_TRUE(fs::exists(dir / "fromicon.txt"));
     EXPECT_EQ(readFile(dir / "bin" / "Ramulet.info"), "OUTPUTSUFFIX=.rep\nDEFAULTOUTPUT=fromicon\n");  // never written
 }
