@@ -84,6 +84,19 @@ TEST(Differential, TablesOutsideBodies) {
     expectSame("X(a) /* ) */\n{\n}\nY(b)\n{\n}\n", "comment consumed past the place");
 }
 
+// Body text is taken in runs of at most 256 characters: typedef, NUL bytes and braces at and
+// around the cut.
+TEST(Differential, RunsInBodies) {
+    const std::string head = "int a(void)\n{\n", tail = "}\nint b(void)\n{\n}\n";
+    for (size_t pad = 240; pad < 530; ++pad) {
+        std::string run(pad, 'x');
+        run[pad / 3] = '\0';
+        for (const char *word : {"typedef int q;\n", "typedefs {\n", "{", "t'{", "type}\n"})
+            expectSame(head + run + word + tail, std::to_string(pad) + " " + word);
+        if (HasFailure()) return;
+    }
+}
+
 TEST(Differential, Corpus) {
     const char *list = std::getenv("RAMULET_CORPUS_LIST");
     if (!list) GTEST_SKIP() << "RAMULET_CORPUS_LIST is not set";
