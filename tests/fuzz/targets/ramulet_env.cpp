@@ -1,0 +1,53 @@
+// ramulet_env.cpp: Ramulet's front end for the fuzz targets: start-up once, headless and quiet.
+#include "ramulet_env.h"
+
+#include <cstdlib>
+
+#include "CommonFuncs.h"
+#include "RMStructs.h"
+#include "config.h"
+#include "platform/dos.h"
+#include "platform/exec.h"
+#include "platform/headless.h"
+#include "questions.h"
+#include "startup.h"
+#include "support.h"
+#include "window.h"
+
+namespace fuzz {
+namespace {
+long baseline = 0;
+}
+
+void RamuletUp() {
+    static bool up = false;
+    Headless().requesters.clear();
+    Headless().titles.clear();
+    Headless().answers.clear();
+    if (up) return;
+    up = true;
+    setenv("LANGUAGE", "en", 1);
+    setenv("TMPDIR", Scratch().c_str(), 1);  // T: and Sys:T/ lie in the scratch directory
+    PlatformInit((Scratch() + "/fuzz-ramulet").c_str());
+    SetUIBackend(&Headless());
+    Headless().reset();
+    Headless().printRequesters = false;
+    DelayEnabled(false);
+    OpenStartupLibraries();
+    ResetSettings();
+    ResetModel();
+    if (SetupProgram() != 0) Fail("env", "front end did not start");
+    SetNotifyWindow(RMWnd);
+    DisableGadgets();
+    baseline = exec_test::LiveAllocations();
+}
+
+long BaselineAllocations() { return baseline; }
+
+void ResetAndCheckModel(const char *target) {
+    ResetModel();
+    Check(exec_test::LiveAllocations() == baseline, target, "the model leaked allocations");
+    Check(StkIndex == 0, target, "the diagram's stack is not empty");
+    Check(outputFP == nullptr, target, "the report file was left open");
+}
+}  // namespace fuzz

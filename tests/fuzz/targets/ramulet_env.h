@@ -1,0 +1,14 @@
+// ramulet_env.h: Ramulet's front end brought up once for the fuzz targets and the replays,
+// on the headless backend, with its scratch files in the fuzz scratch directory.
+#pragma once
+#include <string>
+
+namespace fuzz {
+// Starts the front end the first time (later calls do nothing) and forgets what the headless
+// backend recorded, so that a long fuzzing run does not grow.
+void RamuletUp();
+// The allocations the model may hold between inputs: none beyond what start-up made.
+long BaselineAllocations();
+// Empties the model and checks that nothing it allocated is left.
+void ResetAndCheckModel(const char *target);
+}  // namespace fuzz

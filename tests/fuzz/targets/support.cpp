@@ -1,0 +1,89 @@
+// support.cpp: the fuzz targets' scratch directory, quiet diagnostics and invariant check.
+#include "support.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fuzz {
+namespace {
+FILE *devNull() {
+    static FILE *null = std::fopen("/dev/null", "w");
+    return null;
+}
+
+void removeScratch() {
+    std::error_code ignored;
+    std::filesystem::remove_all(Scratch(), ignored);
+}
+}  // namespace
+
+const std::string &Scratch() {
+    static const std::string dir = [] {
+        // Lower case only: the engine lower-cases listed paths to find their modules.
+        std::string path = "/tmp/ramulet-fuzz-" + std::to_string(getpid());
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+        if (mkdir(path.c_str(), 0700) != 0) Fail("support", "no scratch directory");
+        return path;
+    }();
+    // Registered after dir is made, so that it runs before dir is destroyed.
+    static const bool removedAtExit = std::atexit(removeScratch) == 0;
+    (void)removedAtExit;
+    return dir;
+}
+
+std::string ScratchPath(std::string_view name) { return Scratch() + "/" + std::string(name); }
+
+bool WriteFile(const std::string &path, const uint8_t *data, size_t size) {
+    FILE *fp = std::fopen(path.c_str(), "wb");
+    if (!fp) return false;
+    bool ok = size == 0 || std::fwrite(data, 1, size, fp) == size;
+    return std::fclose(fp) == 0 && ok;
+}
+
+std::string ReadFile(const std::string &path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Confined(const uint8_t *data, size_t size) {
+    std::string text(reinterpret_cast<const char *>(data), size);
+    for (char &c : text)
+        if (c == '/' || c == ':') c = '_';
+    return text;
+}
+
+InScratch::InScratch() {
+    char buf[4096];
+    previous_ = getcwd(buf, sizeof buf) ? buf : ".";
+    if (chdir(Scratch().c_str()) != 0) Fail("support", "cannot enter the scratch directory");
+}
+
+InScratch::~InScratch() {
+    if (chdir(previous_.c_str()) != 0) Fail("support", "cannot leave the scratch directory");
+}
+
+QuietStderr::QuietStderr() : saved_(stderr) {
+    if (FILE *null = devNull()) stderr = null;
+}
+
+QuietStderr::~QuietStderr() {
+    std::fflush(stderr);
+    stderr = saved_;
+}
+
+void Fail(const char *target, const char *what) {
+    std::string line = std::string(target) + ": broken invariant: " + what + "\n";
+    ssize_t ignored = write(2, line.data(), line.size());
+    (void)ignored;
+    std::abort();
+}
+
+}  // namespace fuzz

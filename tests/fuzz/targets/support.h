@@ -1,0 +1,57 @@
+// support.h: what every fuzz target shares: a private scratch directory, quiet diagnostics,
+// writing an input to a file, and the invariant check that turns a wrong state into a crash.
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace fuzz {
+
+// The scratch directory of this process (created on first use, removed at exit).
+const std::string &Scratch();
+std::string ScratchPath(std::string_view name);
+
+// Writes bytes to a file, replacing it. True when every byte was written.
+bool WriteFile(const std::string &path, const uint8_t *data, size_t size);
+std::string ReadFile(const std::string &path);
+
+// The bytes as a text in which a path can name nothing outside the scratch directory:
+// slashes and colons (the platform's assigns) become underscores.
+std::string Confined(const uint8_t *data, size_t size);
+
+// While alive, the scratch directory is the current directory: relative names in an input
+// can only name files there.
+class InScratch {
+public:
+    InScratch();
+    ~InScratch();
+    InScratch(const InScratch &) = delete;
+    InScratch &operator=(const InScratch &) = delete;
+
+private:
+    std::string previous_;
+};
+
+// While alive, the C library's stderr stream writes to /dev/null: the engine's traces and the
+// requesters of the headless backend stay out of the fuzzer's log. The sanitizers and libFuzzer
+// write to the file descriptor itself and are still heard.
+class QuietStderr {
+public:
+    QuietStderr();
+    ~QuietStderr();
+    QuietStderr(const QuietStderr &) = delete;
+    QuietStderr &operator=(const QuietStderr &) = delete;
+
+private:
+    FILE *saved_;
+};
+
+// A broken invariant: the message on the real standard error stream, then abort.
+[[noreturn]] void Fail(const char *target, const char *what);
+inline void Check(bool ok, const char *target, const char *what) {
+    if (!ok) Fail(target, what);
+}
+
+}  // namespace fuzz

@@ -1,0 +1,74 @@
+// target_icon.cpp: fuzz target of the program icon: its tool types read into the twelve
+// settings with processToolTypes, then the icon written back by UpdateIcon and checked.
+#include <unistd.h>
+
+#include <cstring>
+#include <string>
+
+#include "config.h"
+#include "platform/dos.h"
+#include "platform/icon.h"
+#include "ramulet_env.h"
+#include "startup.h"
+#include "support.h"
+#include "targets.h"
+
+namespace {
+constexpr const char *NAME = "icon";
+
+// The icon beside the program, named after the program as PlatformInit was told it.
+std::string iconFile() {
+    char name[512];
+    GetProgramName(name, sizeof name);
+    return ProgramDirectory() + "/" + FilePart(name) + ".info";
+}
+
+void removeIcon() { unlink(iconFile().c_str()); }
+
+void checkSettings() {
+    fuzz::Check(TTListFileName == DefListFileName, NAME, "the list-file setting left its buffer");
+    fuzz::Check(std::strlen(DefListFileName) < TEXT_SETTING_BYTES, NAME, "the list-file setting overran");
+    for (STRPTR s : {TTScannerOutput, TTScannerName, TTTargetFunction, TTOutputSuffix, TTTempFileName,
+                     TTDefaultOutput, TTHelpViewer})
+        fuzz::Check(s != nullptr, NAME, "a text setting is null");
+}
+
+// The written icon: the twelve entries first, in their order, each within its limit.
+void checkWrittenIcon(const std::string &text) {
+    const LONG limits[TOOL_SLOTS] = {128, 32, 511, 511, 511, 511, 511, 511, 511, 511, 511, 511};
+    auto names = ToolTypeNames();
+    const int order[TOOL_SLOTS] = {2, 3, 4, 9, 10, 11, 5, 6, 7, 8, 1, 0};  // slot -> name index
+    size_t start = 0;
+    for (int slot = 0; slot < TOOL_SLOTS; ++slot) {
+        size_t end = text.find('\n', start);
+        fuzz::Check(end != std::string::npos, NAME, "the icon lost an entry");
+        std::string entry = text.substr(start, end - start);
+        std::string prefix = std::string(names[order[slot]]) + "=";
+        fuzz::Check(entry.compare(0, prefix.size(), prefix) == 0, NAME, "an entry is out of order");
+        fuzz::Check(static_cast<LONG>(entry.size()) <= limits[slot], NAME, "an entry exceeds its limit");
+        start = end + 1;
+    }
+}
+}  // namespace
+
+int FuzzIcon(const uint8_t *data, size_t size) {
+    fuzz::RamuletUp();
+    static const bool cleanup = [] { return std::atexit(removeIcon) == 0; }();
+    (void)cleanup;
+    std::string file = iconFile();
+    if (!fuzz::WriteFile(file, data, size)) return 0;
+    std::string name = "PROGDIR:" + file.substr(file.rfind('/') + 1, file.size() - file.rfind('/') - 6);
+    DiskObject *icon = GetDiskObject(name.c_str());
+    {
+        fuzz::QuietStderr quiet;
+        processToolTypes(icon ? icon->do_ToolTypes : nullptr);
+        checkSettings();
+        UpdateIcon();
+    }
+    if (icon) checkWrittenIcon(fuzz::ReadFile(file));
+    ResetSettings();  // the settings may point into the icons released now
+    FreeDiskObject(diskobj);
+    diskobj = nullptr;
+    FreeDiskObject(icon);
+    return 0;
+}
