@@ -43,11 +43,14 @@ bool composeCommand(CONST_STRPTR scanner, CONST_STRPTR source, CONST_STRPTR outp
     return true;
 }
 
-// Writes "\n" + text + tail through a 512-byte line, cut so that it never exceeds it.
+// Writes a newline, then text + tail through a 512-byte line, cut so that it never exceeds
+// it. The newline stays out of the line: a name of 511 characters (the most a reader keeps)
+// is written whole, as the call scanner will look for it.
 void writeLine(FILE *out, CONST_STRPTR text, CONST_STRPTR tail) {
     char line[NAME_BUFFER] = {};
-    LONG room = NAME_BUFFER - 2 - StringLength(tail);
-    std::snprintf(line, sizeof line, "\n%.*s%s", static_cast<int>(room), text, tail);
+    LONG room = NAME_BUFFER - 1 - StringLength(tail);
+    std::snprintf(line, sizeof line, "%.*s%s", static_cast<int>(room), text, tail);
+    std::fputc('\n', out);
     std::fputs(line, out);
 }
 
