@@ -3,6 +3,7 @@
 #include "filelist.h"
 
 #include "CommonFuncs.h"
+#include "platform/dos.h"
 #include "config.h"
 #include "questions.h"
 #include "startup.h"
@@ -100,7 +101,10 @@ LONG DeleteFileClicked(LONG) {
 }
 
 LONG MakeFileList(STRPTR filename) {
-    FILE *fp = OpenFile(filename, "w");
+    if (!filename || !*filename) return -1;
+    // Written beside the old list file and renamed over it only when every line got out:
+    // a failed write leaves the old list as it was.
+    FILE *fp = FopenTemp(TrimSpaces(filename));
     if (!fp) return -1;
     LONG written = 0;
     bool ok = true;
@@ -110,8 +114,11 @@ LONG MakeFileList(STRPTR filename) {
         ok = ok && std::fprintf(fp, "%s\n", nodes[i].ln_Name) >= 0;
         ++written;
     }
-    ok = std::fclose(fp) == 0 && ok;
-    return ok ? written : -1;  // a list file written in part is no list file
+    if (!ok) {
+        AbandonTemp(fp);
+        return -1;
+    }
+    return CommitTemp(fp) == 0 ? written : -1;  // a list file written in part is no list file
 }
 
 LONG LoadFileList(STRPTR filename) {
