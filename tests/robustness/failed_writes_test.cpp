@@ -1,0 +1,172 @@
+// failed_writes_test.cpp: writes that fail, under a file-size limit and on a full device.
+// A failed write is never reported as success; the saved defined-functions file, the list
+// file and the icon replace an old file only when written whole; the report and the build's
+// file keep what was written before the failure.
+#include <algorithm>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "CommonFuncs.h"
+#include "RMStructs.h"
+#include "config.h"
+#include "filelist.h"
+#include "fixture.h"
+#include "platform/icon.h"
+#include "startup.h"
+#include "window.h"
+
+namespace {
+const char *A_C = "int main(void)\n{\n    helper();\n}\nint helper(void)\n{\n}\n";
+const char *B_C = "int other(void)\n{\n}\n";
+// The build of a.c and b.c, by the list builder's layout.
+const std::string BUILT = "\na.c:\nmain\nhelper;\n\nb.c:\nother;\n";
+constexpr long LIMIT = 20;  // bytes a file may grow to in the limited child
+
+std::string outcome(LONG result, const std::vector<std::string> &shown) {
+    std::string text = std::to_string(result);
+    for (const auto &s : shown) text += "\n" + s;
+    return text;
+}
+
+// The names in a directory, to see that no temporary file was left behind.
+std::vector<std::string> entries(const std::string &dir) {
+    std::vector<std::string> names;
+    for (const auto &e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+}  // namespace
+
+class FailedWrites : public Robust {
+protected:
+    void SetUp() override {
+        Robust::SetUp();
+        write("a.c", A_C);
+        write("b.c", B_C);
+        ASSERT_EQ(build({"a.c", "b.c"}), 0);
+        ASSERT_EQ(read(funcs), BUILT);
+        Headless().requesters.clear();
+    }
+    std::string profileOutcome(const std::string &output) {
+        std::string f = funcs, l = list, l2 = list, out = output, suffix, t = "main";
+        testing::internal::CaptureStderr();
+        ReadInDefinedFuncs(f.data());
+        ComputeStats(l.data());
+        LONG result = Ramulet(l2.data(), out.data(), suffix.data(), t.data(), 66, 80, 5, 5, FALSE);
+        testing::internal::GetCapturedStderr();
+        return outcome(result, shown());
+    }
+};
+
+// The report: cut by the limit, or refused by the device, the run tells it (message 107
+// under 87) and the file keeps the report's beginning.
+TEST_F(FailedWrites, AReportThatCannotBeWrittenIsTold) {
+    std::string whole = path("whole");
+    ASSERT_EQ(profileOutcome(whole), "0");
+    std::string normal = read(whole);
+    ASSERT_GT(normal.size(), static_cast<size_t>(LIMIT));
+    ResetModel();
+    std::string cut = path("cut");
+    EXPECT_EQ(underFileSizeLimit(LIMIT, [&] { return profileOutcome(cut); }),
+              "0\nSystem PROBLEM:|Could NOT open " + cut + " for writing!");
+    EXPECT_EQ(read(cut), normal.substr(0, LIMIT));
+    ResetModel();
+    Headless().requesters.clear();
+    EXPECT_EQ(profileOutcome("/dev/full"), "0\nSystem PROBLEM:|Could NOT open /dev/full for writing!");
+}
+
+// The build's defined-functions file: a failed write fails the build (-1, message 107 under
+// 100), and what was written stays.
+TEST_F(FailedWrites, ABuildThatCannotBeWrittenFails) {
+    auto run = [&](const std::string &target) {
+        std::string t = target, l = list, s = ScannerPath();
+        testing::internal::CaptureStderr();
+        LONG result = BuildFuncs(t.data(), 2, l.data(), s.data());
+        testing::internal::GetCapturedStderr();
+        return outcome(result, shown());
+    };
+    std::string cut = path("cut.txt");
+    EXPECT_EQ(underFileSizeLimit(LIMIT, [&] { return run(cut); }),
+              "-1\nBuildFuncs() Problem:|Could NOT open " + cut + " for writing!");
+    EXPECT_EQ(read(cut), BUILT.substr(0, LIMIT));
+    Headless().requesters.clear();
+    EXPECT_EQ(run("/dev/full"), "-1\nBuildFuncs() Problem:|Could NOT open /dev/full for writing!");
+}
+
+// Saving the built functions, writing the list file, updating the icon: a failed write leaves
+// the old file as it was, and no temporary file behind.
+TEST_F(FailedWrites, ReplacedFilesSurviveAFailedWrite) {
+    std::string f = funcs;
+    testing::internal::CaptureStderr();
+    ReadInDefinedFuncs(f.data());
+    testing::internal::GetCapturedStderr();
+    for (int i = 0; i < 3; ++i) AddFileToList(("a-rather-long-source-name-" + std::to_string(i) + ".c").c_str());
+    write(iconFile(), "TARGETFUNCTION=main\n");
+    SetGadgetString(GD_OutFileStr, "a-new-output-name-longer-than-the-limit");
+    const std::string old = "old content\n";
+    struct Case {
+        const char *what;
+        std::string file;  // in the directory that is watched for temporary files
+        std::function<std::string()> step;
+        std::string told;  // the outcome the child reports
+    };
+    const std::vector<Case> cases = {
+        {"saved functions", path("saved.txt"),
+         [&] {
+             std::string name = path("saved.txt");
+             LONG result = SaveFunctionFile(name.data());
+             return outcome(result, shown());
+         },
+         "-1\nTypo-graphical ERROR??|Could NOT open " + path("saved.txt") + " for writing!"},
+        {"list file", path("files.rm"),
+         [&] {
+             std::string name = path("files.rm");
+             LONG result = MakeFileList(name.data());
+             return outcome(result, shown());
+         },
+         "-1"},
+        {"icon", iconFile(),
+         [&] {
+             UpdateIcon();
+             return outcome(0, shown());
+         },
+         "0"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) != "icon") write(c.file, old);
+        std::string before = read(c.file);
+        std::string where = c.file.substr(0, c.file.rfind('/'));
+        std::vector<std::string> listing = entries(where);
+        Headless().requesters.clear();
+        EXPECT_EQ(underFileSizeLimit(LIMIT, c.step), c.told);
+        EXPECT_EQ(read(c.file), before);
+        EXPECT_EQ(entries(where), listing);
+    }
+    // Without a limit each is written whole.
+    std::string saved = path("saved.txt"), files = path("files.rm");
+    EXPECT_EQ(SaveFunctionFile(saved.data()), 0);
+    EXPECT_EQ(read(saved), "a.c:\nmain\nhelper;\nb.c:\nother;\n");
+    EXPECT_EQ(MakeFileList(files.data()), 3);
+    EXPECT_EQ(read(files), "a-rather-long-source-name-0.c\na-rather-long-source-name-1.c\n"
+                           "a-rather-long-source-name-2.c\n");
+    UpdateIcon();
+    EXPECT_NE(read(iconFile()).find("DEFAULTOUTPUT=a-new-output-name-longer-than-the-limit\n"),
+              std::string::npos);
+}
+
+// A full device cannot take the saved functions or the list file: refused, told by result.
+TEST_F(FailedWrites, AFullDeviceIsRefused) {
+    AddFileToList("a.c");
+    std::string full = "/dev/full";
+    EXPECT_EQ(SaveFunctionFile(full.data()), -1);
+    EXPECT_EQ(shown(), std::vector<std::string>{"Typo-graphical ERROR??|Could NOT open /dev/full for writing!"});
+    full = "/dev/full";
+    EXPECT_EQ(MakeFileList(full.data()), -1);
+    DiskObject icon{};
+    STRPTR tools[] = {nullptr};
+    icon.do_ToolTypes = tools;
+    EXPECT_FALSE(PutDiskObject(path("nodir/x").c_str(), &icon));
+}

@@ -1,0 +1,160 @@
+// fixture.cpp: Ramulet brought up and down around each robustness test.
+#include "fixture.h"
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "CommonFuncs.h"
+#include "RMStructs.h"
+#include "config.h"
+#include "platform/dos.h"
+#include "platform/exec.h"
+#include "questions.h"
+#include "startup.h"
+#include "window.h"
+
+namespace fs = std::filesystem;
+
+const char *ScannerPath() { return SCANNER_PATH; }
+
+namespace {
+int scratchNumber = 0;
+char scannerOutput[NAME_BUFFER];
+}
+
+void Robust::SetUp() {
+    setenv("LANGUAGE", "en", 1);
+    unsetenv("RAMULET_CATALOG_DIR");
+    previousDir = fs::current_path();
+    if (RMWnd) ShutDownProgram();  // a replay earlier in this process left the program up
+    // Lower case only: the engine lower-cases listed paths to find their modules.
+    dir = "/tmp/ramulet-robust-" + std::to_string(getpid()) + "-" + std::to_string(++scratchNumber);
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    fs::current_path(dir);
+    setenv("TMPDIR", dir.c_str(), 1);
+    programName = "robust-" + std::to_string(getpid());
+    PlatformInit(programName.c_str());
+    CloseStartupLibraries();
+    exec_test::ResetLibraries();
+    exec_test::FailAllocationAt(0);
+    OpenStartupLibraries();
+    SetUIBackend(&Headless());
+    Headless().reset();
+    Headless().printRequesters = false;
+    DelayEnabled(false);
+    ResetSettings();
+    ResetModel();
+    ASSERT_EQ(SetupProgram(), 0);
+    SetNotifyWindow(RMWnd);
+    DisableGadgets();
+    std::strcpy(scannerOutput, path("scan.out").c_str());
+    TTScannerOutput = scannerOutput;
+    funcs = path("funcs.txt");
+    list = path("list.rm");
+    report = path("out.diagram");
+}
+
+void Robust::TearDown() {
+    exec_test::FailAllocationAt(0);
+    ShutDownProgram();
+    FreeDiskObject(diskobj);
+    diskobj = nullptr;
+    SetNotifyWindow(nullptr);
+    CloseStartupLibraries();
+    exec_test::ResetLibraries();
+    ResetSettings();
+    Headless().reset();
+    fs::current_path(previousDir);
+    std::error_code ignored;
+    fs::remove_all(dir, ignored);
+    fs::remove(iconFile(), ignored);
+}
+
+std::string Robust::write(const std::string &name, const std::string &text) const {
+    std::string p = name.find('/') == std::string::npos ? path(name) : name;
+    std::ofstream(p, std::ios::binary) << text;
+    return p;
+}
+
+std::string Robust::read(const std::string &file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+std::string Robust::iconFile() const { return ProgramDirectory() + "/" + programName + ".info"; }
+
+bool Robust::exists(const std::string &file) {
+    std::error_code ec;
+    return fs::exists(file, ec);
+}
+
+LONG Robust::build(const std::vector<std::string> &sources, const std::string &scanner) {
+    std::string text;
+    for (const auto &s : sources) text += s + "\n";
+    write(list, text);
+    std::vector<char> f(funcs.begin(), funcs.end()), l(list.begin(), list.end());
+    std::string program = scanner.empty() ? ScannerPath() : scanner;
+    std::vector<char> s(program.begin(), program.end());
+    f.push_back('\0');
+    l.push_back('\0');
+    s.push_back('\0');
+    testing::internal::CaptureStderr();
+    LONG result = BuildFuncs(f.data(), static_cast<LONG>(sources.size()), l.data(), s.data());
+    testing::internal::GetCapturedStderr();
+    return result;
+}
+
+LONG Robust::profile(const std::string &target, LONG pageLength, std::string *err) {
+    std::string f = funcs, l = list, l2 = list, out = path("out"), suffix = ".diagram", t = target;
+    testing::internal::CaptureStderr();
+    ReadInDefinedFuncs(f.data());
+    ComputeStats(l.data());
+    LONG result = Ramulet(l2.data(), out.data(), suffix.data(), t.data(), pageLength, 80, 5, 5, FALSE);
+    std::string text = testing::internal::GetCapturedStderr();
+    if (err) *err = text;
+    return result;
+}
+
+std::vector<std::string> Robust::shown() const {
+    std::vector<std::string> texts;
+    for (const auto &r : Headless().requesters) texts.push_back(r.title + "|" + r.body);
+    return texts;
+}
+
+std::string Robust::underFileSizeLimit(long limit, const std::function<std::string()> &step) {
+    int channel[2];
+    if (pipe(channel) != 0) return "(no pipe)";
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child < 0) return "(no fork)";
+    if (child == 0) {
+        close(channel[0]);
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit r{static_cast<rlim_t>(limit), static_cast<rlim_t>(limit)};
+        setrlimit(RLIMIT_FSIZE, &r);
+        std::string text = step();
+        ssize_t ignored = ::write(channel[1], text.data(), text.size());
+        (void)ignored;
+        _exit(0);
+    }
+    close(channel[1]);
+    std::string text;
+    char buf[4096];
+    for (ssize_t n; (n = ::read(channel[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) text += "(child ended abnormally)";
+    return text;
+}
