@@ -194,3 +194,33 @@ TEST_F(FaultInjection, AScannerThatCannotBeStarted) {
     EXPECT_EQ(shown(), expected);
     EXPECT_EQ(read(funcs), "");
 }
+
+// "Load Built Functions..": every allocation of the read failing in turn. A failed module
+// line ends the read with -3, a failed function line with -5; message 113 names the line.
+TEST_F(FaultInjection, EveryFailingAllocationOfALoadIsTold) {
+    write("saved.txt", "a.c:\nmain\nhelper;\nb.c:\nother;\n");
+    const struct {
+        long failing;
+        LONG result;
+        const char *name;
+    } cases[] = {{1, -3, "a.c"}, {2, -5, "main"}, {3, -5, "main"}, {4, -5, "helper"}, {5, -5, "helper"},
+                 {6, -3, "b.c"}, {7, -5, "other"}, {8, -5, "other"}, {9, 0, nullptr}};
+    long baseline = exec_test::LiveAllocations();
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.failing);
+        ResetModel();
+        Headless().requesters.clear();
+        std::string name = path("saved.txt");
+        exec_test::FailAllocationAt(c.failing);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(LoadFunctionFile(name.data()), c.result);
+        testing::internal::GetCapturedStderr();
+        exec_test::FailAllocationAt(0);
+        if (c.name)
+            EXPECT_EQ(shown(), std::vector<std::string>{NO_MEMORY + c.name + "!"});
+        else
+            EXPECT_TRUE(shown().empty());
+        ResetModel();
+        EXPECT_EQ(exec_test::LiveAllocations(), baseline);
+    }
+}
