@@ -1,0 +1,335 @@
+// report_test.cpp: whole reports of small multi-module projects, built with the real
+// RMDefScanner and profiled; each expected report was worked out by hand from the rules of
+// the model, the recording, the tables, the diagram and the summary sections.
+#include "audit_fixture.h"
+#include "projects.h"
+
+using namespace audit;
+
+class ReportTest : public AuditTest {
+protected:
+    void write(const Files &files) {
+        for (const auto &[name, content] : files) writeFile(name, content);
+    }
+};
+
+// Mutual recursion over two modules, a callee of main reached again from inside the
+// recursion, library calls, a module path typed in capitals; no pages, no margins.
+// The stack holds main and ping (main's first callee) when pong is expanded, so pong's first
+// callee ping makes its whole list a recursive block: ping with its defined record's count 2
+// (its definition and pong's call, both in util.c), helper with 1 (its definition; its
+// callers are in other modules). helper's box under main shows main's two calls.
+TEST_F(ReportTest, MutualRecursionOverThreeModules) {
+    write(pingPong);
+    ASSERT_EQ(build(pingPongList), 0);
+    EXPECT_EQ(readFile("funcs.txt"),
+              "\nwork:proj/main.c:\nmain;\n\nwork:proj/util.c:\nping\npong;\n\nwork:proj/io.c:\nhelper;\n");
+    ASSERT_EQ(profile("pp", 0, 80, 0, 0), 0);
+    EXPECT_EQ(statsResult, 0);
+    EXPECT_EQ(report,
+        " +-------------------+\n"
+        " | main              |\n"
+        "-+ main.c            |\n"
+        " |   Used =  Once    |\n"
+        " +-------------------+\n"
+        "   | +-------------------+\n"
+        "   | | ping              |\n"
+        "   |-+ util.c            |\n"
+        "   | |   Used =  Once    |\n"
+        "   | +-------------------+\n"
+        "   |   | +-------------------+\n"
+        "   |   | | pong              |\n"
+        "   |   |-+ util.c            |\n"
+        "   |   | |   Used =  Once    |\n"
+        "   |   | +-------------------+\n"
+        "   |   |   |   | +-------------------+\n"
+        "   |   |   |   | | ping              |\n"
+        "   |   |   |   |-+ (RECURSIVE)       |\n"
+        "   |   |   |   | |   Used =    2     |\n"
+        "   |   |   |   | +-------------------+\n"
+        "   |   |   |   | +-------------------+\n"
+        "   |   |   |   | | helper            |\n"
+        "   |   |   |   |-+ (RECURSIVE)       |\n"
+        "   |   |   |   | |   Used =  Once    |\n"
+        "   |   |   |   | +-------------------+\n"
+        "   | +-------------------+\n"
+        "   | | helper            |\n"
+        "   |-+ io.c              |\n"
+        "   | |   Used =    2     |\n"
+        "   | +-------------------+\n"
+        "   |   | +-------------------+\n"
+        "   |   | | write             |\n"
+        "   |   |-+ (LIBRARY)         |\n"
+        "   |   | |   Used =  Once    |\n"
+        "   |   | +-------------------+\n"
+        "   | +-------------------+\n"
+        "   | | puts              |\n"
+        "   |-+ (LIBRARY)         |\n"
+        "   | |   Used =  Once    |\n"
+        "   | +-------------------+\n"
+        "\n\n\n\n\n\n\n\n"
+        "Module stat's \"Path = work:proj/\":\n"
+        "\n"
+        "main.c                           -     10 lines,     153 bytes\n"
+        "util.c                           -     10 lines,     110 bytes\n"
+        "io.c                             -      4 lines,      42 bytes\n"
+        "\n"
+        "Total source size = 305 bytes in 24 lines for 3 modules\n"
+        "\n\n\n\n\n\n\n\n"
+        "Function index \"Path = work:proj/\":\n"
+        "\n"
+        "helper                           - io.c                   used    2\n"
+        "main                             - main.c                 used    1\n"
+        "ping                             - util.c                 used    1\n"
+        "pong                             - util.c                 used    1\n"
+        "puts                             - (LIBRARY)              used    1\n"
+        "write                            - (LIBRARY)              used    1\n"
+        "\n\n\n\n\n\n\n\n"
+        "Un-used function list :\n"
+        "\n"
+        "No non-used functions in the list.\n"
+        "\f");
+    EXPECT_TRUE(requesters().empty());
+    EXPECT_EQ(titles(), (std::vector<std::string>{
+                            "Scanning for Function Calls...",
+                            "Processing work:proj/main.c functions...",
+                            "Processing work:proj/util.c functions...",
+                            "Processing work:proj/io.c functions...",
+                            "Counting the Modules...",
+                            "Sorting the function list (6 entries)...",
+                            "Tagging Library functions...",
+                            "Starting the printout...",
+                            "Generating Function Index (6 entries)...",
+                            "Generating Unused Function list...",
+                            "Ramulet",
+                        }));
+    // The reader's trace, then the call scan's.
+    EXPECT_EQ(err,
+              "ReadInDefinedFuncs():\n\n"
+              "MODULE:  work:proj/main.c:\nmain\n"
+              "MODULE:  work:proj/util.c:\nping\npong\n"
+              "MODULE:  work:proj/io.c:\nhelper\n"
+              "Processing work:proj/main.c functions..."
+              "\nmain() // work:proj/main.c\n{\n"
+              "   CALL:  ping()\n   CALL:  helper()\n   CALL:  helper()\n   CALL:  puts()\n"
+              "Processing work:proj/util.c functions..."
+              "\nping() // work:proj/util.c\n{\n   CALL:  pong()\n"
+              "\npong() // work:proj/util.c\n{\n   CALL:  ping()\n   CALL:  helper()\n"
+              "Processing work:proj/io.c functions..."
+              "\nhelper() // work:proj/io.c\n{\n   CALL:  write()\n");
+}
+
+// A callee called from many places gets a box at each place, expanded only under its first;
+// a function defined in two modules (init, in app.c and net.c) is drawn with the defined
+// record of the first module but labelled with its first flat-table entry's module, which the
+// second reading of the name set to net.c; the two entries merge into one for the index. A
+// module that defines nothing (data.c) still gets its statistics line. Default pages: the
+// eleven boxes fill the first page, and every section starts on a page of its own.
+// db_store's first callee log_msg is on the stack (net_send's first callee), so its list is a
+// recursive block; log_msg's defined count is 2: its definition and db_store's call in db.c.
+TEST_F(ReportTest, SharedCalleeAndFunctionDefinedTwiceOnDefaultPages) {
+    write(shared);
+    ASSERT_EQ(build(sharedList), 0);
+    EXPECT_EQ(readFile("funcs.txt"),
+              "\nwork:multi/src/app.c:\nmain\ninit;\n\nwork:multi/src/net.c:\ninit\nnet_send;\n"
+              "\nwork:multi/src/db.c:\ndb_store\nlog_msg;\n\nwork:multi/src/data.c:;\n");
+    ASSERT_EQ(profile("multi", 66, 80, 5, 5), 0);
+    const std::string boxes =
+    " +-------------------+\n"
+    " | main              |\n"
+    "-+ app.c             |\n"
+    " |   Used =  Once    |\n"
+    " +-------------------+\n"
+    "   | +-------------------+\n"
+    "   | | init              |\n"
+    "   |-+ net.c             |\n"
+    "   | |   Used =  Once    |\n"
+    "   | +-------------------+\n"
+    "   |   | +-------------------+\n"
+    "   |   | | log_msg           |\n"
+    "   |   |-+ db.c              |\n"
+    "   |   | |   Used =  Once    |\n"
+    "   |   | +-------------------+\n"
+    "   |   |   | +-------------------+\n"
+    "   |   |   | | fflush            |\n"
+    "   |   |   |-+ (LIBRARY)         |\n"
+    "   |   |   | |   Used =  Once    |\n"
+    "   |   |   | +-------------------+\n"
+    "   | +-------------------+\n"
+    "   | | net_send          |\n"
+    "   |-+ net.c             |\n"
+    "   | |   Used =  Once    |\n"
+    "   | +-------------------+\n"
+    "   |   | +-------------------+\n"
+    "   |   | | log_msg           |\n"
+    "   |   |-+ db.c              |\n"
+    "   |   | |   Used =    2     |\n"
+    "   |   | +-------------------+\n"
+    "   |   | +-------------------+\n"
+    "   |   | | db_store          |\n"
+    "   |   |-+ db.c              |\n"
+    "   |   | |   Used =  Once    |\n"
+    "   |   | +-------------------+\n"
+    "   |   |   |   | +-------------------+\n"
+    "   |   |   |   | | log_msg           |\n"
+    "   |   |   |   |-+ (RECURSIVE)       |\n"
+    "   |   |   |   | |   Used =    2     |\n"
+    "   |   |   |   | +-------------------+\n"
+    "   | +-------------------+\n"
+    "   | | db_store          |\n"
+    "   |-+ db.c              |\n"
+    "   | |   Used =  Once    |\n"
+    "   | +-------------------+\n"
+    "   | +-------------------+\n"
+    "   | | log_msg           |\n"
+    "   |-+ db.c              |\n"
+    "   | |   Used =  Once    |\n"
+    "   | +-------------------+\n"
+    "   | +-------------------+\n"
+    "   | | extra_fn          |\n"
+    "   |-+ (LIBRARY)         |\n"
+    "   | |   Used =  Once    |\n"
+    "   | +-------------------+\n"
+    ;
+    const std::string stats =
+    "Module stat's \"Path = work:multi/src/\":\n"
+    "\n"
+    "app.c                            -     14 lines,     156 bytes\n"
+    "net.c                            -     11 lines,     116 bytes\n"
+    "db.c                             -      9 lines,      96 bytes\n"
+    "data.c                           -      1 lines,      28 bytes\n"
+    "\n"
+    "Total source size = 396 bytes in 35 lines for 4 modules\n"
+    ;
+    const std::string index =
+    "Function index \"Path = work:multi/src/\":\n"
+    "\n"
+    "db_store                         - db.c                   used    2\n"
+    "extra_fn                         - (LIBRARY)              used    1\n"
+    "fflush                           - (LIBRARY)              used    1\n"
+    "init                             - net.c                  used    1\n"
+    "log_msg                          - db.c                   used    4\n"
+    "main                             - app.c                  used    1\n"
+    "net_send                         - net.c                  used    1\n"
+    ;
+    const std::string dashes(70, '-');
+    EXPECT_EQ(report, "     RAMULET (C) 2026 the Ramulet authors - Linux edition        Page:   1\n"
+                      "     " + dashes + "\n\n" +
+                      indent(boxes, 5) + "\f" + header(2, 5, 70) + indent(stats, 5) + "\f" + header(3, 5, 70) +
+                      indent(index, 5) + "\f" + header(4, 5, 70) +
+                      "     Un-used function list :\n\n     No non-used functions in the list.\n\f");
+    EXPECT_TRUE(requesters().empty());
+    EXPECT_NE(err.find("MODULE:  work:multi/src/net.c:\nFunction init found twice!\ninit\n"), std::string::npos);
+    ASSERT_EQ(titles().size(), 12u);
+    EXPECT_EQ(titles()[5], "Counting the Modules...");
+    EXPECT_EQ(titles()[6], "Sorting the function list (8 entries)...");  // init twice, extra_fn, fflush
+    EXPECT_EQ(titles()[9], "Generating Function Index (7 entries)...");
+}
+
+// Counts of 1, 12, 999 and 1000 (a count of four digits widens its line by one), names of
+// 17, 18, 30, 32 and 40 characters cut to 17 in the boxes, 32 in the index and 30 in the
+// unused list, and a file part of 37 characters cut to 17, 22, 25 and 32.
+TEST_F(ReportTest, CountsAndLongNames) {
+    write(counts);
+    ASSERT_EQ(build(countsList), 0);
+    ASSERT_EQ(profile("cnt", 0, 80, 0, 0), 0);
+    EXPECT_EQ(report,
+        " +-------------------+\n"
+        " | main              |\n"
+        "-+ main.c            |\n"
+        " |   Used =  Once    |\n"
+        " +-------------------+\n"
+        "   | +-------------------+\n"
+        "   | | once_fn           |\n"
+        "   |-+ counts.c          |\n"
+        "   | |   Used =  Once    |\n"
+        "   | +-------------------+\n"
+        "   | +-------------------+\n"
+        "   | | twelve            |\n"
+        "   |-+ counts.c          |\n"
+        "   | |   Used =   12     |\n"
+        "   | +-------------------+\n"
+        "   | +-------------------+\n"
+        "   | | nines             |\n"
+        "   |-+ counts.c          |\n"
+        "   | |   Used =  999     |\n"
+        "   | +-------------------+\n"
+        "   | +-------------------+\n"
+        "   | | thousand          |\n"
+        "   |-+ counts.c          |\n"
+        "   | |   Used =  1000     |\n"
+        "   | +-------------------+\n"
+        "   | +-------------------+\n"
+        "   | | seventeen_chars_1 |\n"
+        "   |-+ functions_with_ve |\n"
+        "   | |   Used =  Once    |\n"
+        "   | +-------------------+\n"
+        "   | +-------------------+\n"
+        "   | | eighteen_chars_ab |\n"
+        "   |-+ functions_with_ve |\n"
+        "   | |   Used =  Once    |\n"
+        "   | +-------------------+\n"
+        "   |   | +-------------------+\n"
+        "   |   | | thirty_characters |\n"
+        "   |   |-+ functions_with_ve |\n"
+        "   |   | |   Used =  Once    |\n"
+        "   |   | +-------------------+\n"
+        "   | +-------------------+\n"
+        "   | | thirty_two_charac |\n"
+        "   |-+ functions_with_ve |\n"
+        "   | |   Used =  Once    |\n"
+        "   | +-------------------+\n"
+        "   | +-------------------+\n"
+        "   | | forty_characters_ |\n"
+        "   |-+ functions_with_ve |\n"
+        "   | |   Used =  Once    |\n"
+        "   | +-------------------+\n"
+        "\n"
+        "\n"
+        "\n"
+        "\n"
+        "\n"
+        "\n"
+        "\n"
+        "\n"
+        "Module stat's \"Path = work:cnt/\":\n"
+        "\n"
+        "main.c                           -   2020 lines,   29342 bytes\n"
+        "counts.c                         -     12 lines,      90 bytes\n"
+        "functions_with_very_long_names_h -     19 lines,     311 bytes\n"
+        "\n"
+        "Total source size = 29743 bytes in 2051 lines for 3 modules\n"
+        "\n"
+        "\n"
+        "\n"
+        "\n"
+        "\n"
+        "\n"
+        "\n"
+        "\n"
+        "Function index \"Path = work:cnt/\":\n"
+        "\n"
+        "eighteen_chars_ab1               - functions_with_very_lo used    1\n"
+        "forty_characters_long_function_n - functions_with_very_lo used    1\n"
+        "main                             - main.c                 used    1\n"
+        "nines                            - counts.c               used  999\n"
+        "once_fn                          - counts.c               used    1\n"
+        "seventeen_chars_1                - functions_with_very_lo used    1\n"
+        "thirty_characters_long_name_30   - functions_with_very_lo used    1\n"
+        "thirty_two_characters_long_nm_32 - functions_with_very_lo used    1\n"
+        "thousand                         - counts.c               used 1000\n"
+        "twelve                           - counts.c               used   12\n"
+        "\n"
+        "\n"
+        "\n"
+        "\n"
+        "\n"
+        "\n"
+        "\n"
+        "\n"
+        "Un-used function list :\n"
+        "\n"
+        "forty_characters_long_function - functions_with_very_long_\n"
+        "\f");
+    EXPECT_TRUE(requesters().empty());
+}
