@@ -8,8 +8,10 @@
 
 #include "CommonFuncs.h"
 #include "RMStructs.h"
+#include "filelist.h"
 #include "fixture.h"
 #include "platform/dos.h"
+#include "startup.h"
 
 namespace {
 std::string repeat(const std::string &text, size_t n) {
@@ -229,4 +231,42 @@ TEST_F(HostileSources, NamesOfSixHundredCharacters) {
     EXPECT_EQ(profile("main", 66), 0);
     EXPECT_TRUE(shown().empty());
     EXPECT_NE(read(report).find("| " + cut.substr(0, 17) + " |"), std::string::npos);
+}
+
+// A line of 100 000 characters in the files Ramulet reads arrives in pieces of its buffer:
+// 511 bytes in the defined-functions file, 254 in a list file loaded into the window.
+TEST_F(HostileSources, LinesOfAHundredThousandCharacters) {
+    const std::string longLine(100'000, 'x');
+    write(funcs, "\na.c:\n" + longLine + "\nmain;\n");
+    std::string f = funcs, err;
+    testing::internal::CaptureStderr();
+    ReadInDefinedFuncs(f.data());
+    err = testing::internal::GetCapturedStderr();
+    // 195 pieces of 511 bytes (one record, raised 194 times), then 355 bytes, then main.
+    const std::string piece(511, 'x'), rest(100'000 - 195 * 511, 'x');
+    Module &a = Modules[FindModule("a.c")];
+    ASSERT_NE(a.deffncs, nullptr);
+    EXPECT_EQ(a.deffncs->name, piece);
+    EXPECT_EQ(a.deffncs->used, 194);
+    ASSERT_NE(a.deffncs->next, nullptr);
+    EXPECT_EQ(a.deffncs->next->name, rest);
+    EXPECT_STREQ(a.deffncs->next->next->name, "main");
+    EXPECT_EQ(CountSFuncs(), 197);
+    EXPECT_EQ(count(err, "Function " + piece + " found twice!\n"), 194u);
+    EXPECT_TRUE(shown().empty());
+
+    // The list file: the statistics and the call scan cannot open a piece as a file.
+    write(list, longLine + "\n");
+    std::string l = list;
+    EXPECT_EQ(ComputeStats(l.data()), -3);
+    EXPECT_EQ(shown(), std::vector<std::string>{"ATTENTION User:|Could NOT open " + piece + " for reading!"});
+    l = list;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(CallScan(l.data()), ERROR_BAD_NUMBER);  // the system's code: a name too long
+    err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err, "Could NOT open " + piece + " for reading!");
+    // Loaded into the window: 100 slots of 254 characters; the rest is not read.
+    l = list;
+    EXPECT_EQ(LoadFileList(l.data()), 0);
+    for (LONG i = 0; i < RM_FILE_SLOTS; ++i) EXPECT_EQ(lvm->lvm_Nodes[i].ln_Name, std::string(254, 'x')) << i;
 }
