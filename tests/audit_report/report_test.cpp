@@ -333,3 +333,47 @@ TEST_F(ReportTest, CountsAndLongNames) {
         "\f");
     EXPECT_TRUE(requesters().empty());
 }
+
+// The target defined in two modules. The second reading of main names b.c as the module of
+// main's first flat-table entry, so the run takes b.c's record as the target (its count, 1,
+// is its definition met by the scan); the diagram draws the first defined record in slot
+// order, a.c's main, with the entry's module text b.c, and expands a.c's calls. b.c's main is
+// never drawn, so y_fn is never reached. No pages, margins of 20 (width 40): every line that
+// holds anything is indented, the eight newlines are not.
+// a.c 9 lines 78 bytes, b.c 10 lines 90 bytes.
+TEST_F(ReportTest, TargetDefinedInTwoModules) {
+    writeFile("work:two/a.c", "int main(void)\n{\n    x_fn();\n    return 0;\n}\nint x_fn(void)\n{\n    return 0;\n}\n");
+    writeFile("work:two/b.c",
+              "int main(void)\n{\n    y_fn();\n    y_fn();\n    return 0;\n}\nint y_fn(void)\n{\n    return 0;\n}\n");
+    ASSERT_EQ(build({"work:two/a.c", "work:two/b.c"}), 0);
+    ASSERT_EQ(profile("two", 0, 80, 20, 20), 0);
+    const std::string m(20, ' ');
+    EXPECT_EQ(report, m + " +-------------------+\n" +
+                      m + " | main              |\n" +
+                      m + "-+ b.c               |\n" +
+                      m + " |   Used =  Once    |\n" +
+                      m + " +-------------------+\n" +
+                      m + "   | +-------------------+\n" +
+                      m + "   | | x_fn              |\n" +
+                      m + "   |-+ a.c               |\n" +
+                      m + "   | |   Used =  Once    |\n" +
+                      m + "   | +-------------------+\n" +
+                      "\n\n\n\n\n\n\n\n" +
+                      m + "Module stat's \"Path = work:two/\":\n" +
+                      "\n" +
+                      m + "a.c                              -      9 lines,      78 bytes\n" +
+                      m + "b.c                              -     10 lines,      90 bytes\n" +
+                      "\n" +
+                      m + "Total source size = 168 bytes in 19 lines for 2 modules\n" +
+                      "\n\n\n\n\n\n\n\n" +
+                      m + "Function index \"Path = work:two/\":\n" +
+                      "\n" +
+                      m + "main                             - b.c                    used    1\n" +
+                      m + "x_fn                             - a.c                    used    1\n" +
+                      "\n\n\n\n\n\n\n\n" +
+                      m + "Un-used function list :\n" +
+                      "\n" +
+                      m + "y_fn                           - b.c                      \n" +
+                      "\f");
+    EXPECT_TRUE(requesters().empty());
+}
