@@ -184,3 +184,38 @@ TEST_F(RunsTest, SourceGoneAfterTheBuild) {
     EXPECT_EQ(requesters()[0].body, "Could NOT open work:proj/util.c for reading!");
     EXPECT_EQ(requesters()[1].title, "System PROBLEM:");
 }
+
+// A diagram that does not end where it began is told (message 99) and the run goes on with
+// the sections. A stack already full when the run starts stands in for the fault: every push
+// of the diagram is refused with its requester (main, ping, pong and ping again; write is a
+// library function and is not pushed), so the recursion test never sees ping and pong's
+// callees are expanded as a normal block: ping's list is gone (expanded above), helper is
+// drawn here for the first time and expanded. The final pop takes an entry that is not main's.
+TEST_F(RunsTest, DiagramThatFailsIsToldAndTheRunGoesOn) {
+    write(pingPong);
+    ASSERT_EQ(build(pingPongList), 0);
+    static char stranger[] = "(none)";
+    static Function nobody{stranger, 0, nullptr, nullptr};
+    for (FElements &e : FncStack) e = FElements{&nobody, nullptr, nullptr, 0};
+    StkIndex = MAX_STACK;
+    ASSERT_EQ(profile("failed", 0, 80, 0, 0), 0);
+    StkIndex = 0;
+    EXPECT_EQ(report, box(0, "main", "main.c", 1) + box(1, "ping", "util.c", 1) + box(2, "pong", "util.c", 1) +
+                          box(3, "ping", "util.c", 1) + box(3, "helper", "io.c", 1) + box(4, "write", LIB, 1) +
+                          box(1, "helper", "io.c", 2) + box(1, "puts", LIB, 1) + eightNewlines +
+                          "Module stat's \"Path = work:proj/\":\n\n" + statLine("main.c", 10, 153) +
+                          statLine("util.c", 10, 110) + statLine("io.c", 4, 42) +
+                          "\nTotal source size = 305 bytes in 24 lines for 3 modules\n" + eightNewlines +
+                          "Function index \"Path = work:proj/\":\n\n" + indexLine("helper", "io.c", 3) +
+                          indexLine("main", "main.c", 1) + indexLine("ping", "util.c", 2) +
+                          indexLine("pong", "util.c", 1) + indexLine("puts", LIB, 1) + indexLine("write", LIB, 1) +
+                          eightNewlines + "Un-used function list :\n\nNo non-used functions in the list.\n\f");
+    ASSERT_EQ(requesters().size(), 5u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(requesters()[i].title, "Input ERROR:");
+        EXPECT_EQ(requesters()[i].body, "Internal FElements stack overflow!");
+    }
+    EXPECT_EQ(requesters()[4].title, "Program ERROR??:");
+    EXPECT_EQ(requesters()[4].body, "-2 (depth) was NOT zero!");
+    EXPECT_EQ(titles().back(), "Ramulet");
+}
