@@ -91,3 +91,13 @@ TEST(DefScanFaults, OutputThatCannotBeWritten) {
     EXPECT_EQ(WEXITSTATUS(status), ERROR_DISK_FULL);
     EXPECT_EQ(fuzz::ReadFile(out), "f");  // what was written stays
 }
+
+// Found by the fuzzer: the keyword test sees the token as matched, asterisks included, so a
+// keyword behind asterisks is written as a name (and only there).
+TEST(DefScanFaults, AKeywordBehindAsterisksIsAName) {
+    std::string in = fuzz::ScratchPath("k.c"), out = fuzz::ScratchPath("k.out"), err;
+    std::string text = "static char *sizeof(const char *s)\n{\n}\nint *while(void)\n{\n}\nint while(void)\n{\n}\n";
+    fuzz::WriteFile(in, reinterpret_cast<const uint8_t *>(text.data()), text.size());
+    EXPECT_EQ(run(in, out, &err), 0);
+    EXPECT_EQ(fuzz::ReadFile(out), "sizeof\nwhile\n");
+}

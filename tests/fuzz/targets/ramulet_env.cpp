@@ -17,15 +17,14 @@
 namespace fuzz {
 namespace {
 long baseline = 0;
+char scannerOutput[NAME_BUFFER];  // the scanner's scratch file, in the scratch directory
 }
 
 void RamuletUp() {
-    static bool up = false;
     Headless().requesters.clear();
     Headless().titles.clear();
     Headless().answers.clear();
-    if (up) return;
-    up = true;
+    if (RMWnd && lvm) return;  // up already (or brought up by someone else in this process)
     setenv("LANGUAGE", "en", 1);
     setenv("TMPDIR", Scratch().c_str(), 1);  // T: and Sys:T/ lie in the scratch directory
     PlatformInit((Scratch() + "/fuzz-ramulet").c_str());
@@ -36,7 +35,9 @@ void RamuletUp() {
     OpenStartupLibraries();
     ResetSettings();
     ResetModel();
+    StringNCopy(scannerOutput, (Scratch() + "/scan.out").c_str(), NAME_BUFFER - 1);
     if (SetupProgram() != 0) Fail("env", "front end did not start");
+    TTScannerOutput = scannerOutput;
     SetNotifyWindow(RMWnd);
     DisableGadgets();
     baseline = exec_test::LiveAllocations();

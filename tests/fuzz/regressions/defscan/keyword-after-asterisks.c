@@ -1,0 +1,6 @@
+static char *sizeof(const char *s)
+{
+}
+int *while(void)
+{
+}
