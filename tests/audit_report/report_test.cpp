@@ -377,3 +377,49 @@ TEST_F(ReportTest, TargetDefinedInTwoModules) {
                       "\f");
     EXPECT_TRUE(requesters().empty());
 }
+
+// A file listed twice: the build writes its block twice, the reader raises every defined
+// count by one and makes a second entry for each name, and the scan goes through the file
+// twice, attributing both passes to the same records. main's count: the second reading and
+// two definitions = 3; work: the second reading, two calls and two definitions = 5, but its
+// box shows main's two calls. The statistics count the module once. Index: main 3 (diagram)
+// + 1 (second reading's entry) = 4, work 2 + 1 = 3. m.c is 9 lines, 78 bytes.
+TEST_F(ReportTest, FileListedTwice) {
+    writeFile("work:dup/m.c", "int main(void)\n{\n    work();\n    return 0;\n}\nint work(void)\n{\n    return 0;\n}\n");
+    ASSERT_EQ(build({"work:dup/m.c", "work:dup/m.c"}), 0);
+    EXPECT_EQ(readFile("funcs.txt"), "\nwork:dup/m.c:\nmain\nwork;\n\nwork:dup/m.c:\nmain\nwork;\n");
+    ASSERT_EQ(profile("dup", 0, 80, 0, 0), 0);
+    EXPECT_EQ(report,
+        " +-------------------+\n"
+        " | main              |\n"
+        "-+ m.c               |\n"
+        " |   Used =    3     |\n"
+        " +-------------------+\n"
+        "   | +-------------------+\n"
+        "   | | work              |\n"
+        "   |-+ m.c               |\n"
+        "   | |   Used =    2     |\n"
+        "   | +-------------------+\n"
+        "\n\n\n\n\n\n\n\n"
+        "Module stat's \"Path = work:dup/\":\n"
+        "\n"
+        "m.c                              -      9 lines,      78 bytes\n"
+        "\n"
+        "Total source size = 78 bytes in 9 lines for 1 module\n"
+        "\n\n\n\n\n\n\n\n"
+        "Function index \"Path = work:dup/\":\n"
+        "\n"
+        "main                             - m.c                    used    4\n"
+        "work                             - m.c                    used    3\n"
+        "\n\n\n\n\n\n\n\n"
+        "Un-used function list :\n"
+        "\n"
+        "No non-used functions in the list.\n"
+        "\f");
+    EXPECT_EQ(ModCnt, 1);
+    ASSERT_EQ(titles().size(), 10u);
+    EXPECT_EQ(titles()[1], "Processing work:dup/m.c functions...");
+    EXPECT_EQ(titles()[2], "Processing work:dup/m.c functions...");
+    EXPECT_EQ(titles()[4], "Sorting the function list (4 entries)...");
+    EXPECT_EQ(titles()[7], "Generating Function Index (2 entries)...");
+}
