@@ -1,0 +1,278 @@
+// frontend_test.cpp: the window title along every command's path, the file requester each
+// command opens, the list file's line rules, deleting, and the icon update.
+#include <functional>
+
+#include "CommonFuncs.h"
+#include "RMStructs.h"
+#include "commands.h"
+#include "config.h"
+#include "eventloop.h"
+#include "filelist.h"
+#include "fixture.h"
+#include "funcmenu.h"
+#include "input.h"
+#include "platform/dos.h"
+#include "questions.h"
+#include "startup.h"
+#include "window.h"
+
+namespace {
+const std::string kWdt = "Ramulet, a profiler of C sources (C) 2026:";  // message 1
+}  // namespace
+
+// ---- the window title: every status shown, in order, and what is left ----
+struct TitleCase {
+    const char *name;
+    std::function<void(Audit &)> setup;
+    std::function<LONG(Audit &)> command;
+    std::vector<LONG> answers;
+    LONG result;
+    std::vector<std::string> titles;  // "=" stands for the window's own title
+    BOOL built;                       // Functions_Built afterwards
+};
+
+inline void PrintTo(const TitleCase &c, std::ostream *os) { *os << c.name; }
+
+class TitlePaths : public Audit, public ::testing::WithParamInterface<TitleCase> {};
+
+TEST_P(TitlePaths, SetTheDesignedStatusesAndRestoreTheTitle) {
+    const TitleCase &c = GetParam();
+    if (c.setup) c.setup(*this);
+    forget();
+    Headless().answers.assign(c.answers.begin(), c.answers.end());
+    EXPECT_EQ(c.command(*this), c.result);
+    std::vector<std::string> want;
+    for (const std::string &t : c.titles) want.push_back(t == "=" ? kWdt : t);
+    EXPECT_EQ(titles(), want);
+    if (!want.empty()) {
+        EXPECT_EQ(std::string(RMWnd->Title), want.back());
+    }
+    EXPECT_EQ(Functions_Built, c.built);
+}
+
+namespace {
+LONG loadListAnswered(Audit &a, const std::string &file) {
+    Headless().fileAnswers = {{a.dir, file}};
+    return PressGadget(GD_LoadListFile);
+}
+}  // namespace
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, TitlePaths,
+    ::testing::Values(
+        TitleCase{"BuildOfAnEmptyListContinued", {}, [](Audit &) { return PressGadget(GD_BuildFuncs); }, {1}, 1,
+                  {"=", "Creating Sys:T/Funcs.txt...", "=", "="}, TRUE},
+        // Only a negative result of the build is a failure: an unreadable list file gives the
+        // platform's error code, so the build counts as made.
+        TitleCase{"BuildWithAnUnwritableListContinued",
+                  [](Audit &a) {
+                      StringCopy(DefListFileName, "no-dir/l.rm");
+                      a.addFiles({"a.c"});
+                  },
+                  [](Audit &) { return PressGadget(GD_BuildFuncs); }, {1}, 1,
+                  {"=", "Could NOT open no-dir/l.rm for reading!", "="}, TRUE},
+        TitleCase{"LoadListFileRead", [](Audit &a) { a.writeFile("l.rm", "a.c\n"); },
+                  [](Audit &a) { return loadListAnswered(a, "l.rm"); }, {}, 1, {"="}, FALSE},
+        TitleCase{"LoadListFileUnreadableContinued", {}, [](Audit &a) { return loadListAnswered(a, "gone.rm"); },
+                  {1, 1}, 1, {"=", "="}, FALSE},
+        TitleCase{"LoadListFileUnreadableAborted", {}, [](Audit &a) { return loadListAnswered(a, "gone.rm"); },
+                  {1, 0}, 0, {"="}, FALSE},
+        TitleCase{"LoadListRequesterCancelled", {}, [](Audit &) { return PressGadget(GD_LoadListFile); }, {1}, 1,
+                  {}, FALSE},
+        TitleCase{"LoadFuncsUnopenableContinued", {},
+                  [](Audit &a) {
+                      Headless().fileAnswers = {{a.dir, "none.txt"}};
+                      return RMLoadFuncsMI();
+                  },
+                  {1, 1}, 1, {"=", "="}, TRUE},
+        TitleCase{"LoadFuncsRead", [](Audit &a) { a.writeFile("f.txt", "a.c:\nmain;\n"); },
+                  [](Audit &a) {
+                      Headless().fileAnswers = {{a.dir, "f.txt"}};
+                      return RMLoadFuncsMI();
+                  },
+                  {}, 1, {"="}, TRUE},
+        TitleCase{"LoadFuncsCancelled", {}, [](Audit &) { return RMLoadFuncsMI(); }, {1}, 1, {}, FALSE},
+        TitleCase{"SaveFuncsWritten", {},
+                  [](Audit &a) {
+                      Headless().fileAnswers = {{a.dir, "s.txt"}};
+                      return RMSaveFuncsMI();
+                  },
+                  {}, 1, {"="}, FALSE},
+        TitleCase{"HelpViewerThatCannotStart", [](Audit &) { StringCopy(DefHelpViewer, "/no/viewer"); },
+                  [](Audit &) { return RMHelpMI(); }, {}, 1, {"="}, FALSE},
+        // ABORT in the statistics question ends the command where it stands.
+        TitleCase{"ProfileAbortedAfterTheStatistics",
+                  [](Audit &) {
+                      Functions_Built = TRUE;
+                      TypeIntoField(GD_OutFileStr, "Rep");
+                      ClickCheckbox(GD_StatsOnly);
+                  },
+                  [](Audit &) { return PressGadget(GD_MakeProfile); }, {1, 0}, 0,
+                  {"Setting up Modules...", "Computing file statistics..."}, TRUE},
+        TitleCase{"ProfileRefusedBeforeABuild", {}, [](Audit &) { return PressGadget(GD_MakeProfile); }, {}, 1, {},
+                  FALSE}),
+    [](const ::testing::TestParamInfo<TitleCase> &info) { return std::string(info.param.name); });
+
+// ---- the shared file requester: what each command shows ----
+struct RequesterCase {
+    const char *name;
+    std::function<void()> command;
+    const char *title, *pattern;
+};
+
+inline void PrintTo(const RequesterCase &c, std::ostream *os) { *os << c.name; }
+
+class FileRequesters : public Audit, public ::testing::WithParamInterface<RequesterCase> {};
+
+// Each command sets the window, and some a title and a pattern; the rest stays as designed.
+TEST_P(FileRequesters, OpenOnTheMainWindowWithTheirTitleAndPattern) {
+    const RequesterCase &c = GetParam();
+    Headless().answers = {1};
+    c.command();
+    ASSERT_EQ(Headless().fileRequests.size(), 1u);
+    const TagItem *tags = Headless().fileRequests[0].data();
+    auto value = [&](ULONG tag) { return FindTagItem(tag, tags) ? FindTagItem(tag, tags)->ti_Data : ~uintptr_t{0}; };
+    auto text = [&](ULONG tag) { return std::string(reinterpret_cast<const char *>(value(tag))); };
+    EXPECT_EQ(value(ASLFR_Window), reinterpret_cast<uintptr_t>(RMWnd));
+    EXPECT_EQ(text(ASLFR_TitleText), c.title);
+    EXPECT_EQ(text(ASLFR_InitialPattern), c.pattern);
+    EXPECT_EQ(text(ASLFR_PositiveText), " OKAY! ");
+    EXPECT_EQ(text(ASLFR_NegativeText), " CANCEL! ");
+    EXPECT_EQ(text(ASLFR_InitialFile), "");
+    EXPECT_EQ(text(ASLFR_InitialDrawer), "RAM:");
+    EXPECT_EQ(value(ASLFR_InitialHeight), 500u);
+    EXPECT_EQ(value(ASLFR_InitialWidth), 400u);
+    EXPECT_EQ(value(ASLFR_InitialTopEdge), 16u);
+    EXPECT_EQ(value(ASLFR_InitialLeftEdge), 100u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, FileRequesters,
+    ::testing::Values(
+        RequesterCase{"AddFileAtStart", [] { PressGadget(GD_AddFile); }, "Enter a File Name...", "#?"},
+        RequesterCase{"LoadFileList", [] { PressGadget(GD_LoadListFile); }, "Load a List File... ", "#?.rm"},
+        RequesterCase{"LoadFunctions", [] { RMLoadFuncsMI(); }, "Load a Function File... ", "#?"},
+        RequesterCase{"SaveFunctions", [] { RMSaveFuncsMI(); }, "Save a Function File... ", "#?"},
+        RequesterCase{"AddFileAfterLoadingFunctions",
+                      [] {
+                          RMLoadFuncsMI();
+                          Headless().fileRequests.clear();
+                          PressGadget(GD_AddFile);
+                      },
+                      "Load a Function File... ", "#?"},
+        RequesterCase{"LoadFunctionsAfterLoadFileList",
+                      [] {
+                          Headless().answers = {1, 1};
+                          PressGadget(GD_LoadListFile);
+                          Headless().fileRequests.clear();
+                          RMLoadFuncsMI();
+                      },
+                      "Load a Function File... ", "#?"}),
+    [](const ::testing::TestParamInfo<RequesterCase> &info) { return std::string(info.param.name); });
+
+// ---- list files: FGetS lines of at most 254 characters ----
+struct ListLineCase {
+    const char *name;
+    std::string contents;
+    std::vector<std::string> want;  // the first slots afterwards; the rest stay empty
+    std::string rewritten;          // what MakeFileList writes back
+};
+
+inline void PrintTo(const ListLineCase &c, std::ostream *os) { *os << c.name; }
+
+class ListLines : public Audit, public ::testing::WithParamInterface<ListLineCase> {};
+
+TEST_P(ListLines, FillSlotsByTheLineRulesAndAreWrittenBackWithoutBlanks) {
+    const ListLineCase &c = GetParam();
+    std::string file = writeFile("in.rm", c.contents);
+    EXPECT_EQ(LoadFileList(file.data()), 0);
+    std::vector<std::string> want = c.want;
+    want.resize(RM_FILE_SLOTS);
+    EXPECT_EQ(slots(), want);
+    char out[] = "out.rm";
+    LONG n = 0;
+    for (const std::string &s : c.want) n += s.empty() ? 0 : 1;
+    EXPECT_EQ(MakeFileList(out), n);
+    EXPECT_EQ(readFile(path("out.rm")), c.rewritten);
+    EXPECT_TRUE(seen().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rules, ListLines,
+    ::testing::Values(
+        // 254 characters fill a slot; the newline behind them is read as an empty line.
+        ListLineCase{"ALineOfExactly254Characters", std::string(254, 'x') + "\nb.c\n",
+                     {std::string(254, 'x'), "", "b.c"}, std::string(254, 'x') + "\nb.c\n"},
+        ListLineCase{"ALineOf253Characters", std::string(253, 'y') + "\nb.c\n", {std::string(253, 'y'), "b.c"},
+                     std::string(253, 'y') + "\nb.c\n"},
+        // Only the newline is removed: a carriage return stays part of the name.
+        ListLineCase{"CarriageReturnsStay", "a.c\r\nb.c\r\n", {"a.c\r", "b.c\r"}, "a.c\r\nb.c\r\n"},
+        ListLineCase{"BlanksStay", "  a.c \n", {"  a.c "}, "  a.c \n"}),
+    [](const ::testing::TestParamInfo<ListLineCase> &info) { return std::string(info.param.name); });
+
+TEST_F(Audit, TheHundredAndFirstLineIsNotReadAndTheEndOfFileSlotKeepsItsName) {
+    addFiles({"keep1.c", "keep2.c", "keep3.c"});
+    std::string file = writeFile("two.rm", "n1.c\nn2.c\n");
+    ASSERT_EQ(LoadFileList(file.data()), 0);
+    EXPECT_EQ(slots()[0], "n1.c");
+    EXPECT_EQ(slots()[1], "n2.c");
+    EXPECT_EQ(slots()[2], "keep3.c");  // the read that met the end of the file changed nothing
+    std::string many;
+    for (int i = 1; i <= 101; ++i) many += "m" + std::to_string(i) + ".c\n";
+    file = writeFile("many.rm", many);
+    ASSERT_EQ(LoadFileList(file.data()), 0);
+    EXPECT_EQ(slots()[99], "m100.c");
+    Headless().answers = {};
+    EXPECT_EQ(TypeIntoField(GD_FileNameStr, "extra.c"), 1);  // the list is full: an advice
+    EXPECT_EQ(slots()[0], "extra.c");
+}
+
+// ---- deleting: the field's text, compared in full ----
+TEST_F(Audit, DeleteComparesTheWholeFieldAndKeepsTheTextWhenNothingMatches) {
+    addFiles({"a.c", "ab.c"});
+    SetGadgetString(GD_FileNameStr, "a");
+    EXPECT_EQ(PressGadget(GD_DeleteFile), 1);
+    EXPECT_STREQ(GadgetString(GD_FileNameStr), "a");  // a prefix is no match
+    EXPECT_EQ(slots()[0], "a.c");
+    EXPECT_EQ(PressGadget(GD_FilesLV, 1), 1);  // the row of ab.c
+    EXPECT_STREQ(GadgetString(GD_FileNameStr), "ab.c");
+    EXPECT_EQ(PressGadget(GD_DeleteFile), 1);
+    EXPECT_STREQ(GadgetString(GD_FileNameStr), "");
+    EXPECT_EQ(slots()[0], "a.c");
+    EXPECT_EQ(slots()[1], "");
+    EXPECT_TRUE(seen().empty());
+}
+
+// ---- the icon: the twelve entries in slot order ----
+TEST_F(Audit, TheIconGetsTheWindowsNumbersAndTheSettingsTexts) {
+    writeIcon({"PAGELENGTH=50", "HELPVIEWER=less", "OUTPUTSUFFIX=.txt", "EXTRA1", "EXTRA2", "EXTRA3", "EXTRA4",
+               "EXTRA5", "EXTRA6", "EXTRA7", "EXTRA8", "EXTRA9", "THIRTEENTH=13"});
+    std::string argv0 = "/some/where/" + programName;
+    char *argv[] = {argv0.data(), nullptr};
+    ReadIconSettings(1, argv);
+    EXPECT_EQ(TTPageLength, 50);
+    ClickCheckbox(GD_RightMargin);
+    TypeIntoField(GD_RightInt, "12");
+    ClickCheckbox(GD_LeftMargin);
+    TypeIntoField(GD_LeftInt, "12");  // not below the right margin: the setting (5) comes back
+    TypeIntoField(GD_OutFileStr, "Report1");
+    UpdateIcon();
+    std::vector<std::string> want = {"TARGETFUNCTION=main", "OUTPUTSUFFIX=.txt", "TEMPFILENAME=Sys:T/Funcs.txt",
+                                     "LISTFILENAME=Ramula.rm", "DEFAULTOUTPUT=Report1", "HELPVIEWER=less",
+                                     "PAGELENGTH=66", "PAGEWIDTH=80", "RIGHTMARGIN=12", "LEFTMARGIN=5",
+                                     "SCANNERNAME=RMDefScanner", "SCANNEROUTPUT=Sys:T/scan.out", "THIRTEENTH=13"};
+    EXPECT_EQ(Lines(readFile(iconFile())), want);
+}
+
+TEST_F(Audit, TheListFileChosenByTheUserIsWrittenToTheIcon) {
+    writeIcon({"LISTFILENAME=from-icon.rm"});
+    std::string argv0 = programName;
+    char *argv[] = {argv0.data(), nullptr};
+    ReadIconSettings(1, argv);
+    EXPECT_STREQ(TTListFileName, "from-icon.rm");
+    writeFile("chosen.rm", "a.c\n");
+    Headless().fileAnswers = {{dir, "chosen.rm"}};
+    ASSERT_EQ(PressGadget(GD_LoadListFile), 1);
+    UpdateIcon();
+    EXPECT_EQ(Lines(readFile(iconFile())).at(3), "LISTFILENAME=" + dir + "/chosen.rm");
+}
