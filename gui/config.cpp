@@ -145,7 +145,7 @@ void UpdateIcon() {
 
 LONG About() {
     char name[NAME_BUFFER_BYTES];
-    CONST_STRPTR shown = GetProgramName(name, NAME_BUFFER_BYTES) ? FilePart(name) : "Ramulet";
+    CONST_STRPTR shown = GetProgramName(name, NAME_BUFFER_BYTES) ? name : "Ramulet";  // as it was started
     char title[80];
     std::snprintf(title, sizeof title, Msg(msg::AboutTitle), shown);
     std::snprintf(ErrMsg, sizeof ErrMsg, Msg(msg::AboutBody), shown, AuthorName, AuthorContact);
