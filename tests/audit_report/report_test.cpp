@@ -423,3 +423,66 @@ TEST_F(ReportTest, FileListedTwice) {
     EXPECT_EQ(titles()[4], "Sorting the function list (4 entries)...");
     EXPECT_EQ(titles()[7], "Generating Function Index (2 entries)...");
 }
+
+// Direct recursion whose recursive block holds a library function: the library callee is
+// counted (its two calls) and labelled, the defined callees show their defined counts (walk:
+// its definition and the calls from main and from itself, 3; step: its definition and walk's
+// call, 2) and are never expanded, so step stays unused. Default page length with width 80
+// and no margins: the header pads the banner to 70 characters.
+// rec.c is 17 lines, 172 bytes.
+TEST_F(ReportTest, LibraryCallInARecursiveBlock) {
+    writeFile("work:r/rec.c",
+              "int main(void)\n{\n    walk(1);\n    return 0;\n}\n"
+              "int walk(int n)\n{\n    walk(n);\n    printf(\"x\");\n    printf(\"y\");\n    step();\n    return 0;\n}\n"
+              "int step(void)\n{\n    return 0;\n}\n");
+    ASSERT_EQ(build({"work:r/rec.c"}), 0);
+    ASSERT_EQ(profile("rec", 66, 80, 0, 0), 0);
+    const std::string dashes(80, '-');
+    auto H = [&](const char *page) {
+        return "RAMULET (C) 2026 the Ramulet authors - Linux edition                  Page:   " + std::string(page) +
+               "\n" + dashes + "\n\n";
+    };
+    EXPECT_EQ(report, H("1") +
+        " +-------------------+\n"
+        " | main              |\n"
+        "-+ rec.c             |\n"
+        " |   Used =  Once    |\n"
+        " +-------------------+\n"
+        "   | +-------------------+\n"
+        "   | | walk              |\n"
+        "   |-+ rec.c             |\n"
+        "   | |   Used =  Once    |\n"
+        "   | +-------------------+\n"
+        "   |   |   | +-------------------+\n"
+        "   |   |   | | walk              |\n"
+        "   |   |   |-+ (RECURSIVE)       |\n"
+        "   |   |   | |   Used =    3     |\n"
+        "   |   |   | +-------------------+\n"
+        "   |   |   | +-------------------+\n"
+        "   |   |   | | printf            |\n"
+        "   |   |   |-+ (LIBRARY)         |\n"
+        "   |   |   | |   Used =    2     |\n"
+        "   |   |   | +-------------------+\n"
+        "   |   |   | +-------------------+\n"
+        "   |   |   | | step              |\n"
+        "   |   |   |-+ (RECURSIVE)       |\n"
+        "   |   |   | |   Used =    2     |\n"
+        "   |   |   | +-------------------+\n"
+        "\f" + H("2") +
+        "Module stat's \"Path = work:r/\":\n"
+        "\n"
+        "rec.c                            -     17 lines,     172 bytes\n"
+        "\n"
+        "Total source size = 172 bytes in 17 lines for 1 module\n"
+        "\f" + H("3") +
+        "Function index \"Path = work:r/\":\n"
+        "\n"
+        "main                             - rec.c                  used    1\n"
+        "printf                           - (LIBRARY)              used    2\n"
+        "walk                             - rec.c                  used    1\n"
+        "\f" + H("4") +
+        "Un-used function list :\n"
+        "\n"
+        "step                           - rec.c                    \n"
+        "\f");
+}
