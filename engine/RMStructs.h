@@ -41,6 +41,10 @@ LONG FindModule(CONST_STRPTR ModuleName);
 BOOL AddModule(CONST_STRPTR modulename);
 LONG CountModules(Module *mptr);
 Function *SearchModules(CONST_STRPTR fname);
+// SearchModules over all 1000 slots, whatever ModCnt says.
+Function *SearchAllModules(CONST_STRPTR fname);
+// FindFunction(fname, mptr->deffncs): the first record of that name in the module's list.
+Function *FindDefinedFunction(Module *mptr, CONST_STRPTR fname);
 void FreeModules(Module *mptr);
 Function *FindFunction(CONST_STRPTR FuncName, Function *searchThis);
 BOOL AddFunction(Module *mptr, CONST_STRPTR fname, Function *fptr);
@@ -52,6 +56,12 @@ void RetireCalls(Function *list);
 sfuncs *FindFuncEntry(CONST_STRPTR fname);
 LONG FindBlankSFunc();
 LONG CountSFuncs();
+// Writes one flat-table entry. The engine writes entries' names only through this, so that the
+// model's lookup index stays current.
+void SetFuncEntry(LONG index, const sfuncs &entry);
+// Reads the tables afresh into the lookup index. Not needed after writing them directly: the
+// next lookup from outside the engine notices such writes by itself.
+void ReindexModel();
 // Empties the whole model (tests; the program itself only frees it at shutdown).
 void ResetModel();
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "CommonFuncs.h"
+#include "ModelIndex.h"
 #include "RMStructs.h"
 #include "platform/dos.h"
 #include "questions.h"
@@ -92,6 +93,7 @@ bool writeModule(FILE *fp, const Module &m) {
 }  // namespace
 
 LONG processModuleName(STRPTR InLine, BOOL flag) {
+    model_index::Scope scope;
     dropLastByte(InLine);  // the colon
     if (!AddModule(InLine)) {
         alarmWithName(113, InLine, 87);
@@ -105,6 +107,7 @@ LONG processModuleName(STRPTR InLine, BOOL flag) {
 }
 
 LONG processFunctionName(STRPTR InLine) {
+    model_index::Scope scope;
     Module *current = readModule();
     if (!current) return 0;  // a function line before any module line has no module
     if (!AddFunction(current, InLine, current->deffncs)) {
@@ -116,14 +119,12 @@ LONG processFunctionName(STRPTR InLine) {
         std::fprintf(stderr, Msg(115), InLine);
     }
     LONG blank = FindBlankSFunc();
-    Function *record = FindFunction(InLine, current->deffncs);
+    Function *record = FindDefinedFunction(current, InLine);
     if (blank < 0) {
         alarmWithName(114, InLine, 87);
         return ERROR_NO_FREE_STORE;
     }
-    SFuncs[blank].Name = record->name;
-    SFuncs[blank].Used = record->used;
-    SFuncs[blank].ModuleName = current->name;
+    SetFuncEntry(blank, sfuncs{record->name, record->used, SFuncs[blank].Parent, current->name});
     std::fprintf(stderr, "%s\n", InLine);
     return 0;
 }
@@ -131,6 +132,7 @@ LONG processFunctionName(STRPTR InLine) {
 void ReadInDefinedFuncs(STRPTR inputfilename) {
     std::array<char, NAME_BUFFER> line{};
     LONG result = 0;
+    model_index::Scope scope;
     NumModules = 0;
     FILE *fp = openAndReadFirst(inputfilename, line.data(), false, true, &result);
     if (!fp) return;
@@ -141,6 +143,7 @@ void ReadInDefinedFuncs(STRPTR inputfilename) {
 LONG LoadFunctionFile(STRPTR inputfilename) {
     std::array<char, NAME_BUFFER> line{};
     LONG result = 0;
+    model_index::Scope scope;
     FILE *fp = openAndReadFirst(inputfilename, line.data(), true, false, &result);
     if (!fp) return result;
     result = readBlocks(fp, line.data(), FALSE);

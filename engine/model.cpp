@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "CommonFuncs.h"
+#include "ModelIndex.h"
 #include "RMStructs.h"
 #include "platform/exec.h"
 
@@ -29,18 +30,56 @@ void freeRetiredCalls() {
     FreeFuncCalls(retiredHead);
     retiredHead = retiredTail = nullptr;
 }
+
+LONG clampedModCnt() { return ModCnt < 0 ? 0 : ModCnt > MAX_MODULES ? MAX_MODULES : ModCnt; }
+
+// The first-match scans of the tables: what every lookup answers, with or without the index.
+LONG scanModules(CONST_STRPTR name) {
+    for (LONG i = 0; i < MAX_MODULES; ++i)
+        if (sameName(Modules[i].name, name)) return i;
+    return MAX_MODULES;
+}
+
+Function *scanDefined(CONST_STRPTR name, LONG below) {
+    for (LONG i = 0; i < below; ++i)
+        if (Function *f = FindFunction(name, Modules[i].deffncs)) return f;
+    return nullptr;
+}
+
+LONG scanEntries(CONST_STRPTR name) {
+    for (LONG i = 0; i < MAX_SFUNCS; ++i)
+        if (sameName(SFuncs[i].Name, name)) return i;
+    return -1;
+}
+
+LONG scanBlank() {
+    for (LONG i = 0; i < MAX_SFUNCS; ++i)
+        if (!SFuncs[i].Name) return i;
+    return -1;
+}
+
+// The index's answer when it has one, else the scan's; with the cross-check on, a difference
+// between the two ends the program.
+template <typename T, typename Scan>
+T answer(bool indexed, T fromIndex, Scan scan, CONST_STRPTR lookup, CONST_STRPTR name) {
+    if (!indexed) return scan();
+    if (model_index::CrossCheck() && scan() != fromIndex) model_index::Mismatch(lookup, name);
+    return fromIndex;
+}
 }  // namespace
 
 // ---- Modules ----
 
 LONG FindModule(CONST_STRPTR ModuleName) {
-    for (LONG i = 0; i < MAX_MODULES; ++i)
-        if (sameName(Modules[i].name, ModuleName)) return i;
-    return MAX_MODULES;
+    model_index::Scope scope;
+    LONG slot = MAX_MODULES;
+    bool indexed = model_index::FindSlot(ModuleName, &slot);
+    return answer(indexed, slot, [=] { return scanModules(ModuleName); }, "FindModule", ModuleName);
 }
 
 BOOL AddModule(CONST_STRPTR modulename) {
     if (!modulename) return FALSE;
+    model_index::Scope scope;
     if (FindModule(modulename) != MAX_MODULES) return TRUE;
     LONG slot = 0;
     while (slot < MAX_MODULES && Modules[slot].name) ++slot;
@@ -48,6 +87,7 @@ BOOL AddModule(CONST_STRPTR modulename) {
     STRPTR name = copyName(modulename);
     if (!name) return FALSE;
     Modules[slot].name = name;
+    model_index::ModuleAdded(slot);
     return TRUE;
 }
 
@@ -60,14 +100,32 @@ LONG CountModules(Module *mptr) {
 }
 
 Function *SearchModules(CONST_STRPTR fname) {
-    LONG last = ModCnt < 0 ? 0 : ModCnt > MAX_MODULES ? MAX_MODULES : ModCnt;
-    for (LONG i = 0; i < last; ++i)
-        if (Function *f = FindFunction(fname, Modules[i].deffncs)) return f;
-    return nullptr;
+    model_index::Scope scope;
+    LONG last = clampedModCnt();
+    Function *record = nullptr;
+    bool indexed = model_index::FindDefined(fname, last, &record);
+    return answer(indexed, record, [=] { return scanDefined(fname, last); }, "SearchModules", fname);
+}
+
+Function *SearchAllModules(CONST_STRPTR fname) {
+    model_index::Scope scope;
+    Function *record = nullptr;
+    bool indexed = model_index::FindDefined(fname, MAX_MODULES, &record);
+    return answer(indexed, record, [=] { return scanDefined(fname, MAX_MODULES); }, "SearchAllModules", fname);
+}
+
+Function *FindDefinedFunction(Module *mptr, CONST_STRPTR fname) {
+    if (!mptr) return nullptr;
+    model_index::Scope scope;
+    Function *record = nullptr;
+    bool indexed = model_index::FindDefinedIn(model_index::SlotOf(mptr), fname, &record);
+    return answer(indexed, record, [=] { return FindFunction(fname, mptr->deffncs); }, "FindDefinedFunction",
+                  fname);
 }
 
 void FreeModules(Module *mptr) {
     if (!mptr) return;
+    model_index::Scope scope;
     for (LONG i = 0; i < MAX_MODULES && mptr[i].name; ++i) {
         FreeFunctions(mptr[i].deffncs);
         mptr[i].deffncs = nullptr;
@@ -75,6 +133,7 @@ void FreeModules(Module *mptr) {
         mptr[i].name = nullptr;
     }
     if (mptr == Modules) freeRetiredCalls();
+    if (model_index::SlotOf(mptr) >= 0) model_index::ModelFreed();  // entries may name what was freed
 }
 
 // ---- Function lists ----
@@ -87,6 +146,8 @@ Function *FindFunction(CONST_STRPTR FuncName, Function *searchThis) {
 
 BOOL AddFunction(Module *mptr, CONST_STRPTR fname, Function *fptr) {
     if (!mptr || !fname) return FALSE;
+    model_index::Scope scope;
+    bool ownList = fptr == mptr->deffncs;
     Function *last = nullptr;
     for (Function *f = fptr; f; f = f->next) {
         if (sameName(f->name, fname)) {
@@ -106,6 +167,10 @@ BOOL AddFunction(Module *mptr, CONST_STRPTR fname, Function *fptr) {
         last->next = record;
     else
         mptr->deffncs = record;
+    if (ownList)
+        model_index::FunctionAdded(model_index::SlotOf(mptr), last, record);
+    else
+        model_index::ModulesChanged();  // linked into a list that is not mptr's own
     return TRUE;
 }
 
@@ -141,16 +206,28 @@ void RetireCalls(Function *list) {
 // ---- Flat table ----
 
 sfuncs *FindFuncEntry(CONST_STRPTR fname) {
-    for (LONG i = 0; i < MAX_SFUNCS; ++i)
-        if (sameName(SFuncs[i].Name, fname)) return &SFuncs[i];
-    return nullptr;
+    model_index::Scope scope;
+    LONG i = -1;
+    bool indexed = model_index::FindEntry(fname, &i);
+    i = answer(indexed, i, [=] { return scanEntries(fname); }, "FindFuncEntry", fname);
+    return i < 0 ? nullptr : &SFuncs[i];
 }
 
 LONG FindBlankSFunc() {
-    for (LONG i = 0; i < MAX_SFUNCS; ++i)
-        if (!SFuncs[i].Name) return i;
-    return -1;
+    model_index::Scope scope;
+    LONG i = -1;
+    bool indexed = model_index::FindBlank(&i);
+    return answer(indexed, i, scanBlank, "FindBlankSFunc", nullptr);
 }
+
+void SetFuncEntry(LONG index, const sfuncs &entry) {
+    if (index < 0 || index >= MAX_SFUNCS) return;
+    model_index::Scope scope;
+    SFuncs[index] = entry;
+    model_index::EntryWritten(index);
+}
+
+void ReindexModel() { model_index::Rebuild(); }
 
 LONG CountSFuncs() {
     LONG n = 0;
@@ -169,4 +246,5 @@ void ResetModel() {
     freeRetiredCalls();
     std::memset(SFuncs, 0, sizeof SFuncs);
     NumModules = ModCnt = fCount = 0;
+    model_index::ModelReset();
 }

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "CommonFuncs.h"
+#include "ModelIndex.h"
 #include "RMStructs.h"
 #include "platform/dos.h"
 #include "questions.h"
@@ -63,6 +64,7 @@ static Function *targetRecord(CONST_STRPTR target) {
 LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR TargetFName,
              LONG pagelength, LONG pagewidth, LONG rightmargin, LONG leftmargin, BOOL StatsFlag) {
     char name[NAME_BUFFER] = {};
+    model_index::Scope scope;  // the whole run
     setupCatalog();
     page = 1;
     _Page_Length = pagelength;

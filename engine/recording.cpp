@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "CommonFuncs.h"
+#include "ModelIndex.h"
 #include "RMStructs.h"
 #include "defscan/skip.h"
 #include "platform/exec.h"
@@ -20,16 +21,14 @@ void copyName(STRPTR dest, CONST_STRPTR src) { StringNCopy(dest, src, NAME_BUFFE
 
 // The first defined record of name: in the current module, else in any slot, in slot order.
 Function *findDefinition(CONST_STRPTR name) {
-    if (Function *f = FindFunction(name, CurrentModule->deffncs)) return f;
-    for (auto &m : Modules)
-        if (Function *f = FindFunction(name, m.deffncs)) return f;
-    return nullptr;
+    if (Function *f = FindDefinedFunction(CurrentModule, name)) return f;
+    return SearchAllModules(name);
 }
 
 // Fills flat-table entry index (when there is one: a full table gives the name no entry).
 void fillEntry(LONG index, STRPTR name, Function *parent) {
     if (index < 0) return;
-    SFuncs[index] = sfuncs{name, 0, parent, CurrentModule->name};
+    SetFuncEntry(index, sfuncs{name, 0, parent, CurrentModule->name});
 }
 
 // A new calls record of name behind the last one of the current function; null when memory
@@ -84,6 +83,7 @@ LONG FindLastFuncEntry(sfuncs *FArray) {
 
 void SetCurrentFunc(STRPTR ttext) {
     if (!CurrentModule || CheckKeywords(ttext)) return;  // a file without a module: no recording
+    model_index::Scope scope;
     char name[NAME_BUFFER] = {};
     copyName(name, FilterStars(ttext));
     sfuncs *entry = FindFuncEntry(name);
@@ -109,9 +109,11 @@ void AddCalledFunc(STRPTR ttext) {
     char name[NAME_BUFFER] = {};
     copyName(name, FilterStars(ttext));
     if (!CurrentModule || !CurrentFuncDefn) return;  // no current function: nothing recorded
+    model_index::Scope scope;
     sfuncs *entry = FindFuncEntry(name);
     LONG blank = FindLastFuncEntry(SFuncs);
-    if (ChkFuncList(name, CurrentModule->deffncs)) IncrementUsedCount(name, CurrentModule->deffncs);
+    // ChkFuncList and IncrementUsedCount over the module's list, in one look at the index.
+    if (Function *callee = FindDefinedFunction(CurrentModule, name)) ++callee->used;
     if (Function *known = FindFunction(name, CurrentFuncDefn->calls)) {
         ++known->used;
         std::fprintf(stderr, "   CALL:  %s()\n", name);
@@ -120,10 +122,8 @@ void AddCalledFunc(STRPTR ttext) {
     Function *rec = appendCall(name);
     if (!rec) return;
     if (entry) {
-        if (!entry->ModuleName) entry->ModuleName = CurrentModule->name;
-        entry->Name = rec->name;
-        entry->Used = 0;
-        entry->Parent = CurrentFuncDefn;
+        STRPTR module = entry->ModuleName ? entry->ModuleName : CurrentModule->name;
+        SetFuncEntry(static_cast<LONG>(entry - SFuncs), sfuncs{rec->name, 0, CurrentFuncDefn, module});
     } else {
         fillEntry(blank, rec->name, CurrentFuncDefn);
     }

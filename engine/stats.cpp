@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "CommonFuncs.h"
+#include "ModelIndex.h"
 #include "RMStructs.h"
 #include "platform/exec.h"
 #include "questions.h"
@@ -32,6 +33,7 @@ bool measure(STRPTR line) {
 LONG ComputeStats(STRPTR ListFileName) {
     FILE *list = OpenFile(ListFileName, "r");
     if (!list) return -1;
+    model_index::Scope scope;
     std::array<char, NAME_BUFFER> line{};
     if (!FGetS(line.data(), NAME_BUFFER, list)) {
         tellUser(84, ListFileName);

@@ -1,6 +1,7 @@
 // tables.cpp: table preparation between the call scan and the reports: sorting the flat
 // table, tagging library functions, finding the target, merging entries of equal name.
 #include "CommonFuncs.h"
+#include "ModelIndex.h"
 #include "RMStructs.h"
 #include "platform/exec.h"
 
@@ -44,31 +45,33 @@ int CompareFuncs(const void *f1, const void *f2) {
 void SortFunctions(LONG count) {
     count = clampEntries(count);
     if (count < 2) return;
+    model_index::Scope scope;
     auto *work = static_cast<sfuncs *>(AllocVec(sizeof(sfuncs) * static_cast<ULONG>(count), MEMF_CLEAR));
     if (work)
         mergeSort(SFuncs, work, count);
     else
         insertionSort(SFuncs, count);
     FreeVec(work);
+    model_index::TableRewritten();
 }
 
 void TagLibraryFuncs() {
+    model_index::Scope scope;
     for (LONG i = 0; i < clampEntries(fCount); ++i)
         if (SFuncs[i].Name && !SearchModules(SFuncs[i].Name)) SFuncs[i].ModuleName = lib;
 }
 
+// The first entries below fCount, and the first slots below ModCnt, as the lookups of the
+// model find them: the first match of the whole table lies below a bound or none does.
 LONG FindTargetModule(CONST_STRPTR target) {
+    model_index::Scope scope;
     CONST_STRPTR moduleName = Msg(134);  // a name no module slot normally carries
     if (fCount <= 0 || fCount > MAX_SFUNCS) fCount = MAX_SFUNCS;
-    for (LONG i = 0; i < fCount; ++i)
-        if (SFuncs[i].Name && StringComp(SFuncs[i].Name, target) == 0) {
-            moduleName = SFuncs[i].ModuleName;
-            break;
-        }
+    const sfuncs *entry = FindFuncEntry(target);
+    if (entry && entry - SFuncs < fCount) moduleName = entry->ModuleName;
     LONG last = ModCnt < 0 ? 0 : ModCnt > MAX_MODULES ? MAX_MODULES : ModCnt;
-    for (LONG m = 0; m < last; ++m)
-        if (Modules[m].name && moduleName && StringComp(Modules[m].name, moduleName) == 0) return m;
-    return -1;
+    LONG m = moduleName ? FindModule(moduleName) : MAX_MODULES;
+    return m < last ? m : -1;
 }
 
 Function *FindTargetFunction(CONST_STRPTR fname, Module *mptr) {
@@ -81,6 +84,7 @@ BOOL CompareSFuncs(const sfuncs *f1, const sfuncs *f2) {
 
 BOOL ConsolidateFuncs(LONG howmany) {
     howmany = clampEntries(howmany);
+    model_index::Scope scope;
     if (howmany == 0) {  // nothing to merge, and no working entry to fill
         CountSFuncs();
         return TRUE;
@@ -107,6 +111,7 @@ BOOL ConsolidateFuncs(LONG howmany) {
     LONG out = 0;
     for (LONG i = 0; i <= current; ++i)
         if (work[i].Name) SFuncs[out++] = work[i];
+    model_index::TableRewritten();
     CountSFuncs();
     FreeVec(work);
     return TRUE;
