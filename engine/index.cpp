@@ -61,6 +61,7 @@ long failAt = 0;  // test hook: the allocation that fails
 std::array<char *, MAX_SFUNCS> seenName{};
 std::array<Names *, MAX_SFUNCS> entryOwner{};
 std::array<uint64_t, OCCUPIED_WORDS> occupied{};
+int firstOpenWord = 0;  // every word before this one is full
 // Module part: each slot's name and list as the index saw them.
 std::array<char *, MAX_MODULES> seenModule{};
 std::array<std::vector<Seen>, MAX_MODULES> seenList{};
@@ -98,10 +99,13 @@ void eraseSorted(std::vector<LONG> &list, LONG value) {
 
 void setOccupied(LONG i, bool on) {
     uint64_t bit = uint64_t{1} << (i % WORD_BITS);
-    if (on)
-        occupied[i / WORD_BITS] |= bit;
-    else
-        occupied[i / WORD_BITS] &= ~bit;
+    int word = static_cast<int>(i / WORD_BITS);
+    if (on) {
+        occupied[word] |= bit;
+    } else {
+        occupied[word] &= ~bit;
+        firstOpenWord = std::min(firstOpenWord, word);
+    }
 }
 
 void pruneUnused() {
@@ -136,6 +140,7 @@ void rebuildFlat() {
         for (auto &item : names) item.second.entries.clear();
         entryOwner.fill(nullptr);
         occupied.fill(0);
+        firstOpenWord = 0;
         for (LONG i = 0; i < MAX_SFUNCS; ++i) {
             char *name = SFuncs[i].Name;
             seenName[i] = name;
@@ -229,12 +234,10 @@ bool FindEntry(CONST_STRPTR name, LONG *index) {
 bool FindBlank(LONG *index) {
     if (!flatAnswers()) return false;
     *index = -1;
-    for (int w = 0; w < OCCUPIED_WORDS; ++w) {
-        uint64_t free = ~occupied[w];
-        if (!free) continue;
-        LONG i = w * WORD_BITS + std::countr_zero(free);
+    while (firstOpenWord < OCCUPIED_WORDS && !~occupied[firstOpenWord]) ++firstOpenWord;
+    if (firstOpenWord < OCCUPIED_WORDS) {
+        LONG i = firstOpenWord * WORD_BITS + std::countr_zero(~occupied[firstOpenWord]);
         if (i < MAX_SFUNCS) *index = i;
-        break;
     }
     return true;
 }
@@ -326,6 +329,7 @@ void ModelReset() {
     seenName.fill(nullptr);
     entryOwner.fill(nullptr);
     occupied.fill(0);
+    firstOpenWord = 0;
     seenModule.fill(nullptr);
     for (auto &list : seenList) list.clear();
     flatFrozen = false;

@@ -1,5 +1,6 @@
 // stats.cpp: source statistics: the lines and bytes of every listed file, stored in the
 // file's module slot; and the two slot helpers.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -10,6 +11,8 @@
 #include "questions.h"
 
 namespace {
+constexpr size_t READ_BLOCK = 16384;
+
 void tellUser(LONG message, CONST_STRPTR name) {
     std::snprintf(ErrMsg, sizeof ErrMsg, Msg(message), name);
     UserInfo(ErrMsg, Msg(133));
@@ -53,13 +56,17 @@ LONG ComputeStats(STRPTR ListFileName) {
 }
 
 LONG GetFileSize(FILE *infile, LONG *linecount) {
-    constexpr LONG most = 0x7fffffff;  // the counts stop there rather than overflow
-    LONG bytes = 0;
-    for (int c; infile && (c = std::fgetc(infile)) != EOF;) {
-        if (bytes < most) ++bytes;
-        if (c == '\n' && linecount && *linecount < most) ++*linecount;
+    constexpr long long most = 0x7fffffff;  // the counts stop there rather than overflow
+    long long bytes = 0;
+    std::array<char, READ_BLOCK> block;  // a block at a time: a character at a time costs a call each
+    for (size_t got; infile && (got = std::fread(block.data(), 1, block.size(), infile)) > 0;) {
+        bytes = std::min(most, bytes + static_cast<long long>(got));
+        if (linecount) {
+            long long lines = std::count(block.data(), block.data() + got, '\n');
+            *linecount = static_cast<LONG>(std::min(most, *linecount + lines));
+        }
     }
-    return bytes;
+    return static_cast<LONG>(bytes);
 }
 
 LONG FindNextEmptyModule(Module *mptr) {
