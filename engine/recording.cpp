@@ -108,10 +108,11 @@ void AddCalledFunc(STRPTR ttext) {
     if (CheckKeywords(ttext)) return;
     char name[NAME_BUFFER] = {};
     copyName(name, FilterStars(ttext));
-    if (!CurrentModule || !CurrentFuncDefn) return;  // no current function: nothing recorded
+    if (!CurrentModule) return;  // a file without a module: no recording
     model_index::Scope scope;
     sfuncs *entry = FindFuncEntry(name);
-    LONG blank = FindLastFuncEntry(SFuncs);
+    LONG blank = FindLastFuncEntry(SFuncs);  // tells a full table also when nothing is recorded
+    if (!CurrentFuncDefn) return;  // a module without functions has no current function
     // ChkFuncList and IncrementUsedCount over the module's list, in one look at the index.
     if (Function *callee = FindDefinedFunction(CurrentModule, name)) ++callee->used;
     if (Function *known = FindFunction(name, CurrentFuncDefn->calls)) {

@@ -124,6 +124,19 @@ TEST_F(RecordingAudit, FullTable) {
     for (LONG i = 1; i < MAX_SFUNCS; ++i) ASSERT_EQ(SFuncs[i].Name, filler);
 }
 
+// In a module without functions there is no current function: calls are not recorded, but
+// the full table is told at every call as at every definition.
+TEST_F(RecordingAudit, FullTableWithoutCurrentFunction) {
+    std::string b = path("b.c");
+    defineModule(b, {});
+    static char filler[] = "filler";
+    for (LONG i = FindBlankSFunc(); i >= 0; i = FindBlankSFunc()) SFuncs[i] = sfuncs{filler, 7, nullptr, filler};
+    writeFile("b.c", "int h(void)\n{\n    k();\n    while(x) {}\n}\n");
+    ASSERT_EQ(scan({b}), 0);
+    EXPECT_EQ(err, "Processing " + b + " functions..." + withModule(full + notInTrace("h") + full, b));
+    EXPECT_EQ(FindFuncEntry("k"), nullptr);
+}
+
 // The worked example: a path typed in capitals, a module that defines init and main.
 TEST_F(RecordingAudit, WorkedExample) {
     std::filesystem::create_directories(path("src"));
