@@ -137,7 +137,12 @@ BOOL MakeHelpCommand(STRPTR buffer) {
     for (int i = 0; i < COMMAND_BYTES; ++i) buffer[i] = '\0';
     StringNCopy(buffer, TTHelpViewer, COMMAND_BYTES - 1);
     if (StringLength(TTHelpViewer) >= COMMAND_BYTES - 1) return FALSE;
-    return AppendArgument(buffer, COMMAND_BYTES, name[0] ? name : "Ramulet.guide");
+    CONST_STRPTR guide = name[0] ? name : "Ramulet.guide";
+    if (buffer[0] == '\0') {  // an empty viewer setting: "%s %s" still puts the blank first
+        buffer[0] = ' ';
+        return AppendArgument(buffer + 1, COMMAND_BYTES - 1, guide);
+    }
+    return AppendArgument(buffer, COMMAND_BYTES, guide);
 }
 
 LONG RMHelpMI() {
