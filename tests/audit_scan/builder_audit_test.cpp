@@ -65,3 +65,54 @@ TEST_F(BuilderAudit, FailedScannerRun) {
     EXPECT_EQ(requesters()[1].title, "BuildFuncs() Problem:");
     EXPECT_EQ(requesters()[1].body, "Cannot process " + missing);
 }
+
+// A small program of every feature, built and scanned: directives, a typedef block, braces
+// in bodies, a return type on its own line, nested calls and a macro call.
+TEST_F(BuilderAudit, SmallProgramEndToEnd) {
+    std::string a = writeFile("util.c",
+                              "/* util.c: helpers */\n"
+                              "#include <stdio.h>\n"
+                              "#define MAX(a, b) ((a) > (b) ? (a) : (b))\n"
+                              "\n"
+                              "typedef struct node {\n"
+                              "    struct node *next;\n"
+                              "} Node;\n"
+                              "\n"
+                              "static int count(Node *n)\n"
+                              "{\n"
+                              "    int k = 0;\n"
+                              "    while (n) { k++; n = n->next; }\n"
+                              "    return k;\n"
+                              "}\n"
+                              "\n"
+                              "char *\n"
+                              "name_of(int i, const char *fallback)\n"
+                              "{\n"
+                              "    static const char *names[] = { \"zero\", \"one\" };\n"
+                              "    if (i < 0 || i > 1) return (char *)fallback;\n"
+                              "    return (char *)names[i];\n"
+                              "}\n"
+                              "\n"
+                              "int main(int argc, char **argv)\n"
+                              "{\n"
+                              "    Node n = { 0 };\n"
+                              "    printf(\"%d %s\\n\", count(&n), name_of(argc, \"none\"));\n"
+                              "    return MAX(argc, 1) - 1;\n"
+                              "}\n");
+    ASSERT_EQ(build({a}, 1), 0);
+    EXPECT_EQ(readFile(funcs), "\n" + a + ":\ncount\nname_of\nmain;\n");
+    auto name = writable(funcs);
+    testing::internal::CaptureStderr();
+    ReadInDefinedFuncs(name.data());
+    testing::internal::GetCapturedStderr();
+    ASSERT_EQ(scan({a}), 0);
+    EXPECT_EQ(err, "Processing " + a + " functions..." +
+                       withModule(defTrace("count") + defTrace("name_of") + defTrace("main") +
+                                      callTrace("printf") + callTrace("count") + callTrace("name_of") +
+                                      callTrace("MAX"),
+                                  a));
+    EXPECT_EQ(callsOf("main"), "printf:1 count:1 name_of:1 MAX:1");
+    EXPECT_EQ(usedOf("count"), 2);
+    EXPECT_EQ(usedOf("name_of"), 2);
+    EXPECT_EQ(usedOf("main"), 1);
+}
