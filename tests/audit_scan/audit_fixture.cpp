@@ -1,4 +1,5 @@
-// audit_fixture.cpp: the set-up of the scanner audit (see audit_fixture.h).
+// audit_fixture.cpp: the set-up of the scanner audit (see audit_fixture.h): scratch files,
+// the model and window, RMDefScanner as a process, the call scan of a list file.
 #include "audit_fixture.h"
 
 #include <sys/wait.h>
