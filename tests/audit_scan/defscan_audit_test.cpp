@@ -42,6 +42,8 @@ const Case cases[] = {
      "int a(b) { } int c(void)\n{\n}\n", "c\n"},
     {"extern C block is not a body", "extern \"C\" {\nint f(void)\n{\n}\n}\n" + tail, "f\ng\n"},
     {"old-style main", "main()\n{\n}\n", "main\n"},
+    {"closing brace in a parameter list takes the depth below zero for good",
+     "FOO(x } y)\n{\n}\n" + tail, "FOO\n"},
     {"asterisks apart from the name", "int * *f(void)\n{\n}\n", "f\n"},
     {"bytes outside identifiers cut a name", "int caf\xc3\xa9(void)\n{\n}\nint a$b(void)\n{\n}\n", "b\n"},
     // Keywords: tested on the token with its asterisks.
