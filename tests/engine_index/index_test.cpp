@@ -518,13 +518,48 @@ TEST_F(IndexTest, RandomSequencesAgreeWithTheScans) {
 }
 }  // namespace
 
-// A name changed in place is the one write no scope notices; the cross-check catches it.
+// The callers of the lookups search the slots they always searched: a definition in any of
+// the 1000 slots, a callee's count only in the module being scanned, a read's record only in
+// the module of the read.
+TEST_F(IndexTest, CallersSearchTheSlotsTheyAlwaysSearched) {
+    ASSERT_TRUE(AddModule("work:a.c"));
+    ASSERT_TRUE(AddModule("work:b.c"));
+    ASSERT_TRUE(AddFunction(&Modules[0], "f", Modules[0].deffncs));
+    ASSERT_TRUE(AddFunction(&Modules[0], "h", Modules[0].deffncs));
+    ASSERT_TRUE(AddFunction(&Modules[1], "g", Modules[1].deffncs));
+    Function *f = Modules[0].deffncs, *h = f->next, *g = Modules[1].deffncs;
+    ModCnt = 1;  // work:b.c lies beyond it, as after loading a file
+    CurrentModule = &Modules[0];
+    CurrentFuncDefn = f;
+    auto token = text("g");
+    SetCurrentFunc(token.data());
+    EXPECT_EQ(CurrentFuncDefn, g);
+    EXPECT_EQ(g->used, 1);
+    CurrentFuncDefn = f;
+    for (const char *call : {"h(1)", "g()"}) {
+        auto t = text(call);
+        AddCalledFunc(t.data());
+    }
+    EXPECT_EQ(h->used, 1);  // defined in the module being scanned
+    EXPECT_EQ(g->used, 1);  // defined elsewhere: not raised
+
+    ResetModel();
+    std::string path = scratch + "/twice.txt";
+    writeFile(path, "work:a.c:\nf;\nwork:b.c:\nf;\n");
+    auto name = text(path);
+    ReadInDefinedFuncs(name.data());
+    EXPECT_EQ(SFuncs[1].Name, Modules[1].deffncs->name);  // the record of the read's module
+    EXPECT_EQ(SFuncs[1].ModuleName, Modules[1].name);
+}
+
+// A name changed in place is the one write no scope notices, so the index's answer goes
+// stale (first expectation); the cross-check is there to catch exactly such a difference.
 TEST_F(IndexTest, CrossCheckStopsAtADifferentAnswer) {
     char name[] = "abc";
     SFuncs[0].Name = name;
     ASSERT_EQ(FindFuncEntry("abc"), &SFuncs[0]);
     name[0] = 'x';
-    EXPECT_EQ(FindFuncEntry("xbc"), nullptr);  // the index still knows the entry as abc
+    EXPECT_EQ(FindFuncEntry("xbc"), nullptr);
     model_index::SetCrossCheck(true);
     EXPECT_DEATH(FindFuncEntry("xbc"), "model index: FindFuncEntry\\(xbc\\) differs from the table scan");
     model_index::SetCrossCheck(false);
