@@ -59,8 +59,9 @@ LONG CountSFuncs();
 // Writes one flat-table entry. The engine writes entries' names only through this, so that the
 // model's lookup index stays current.
 void SetFuncEntry(LONG index, const sfuncs &entry);
-// Reads the tables afresh into the lookup index. Not needed after writing them directly: the
-// next lookup from outside the engine notices such writes by itself.
+// Reads the tables afresh into the lookup index. Only code that writes the tables directly
+// while an engine call is under way needs it; otherwise the next call into the model notices
+// such writes by itself.
 void ReindexModel();
 // Empties the whole model (tests; the program itself only frees it at shutdown).
 void ResetModel();
