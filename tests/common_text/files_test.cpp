@@ -1,5 +1,6 @@
 // files_test.cpp: the line reader and the file opener of both libraries.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -58,7 +59,7 @@ TEST(FGetS, BinaryBytesAndBadArguments) {
 
 class OpenFileTest : public testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("common_text_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
+    fs::path dir = fs::temp_directory_path() / ("common_text_" + std::to_string(::getpid()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
     void SetUp() override { fs::create_directories(dir); }
     void TearDown() override { fs::remove_all(dir); }
 };

@@ -1,5 +1,6 @@
 // helpers_test.cpp: the routines only RMDefScanner's library carries.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
@@ -136,7 +137,7 @@ TEST(CountFileLines, CountsNewlinesAndRewinds) {
 }
 
 TEST(FileExists, AbsentOrInaccessibleIsZero) {
-    fs::path dir = fs::temp_directory_path() / ("fileexists_" + std::to_string(reinterpret_cast<uintptr_t>(&dir)));
+    fs::path dir = fs::temp_directory_path() / ("fileexists_" + std::to_string(::getpid()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(&dir)));
     fs::create_directories(dir);
     std::ofstream((dir / "here.c").string()) << "x";
     const struct {
