@@ -1,5 +1,5 @@
-// test_support.h: helpers shared by the platform and common-library tests.
-// Temporary directories, environment variables set for one test, files, forked children.
+// test_support.h: helpers shared by every test group (library ramulet_test_support).
+// Temporary and scratch directories, environment variables set for one test, files, texts.
 #pragma once
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,6 +11,8 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace testsupport {
 
@@ -66,32 +68,34 @@ struct NeutralLanguage {
     EnvVar lcMessages{"LC_MESSAGES", nullptr}, lang{"LANG", nullptr};
 };
 
-inline void writeFile(const std::string &path, const std::string &content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
-}
+// A fresh, empty directory "/tmp/PREFIX-PID-N" (N counts the calls of this process), made
+// of lower-case letters when the prefix is: the engine lower-cases listed paths to find their
+// modules, so a name it meets again must not change under it. The caller removes it.
+std::string makeScratchDir(std::string_view prefix);
+// A directory made by mkdtemp from "/tmp/PREFIX-XXXXXX"; empty when none could be made.
+std::string makeTempDir(std::string_view prefix);
 
-inline std::string readFile(const std::string &path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+// Writes content to a file as bytes, replacing it (a file that cannot be opened stays unwritten).
+void writeFile(const std::string &path, const std::string &content);
+// The whole file as bytes; empty when it cannot be read.
+std::string readFile(const std::string &path);
+// The name itself exists, a dangling symbolic link too.
+bool exists(const std::string &path);
+// The path leads to an existing file, links followed; a name the system refuses (too long,
+// say) leads nowhere.
+bool fileExists(const std::string &path);
 
-inline bool exists(const std::string &path) {
-    std::error_code ec;
-    return fs::exists(fs::symlink_status(path, ec));
-}
+// The lines of a text, split at newlines (a final newline ends the last line).
+std::vector<std::string> splitLines(const std::string &text);
+// The texts as a file of lines, each ended by a newline.
+std::string joinLines(const std::vector<std::string> &lines);
+// The pages of a report: the texts between form feeds (one page more than form feeds).
+std::vector<std::string> splitPages(const std::string &text);
+// A writable, terminated copy of a text, for the routines that take STRPTR.
+std::vector<char> writable(std::string_view text);
 
 // Runs body in a forked child and gives its exit code (0..255), or -1 when it died of a
 // signal. Used for limits and identities that must not touch the test process.
-inline int runInChild(const std::function<int()> &body) {
-    std::fflush(nullptr);
-    pid_t pid = fork();
-    if (pid == 0) _exit(body() & 0xFF);
-    int status = 0;
-    if (pid < 0 || waitpid(pid, &status, 0) != pid) return -1;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
+int runInChild(const std::function<int()> &body);
 
 }  // namespace testsupport

@@ -1,0 +1,27 @@
+// process.h: the real programs run as separate processes in a test's private directory
+// (library ramulet_test_support).
+#pragma once
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// Copies the program and the scanner into DIR/bin as Ramulet and RMDefScanner, so that the icon beside the program and
+// the scanner it finds are the test's own.
+void installPrograms(const std::string &dir, const std::string &program, const std::string &scanner);
+
+struct ProgramRun {
+    int status;       // the exit code; 128 + the signal when one ended it; -1 when it did not start
+    std::string out;  // the standard output (kept only when asked for)
+    std::string err;  // the standard error stream
+};
+struct RunOptions {
+    bool display = false;     // pass DISPLAY on, so that a window could open
+    bool keepOutput = false;  // keep the standard output (else it goes to /dev/null)
+};
+// Runs argv (the program first, by its path) with DIR as its current directory, in an
+// environment of its own: TMPDIR=DIR, LANGUAGE=en, PATH=/usr/bin:/bin (and DISPLAY when
+// asked). Its streams go to DIR/stdout and DIR/stderr.
+ProgramRun runProgram(std::vector<std::string> argv, const std::string &dir, RunOptions options = {});
+
+}  // namespace testsupport
