@@ -13,7 +13,7 @@ protected:
         for (const auto &l : lines) text += l + "\n";
         writeFile("list.rm", text);
         funcs = output.empty() ? path("funcs.txt") : output;
-        auto temp = buffer(funcs), listName = buffer(list), scannerName = buffer(scanner);
+        auto temp = writable(funcs), listName = writable(list), scannerName = writable(scanner);
         testing::internal::CaptureStderr();
         LONG result = BuildFuncs(temp.data(), numFiles, listName.data(), scannerName.data());
         err = testing::internal::GetCapturedStderr();
@@ -150,7 +150,7 @@ TEST_F(BuilderTest, FilesThatCannotBeOpened) {
 
     Headless().reset();
     std::string good = path("funcs.txt");
-    auto tempName = buffer(good), missing = buffer(path("none.rm")), scanner = buffer("x");
+    auto tempName = writable(good), missing = writable(path("none.rm")), scanner = writable("x");
     EXPECT_EQ(BuildFuncs(tempName.data(), 1, missing.data(), scanner.data()), 205);
     EXPECT_EQ(Headless().titles.back(), "Could NOT open " + path("none.rm") + " for reading!");
     EXPECT_EQ(readFile(good), "");  // created, then closed again

@@ -156,7 +156,7 @@ TEST_F(CallScanTest, ListFileFailures) {
     EXPECT_EQ(err, list + " is EMPTY!!");
     // No list file: its error code and message 108.
     std::string name = path("none.rm");
-    auto missing = buffer(name);
+    auto missing = writable(name);
     testing::internal::CaptureStderr();
     EXPECT_EQ(CallScan(missing.data()), 205);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "Could NOT open " + name + " for reading!");

@@ -16,8 +16,8 @@ protected:
     LONG profile(const std::string &output, const std::string &suffix = ".diagram",
                  const std::string &target = "main", LONG length = 0, LONG pageWidth = 80, LONG right = 0,
                  LONG left = 0, BOOL statsOnly = FALSE, std::string listName = "") {
-        auto l = buffer(listName.empty() ? list : listName), o = buffer(output), s = buffer(suffix),
-             t = buffer(target);
+        auto l = writable(listName.empty() ? list : listName), o = writable(output), s = writable(suffix),
+             t = writable(target);
         testing::internal::CaptureStderr();
         LONG result = Ramulet(l.data(), o.data(), s.data(), t.data(), length, pageWidth, right, left, statsOnly);
         err = testing::internal::GetCapturedStderr();
