@@ -1,40 +1,30 @@
-// audit_fixture.h: a scratch project profiled as the window does it: the list file,
-// BuildFuncs with the real RMDefScanner, ReadInDefinedFuncs, ComputeStats and the profile run,
-// with the requesters and window titles of the run kept; and the report's building blocks.
+// audit_fixture.h: a scratch project profiled as the window does it (the scratch-project
+// fixture of the test support: the list file, BuildFuncs with the real RMDefScanner,
+// ReadInDefinedFuncs, ComputeStats and the profile run), with the requesters and window titles
+// of the run kept; and the report's building blocks.
 #pragma once
-#include <gtest/gtest.h>
-
+#include <filesystem>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "RMStructs.h"
-#include "platform/headless.h"
+#include "engine_support.h"
 
-class AuditTest : public ::testing::Test {
+class AuditTest : public testsupport::ProjectTest {
 protected:
-    void SetUp() override;
-    void TearDown() override;
+    AuditTest() : ProjectTest("ramulet-audit", SCANNER_PATH) {}
 
     // Writes a source (or any) file below the scratch directory, creating its drawers.
     void writeFile(const std::string &name, const std::string &content) const;
-    static std::string readFile(const std::string &name);
-    static bool exists(const std::string &name);
+    static bool exists(const std::string &name) { return std::filesystem::exists(name); }
 
-    // "_Build Functions!": the list file of these lines, then BuildFuncs.
-    LONG build(const std::vector<std::string> &listLines);
-    // "Make _Profile!": ReadInDefinedFuncs, ComputeStats, then the profile run into
-    // output + ".diagram". The report is in report, the run's titles and requesters below.
+    // "Make _Profile!" with the titles and requesters of the run alone kept: ReadInDefinedFuncs,
+    // ComputeStats (its result in statsResult), then the profile run into output + ".diagram".
     LONG profile(const std::string &output, LONG length, LONG pageWidth, LONG right, LONG left,
                  BOOL statsOnly = FALSE, const std::string &target = "main");
 
     const std::vector<std::string> &titles() const { return Headless().titles; }
     const std::vector<HeadlessBackend::Shown> &requesters() const { return Headless().requesters; }
-
-    std::string dir, previousDir;
-    std::string report;
-    std::string err;  // the standard error stream of the last step
-    LONG statsResult = 0;
 };
 
 // Report pieces, each written from the page and line formats of the report.
