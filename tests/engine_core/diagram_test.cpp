@@ -10,28 +10,12 @@
 namespace {
 const std::string banner = "RAMULET (C) 2026 the Ramulet authors - Linux edition";  // message 2
 
-std::vector<std::string> lines(const std::string &text) {
-    std::vector<std::string> out;
-    std::stringstream ss(text);
-    for (std::string l; std::getline(ss, l);) out.push_back(l);
-    return out;
-}
-
-// The pages of a report: the text between form feeds.
-std::vector<std::string> pages(const std::string &text) {
-    std::vector<std::string> out(1);
-    for (char c : text) {
-        if (c == '\f')
-            out.emplace_back();
-        else
-            out.back() += c;
-    }
-    return out;
-}
+using testsupport::splitLines;
+using testsupport::splitPages;
 
 size_t boxes(const std::string &text) {
     size_t n = 0;
-    for (const std::string &l : lines(text)) n += l.find("-+ ") != std::string::npos;
+    for (const std::string &l : splitLines(text)) n += l.find("-+ ") != std::string::npos;
     return n;
 }
 
@@ -183,8 +167,8 @@ TEST_F(DiagramTest, DeepBoxesAreDrawnAtNineteenLevels) {
     EXPECT_EQ(report(), at19);
     std::string prefix;
     for (int i = 0; i < 19; ++i) prefix += "   |";
-    EXPECT_EQ(lines(at19)[0], prefix + " +-------------------+");
-    EXPECT_EQ(lines(at19)[2], prefix + "-+ x.c               |");
+    EXPECT_EQ(splitLines(at19)[0], prefix + " +-------------------+");
+    EXPECT_EQ(splitLines(at19)[2], prefix + "-+ x.c               |");
 
     // A call chain deeper than that draws without overrunning anything.
     std::fclose(outputFP);
@@ -197,9 +181,9 @@ TEST_F(DiagramTest, DeepBoxesAreDrawnAtNineteenLevels) {
     for (int i = 0; i + 1 < 30; ++i) call(defs[i], chain[i + 1].c_str(), 1);
     openReport(0);
     EXPECT_EQ(PrintFunctionCalls(0, prepare("f0")), 0);
-    std::vector<std::string> drawn = lines(report());
+    std::vector<std::string> drawn = splitLines(report());
     ASSERT_EQ(drawn.size(), 150u);
-    EXPECT_EQ(drawn.back(), lines(at19).back());
+    EXPECT_EQ(drawn.back(), splitLines(at19).back());
     for (const std::string &l : drawn) EXPECT_LE(l.size(), 76u + 22u);
 }
 
@@ -216,7 +200,7 @@ TEST_F(DiagramTest, Pagination) {
         names.clear();
         openReport(c.pageLength, 80, 5, 5);
         EXPECT_EQ(PrintFunctionCalls(0, mainCallingLibrary(c.boxes - 1)), 0);
-        std::vector<std::string> ps = pages(report());
+        std::vector<std::string> ps = splitPages(report());
         ASSERT_EQ(ps.size(), c.perPage.size());
         for (size_t i = 0; i < ps.size(); ++i) {
             SCOPED_TRACE(i);
@@ -225,7 +209,7 @@ TEST_F(DiagramTest, Pagination) {
                 EXPECT_EQ(ps[i].find("Page:"), std::string::npos);
                 continue;
             }
-            std::vector<std::string> ls = lines(ps[i]);
+            std::vector<std::string> ls = splitLines(ps[i]);
             EXPECT_EQ(ls[0], "     " + banner + rep(60 - banner.size(), ' ') + "Page:   " + std::to_string(i + 1));
             EXPECT_EQ(ls[1], "     " + rep(70, '-'));
             EXPECT_EQ(ls[2], "");
@@ -400,7 +384,7 @@ TEST_F(DiagramTest, LongBannerIsCutTo79Characters) {
     CloseProgramCatalog();
     unsetenv("RAMULET_CATALOG_DIR");
     unsetenv("LANGUAGE");
-    EXPECT_EQ(lines(report())[0], longBanner.substr(0, 79) + rep(11, ' ') + "Page:   1");
+    EXPECT_EQ(splitLines(report())[0], longBanner.substr(0, 79) + rep(11, ' ') + "Page:   1");
 }
 
 // A chain thousands of levels deep is drawn whole (the printer recurses once a level).

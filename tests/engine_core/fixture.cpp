@@ -1,22 +1,15 @@
 // fixture.cpp: the shared set-up of the engine core tests.
 #include "fixture.h"
 
-#include <dirent.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "GlobalObjects/requesters.h"
 #include "platform/dos.h"
 #include "platform/exec.h"
 
 namespace {
-int scratchNumber = 0;
-
 // The engine keeps names in its own zero-filled blocks, so the model frees them alike.
 STRPTR heapName(const char *name) {
     auto *copy = static_cast<STRPTR>(AllocVec(static_cast<ULONG>(std::strlen(name)) + 1, MEMF_CLEAR));
@@ -40,9 +33,7 @@ void EngineTest::SetUp() {
     std::strcpy(lib, "(LIBRARY)  ");
     std::strcpy(use, "  Used = ");
     // Lower-case only: the statistics pass lower-cases listed paths to find their modules.
-    dir = "/tmp/ramulet-engine-core-" + std::to_string(getpid()) + "-" + std::to_string(++scratchNumber);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
+    dir = testsupport::makeScratchDir("ramulet-engine-core");
 }
 
 void EngineTest::TearDown() {
@@ -57,15 +48,8 @@ void EngineTest::TearDown() {
 
 std::string EngineTest::writeFile(const std::string &name, const std::string &content) const {
     std::string full = path(name);
-    std::ofstream(full, std::ios::binary) << content;
+    testsupport::writeFile(full, content);
     return full;
-}
-
-std::string EngineTest::readFile(const std::string &fullPath) {
-    std::ifstream in(fullPath, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
 }
 
 std::vector<std::string> EngineTest::filesInDir() const {

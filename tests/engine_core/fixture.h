@@ -9,6 +9,7 @@
 
 #include "RMStructs.h"
 #include "platform/headless.h"
+#include "test_support.h"
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -18,7 +19,7 @@ protected:
     // Scratch files, removed after the test.
     std::string path(const std::string &name) const { return dir + "/" + name; }
     std::string writeFile(const std::string &name, const std::string &content) const;
-    static std::string readFile(const std::string &fullPath);
+    static std::string readFile(const std::string &fullPath) { return testsupport::readFile(fullPath); }
     std::vector<std::string> filesInDir() const;
 
     // The report: a temporary file standing in for the report file.

@@ -4,23 +4,8 @@
 #include "fixture.h"
 
 namespace {
-std::vector<std::string> lines(const std::string &text) {
-    std::vector<std::string> out;
-    std::stringstream ss(text);
-    for (std::string l; std::getline(ss, l);) out.push_back(l);
-    return out;
-}
-
-std::vector<std::string> pages(const std::string &text) {
-    std::vector<std::string> out(1);
-    for (char c : text) {
-        if (c == '\f')
-            out.emplace_back();
-        else
-            out.back() += c;
-    }
-    return out;
-}
+using testsupport::splitLines;
+using testsupport::splitPages;
 
 size_t count(const std::string &text, const std::string &what) {
     size_t n = 0;
@@ -123,7 +108,7 @@ TEST_F(ReportsTest, TotalsAndPaths) {
         }
         openReport(0, 80, 2, 0);
         PrintStats(CountModules(Modules));
-        std::vector<std::string> ls = lines(report());
+        std::vector<std::string> ls = splitLines(report());
         ASSERT_EQ(ls.size(), 8 + 2 + c.modules.size() + 2);
         EXPECT_EQ(ls[8], "  " + c.heading);
         EXPECT_EQ(ls.back(), "  " + c.total);
@@ -167,10 +152,10 @@ TEST_F(ReportsTest, IndexFillsEveryPageToItsLength) {
     CountSFuncs();
     openReport(66);
     PrintFuncIndex(fCount);
-    std::vector<std::string> ps = pages(report());
+    std::vector<std::string> ps = splitPages(report());
     ASSERT_EQ(ps.size(), 3u);  // the section opens with a form feed; then two pages
     EXPECT_EQ(ps[0], "");
-    std::vector<std::string> first = lines(ps[1]), second = lines(ps[2]);
+    std::vector<std::string> first = splitLines(ps[1]), second = splitLines(ps[2]);
     ASSERT_EQ(first.size(), 66u);
     EXPECT_EQ(first[3], "Function index \"Path = work:\":");
     EXPECT_EQ(first[4], "");
@@ -185,10 +170,10 @@ TEST_F(ReportsTest, IndexFillsEveryPageToItsLength) {
     std::fclose(outputFP);
     openReport(66);
     PrintUnusedFuncs(fCount, "main");
-    ps = pages(report());
+    ps = splitPages(report());
     ASSERT_EQ(ps.size(), 4u);  // ends with its form feed
-    EXPECT_EQ(lines(ps[1]).size(), 66u);
-    EXPECT_EQ(lines(ps[2])[3], "Un-used function list (cont'd):");
+    EXPECT_EQ(splitLines(ps[1]).size(), 66u);
+    EXPECT_EQ(splitLines(ps[2])[3], "Un-used function list (cont'd):");
     EXPECT_EQ(ps[3], "");
 }
 
@@ -200,10 +185,10 @@ TEST_F(ReportsTest, StatisticsPagesBreakBeforeTheCountReachesTheLength) {
     }
     openReport(66);
     PrintStats(CountModules(Modules));
-    std::vector<std::string> ps = pages(report());
+    std::vector<std::string> ps = splitPages(report());
     ASSERT_EQ(ps.size(), 3u);
-    EXPECT_EQ(lines(ps[1]).size(), 5u + 51u);
-    EXPECT_TRUE(lines(ps[2])[3].starts_with("m51.c "));  // a page header, no continuation heading
+    EXPECT_EQ(splitLines(ps[1]).size(), 5u + 51u);
+    EXPECT_TRUE(splitLines(ps[2])[3].starts_with("m51.c "));  // a page header, no continuation heading
     EXPECT_EQ(count(report(), "cont'd"), 0u);
 
     // Only a very short page reaches its length inside the loop.
@@ -222,7 +207,7 @@ TEST_F(ReportsTest, SectionsStartOnNewPagesAndTheReportEndsWithAFormFeed) {
     PrintStats(1);
     std::string text = report();
     EXPECT_EQ(text.substr(0, 1), "\f");
-    EXPECT_TRUE(lines(text.substr(1))[0].ends_with("Page:   1"));
+    EXPECT_TRUE(splitLines(text.substr(1))[0].ends_with("Page:   1"));
     PrintUnusedFuncs(0, "main");
     EXPECT_TRUE(report().ends_with("     No non-used functions in the list.\n\f"));
 }
