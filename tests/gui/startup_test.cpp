@@ -30,11 +30,6 @@ protected:
         EXPECT_EQ(RMWnd, nullptr);
         EXPECT_EQ(catalog, nullptr);
     }
-    int runProgram() {
-        std::string argv0 = "/anywhere/" + programName;
-        char *argv[] = {argv0.data(), nullptr};
-        return RamuletWindowMain(1, argv);
-    }
 };
 }  // namespace
 
@@ -103,7 +98,7 @@ TEST_F(StartUp, NoDisplayGives320AndTheProgramSaysSoOnceAndEndsWith20) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(runProgram(), 20);
     std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(Lines(err).size(), 1u);
+    EXPECT_EQ(splitLines(err).size(), 1u);
     EXPECT_NE(err.find("no display"), std::string::npos);
 }
 
