@@ -1,12 +1,11 @@
 // fixture.h: the front end brought up on the headless backend as start-up leaves it, in a
-// private directory, with the requester layer's buttons as at program start.
+// private directory, with the requester layer's buttons as at program start (the front-end
+// fixture of the test support), and what the user saw as plain texts.
 #pragma once
-#include <gtest/gtest.h>
-
 #include <string>
 #include <vector>
 
-#include "platform/headless.h"
+#include "frontend_support.h"
 
 // One requester as the user saw it.
 struct Seen {
@@ -15,27 +14,17 @@ struct Seen {
 };
 void PrintTo(const Seen &s, std::ostream *os);
 
-class Audit : public ::testing::Test {
+class Audit : public testsupport::FrontEndTest {
 public:
+    Audit() : FrontEndTest({"ramulet-audit-gui", "audit_gui_", true}) {}
+    // After start-up the requesters and titles it showed are forgotten.
     void SetUp() override;
-    void TearDown() override;
 
     // Every requester shown so far, and every window title set (as texts).
     std::vector<Seen> seen() const;
     std::vector<std::string> titles() const { return Headless().titles; }
-    std::vector<std::string> slots() const;
-    std::string path(const std::string &name) const { return dir + "/" + name; }
-    std::string writeFile(const std::string &name, const std::string &text) const;
-    static std::string readFile(const std::string &file);
-    std::string iconFile() const;
-    void writeIcon(const std::vector<std::string> &lines) const;
-    // Types each name into the file-name field and presses Return, then empties the field.
-    void addFiles(const std::vector<std::string> &names);
     // Forgets the requesters and titles seen so far (the state stays).
     void forget() const;
-
-    bool startProgram = true;
-    std::string dir, programName, previousDir;
 };
 
-std::vector<std::string> Lines(const std::string &text);
+using testsupport::splitLines;

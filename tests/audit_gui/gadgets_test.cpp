@@ -34,8 +34,9 @@ struct State {
     }
 };
 
-// The headless backend, with every gadget change written down as "ID what-changed".
-class Recorder : public UIBackend {
+// The headless backend, with every gadget change written down as "ID what-changed"; everything
+// else is the headless backend's.
+class Recorder : public testsupport::HeadlessForwarder {
 public:
     std::vector<std::string> changes;
     std::map<const Gadget *, State> last;
@@ -57,17 +58,6 @@ public:
         if (recording) changes.push_back(e);
         Headless().gadgetChanged(w, g);
     }
-    // Everything else is the headless backend's.
-    bool openScreen(Screen &s) override { return Headless().openScreen(s); }
-    void closeScreen(Screen &s) override { Headless().closeScreen(s); }
-    bool openWindow(Window &w) override { return Headless().openWindow(w); }
-    void closeWindow(Window &w) override { Headless().closeWindow(w); }
-    void titleChanged(Window &w) override { Headless().titleChanged(w); }
-    void menusChanged(Window &w) override { Headless().menusChanged(w); }
-    void bevelsChanged(Window &w) override { Headless().bevelsChanged(w); }
-    void waitForMessages(Window &w) override { Headless().waitForMessages(w); }
-    LONG easyRequest(Window *w, const EasyStruct &es) override { return Headless().easyRequest(w, es); }
-    bool fileRequest(Window *w, FileRequester &r) override { return Headless().fileRequest(w, r); }
     bool recording = false;
 };
 

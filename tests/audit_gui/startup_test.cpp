@@ -12,19 +12,9 @@
 
 namespace {
 // The headless backend, except that no window can be opened.
-class NoWindows : public UIBackend {
+class NoWindows : public testsupport::HeadlessForwarder {
 public:
     bool openWindow(Window &) override { return false; }
-    bool openScreen(Screen &s) override { return Headless().openScreen(s); }
-    void closeScreen(Screen &s) override { Headless().closeScreen(s); }
-    void closeWindow(Window &w) override { Headless().closeWindow(w); }
-    void gadgetChanged(Window &w, Gadget &g) override { Headless().gadgetChanged(w, g); }
-    void titleChanged(Window &w) override { Headless().titleChanged(w); }
-    void menusChanged(Window &w) override { Headless().menusChanged(w); }
-    void bevelsChanged(Window &w) override { Headless().bevelsChanged(w); }
-    void waitForMessages(Window &w) override { Headless().waitForMessages(w); }
-    LONG easyRequest(Window *w, const EasyStruct &es) override { return Headless().easyRequest(w, es); }
-    bool fileRequest(Window *w, FileRequester &r) override { return Headless().fileRequest(w, r); }
 };
 
 class Start : public Audit {
@@ -36,11 +26,6 @@ protected:
     void TearDown() override {
         SetUIBackend(&Headless());
         Audit::TearDown();
-    }
-    int runProgram() {
-        std::string argv0 = "/anywhere/" + programName;
-        char *argv[] = {argv0.data(), nullptr};
-        return RamuletWindowMain(1, argv);
     }
 };
 }  // namespace
@@ -80,7 +65,7 @@ TEST_F(Start, AbortInAQuestionEndsTheRunWithZeroWithoutTouchingTheIcon) {
     EXPECT_EQ(runProgram(), 0);
     ASSERT_EQ(seen().size(), 1u);
     EXPECT_EQ(seen()[0].body, "Problem with Load ListFile Requester!\nShould I Continue?");
-    EXPECT_EQ(Lines(readFile(iconFile())), (std::vector<std::string>{"SCANNEROUTPUT=" + scratch, "PAGEWIDTH=132"}));
+    EXPECT_EQ(splitLines(readFile(iconFile())), (std::vector<std::string>{"SCANNEROUTPUT=" + scratch, "PAGEWIDTH=132"}));
     EXPECT_FALSE(std::filesystem::exists(scratch));
     EXPECT_EQ(Headless().script.size(), 1u);
 }
