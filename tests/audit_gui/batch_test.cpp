@@ -1,75 +1,39 @@
 // batch_test.cpp: the real Ramulet in batch mode: every requester on the standard error
 // stream as "TITLE BODY", questions answered ABORT unless --continue, and the exit status.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char **environ;
+#include "process.h"
+#include "test_support.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-struct Outcome {
-    int status;
-    std::string err;
-};
-
-std::string slurp(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using Outcome = testsupport::ProgramRun;
+using testsupport::readFile;
 
 class AuditBatch : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/ramulet-audit-batch-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        fs::create_directories(dir / "bin");
-        fs::copy_file(RAMULET_PROGRAM, dir / "bin" / "Ramulet");  // no icon beside this copy
-        fs::copy_file(RAMULET_SCANNER, dir / "bin" / "RMDefScanner");
+        dir = testsupport::makeTempDir("ramulet-audit-batch");
+        ASSERT_FALSE(dir.empty());
+        testsupport::installPrograms(dir, RAMULET_PROGRAM, RAMULET_SCANNER);  // no icon beside this copy
         write("a.c", "int main(void)\n{\n    return 0;\n}\n");
     }
     void TearDown() override {
         std::error_code ignored;
         fs::remove_all(dir, ignored);
     }
-    void write(const std::string &name, const std::string &text) const { std::ofstream(dir / name) << text; }
+    void write(const std::string &name, const std::string &text) const { testsupport::writeFile(dir / name, text); }
 
+    // The program with args in the test's directory, without a display; stderr is kept.
     Outcome run(std::vector<std::string> args) const {
         args.insert(args.begin(), (dir / "bin" / "Ramulet").string());
-        std::vector<char *> argv;
-        for (auto &a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env = {"TMPDIR=" + dir.string(), "LANGUAGE=en", "PATH=/usr/bin:/bin"};
-        std::vector<char *> envp;
-        for (auto &e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string err = (dir / "stderr").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        fs::path previous = fs::current_path();
-        fs::current_path(dir);
-        pid_t pid = 0;
-        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        fs::current_path(previous);
-        posix_spawn_file_actions_destroy(&actions);
-        if (spawned != 0) return {-1, ""};
-        int status = 0;
-        waitpid(pid, &status, 0);
-        return {WIFEXITED(status) ? WEXITSTATUS(status) : 128, slurp(err)};
+        return testsupport::runProgram(args, dir);
     }
 
     fs::path dir;
@@ -93,7 +57,7 @@ TEST_F(AuditBatch, AnEmptyListIsAnsweredAbortAndNothingElseIsShown) {
     Outcome r = run({"--batch", "--output", "x"});
     EXPECT_EQ(r.status, 10);
     EXPECT_EQ(r.err, kEmptyListQ + "\n");
-    EXPECT_EQ(slurp(dir / "Ramula.rm"), "");
+    EXPECT_EQ(readFile(dir / "Ramula.rm"), "");
     EXPECT_FALSE(fs::exists(dir / "x.diagram"));
 }
 
@@ -117,7 +81,7 @@ TEST_F(AuditBatch, TheHundredAndFirstSourceIsAdvisedAndTheReportIsStillWritten) 
     EXPECT_TRUE(inOrder(r.err, {"User Advisement: You have filled up the Source Files List (max = 100)!\n"
                                 "Over-writing the first item."}));
     EXPECT_TRUE(fs::exists(dir / "full.diagram"));
-    std::string list = slurp(dir / "Ramula.rm");
+    std::string list = readFile(dir / "Ramula.rm");
     EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 100);
 }
 
@@ -126,7 +90,7 @@ TEST_F(AuditBatch, ContinueAfterAnUnreadableListFileStillMakesItTheListFile) {
     EXPECT_EQ(r.status, 10);  // a requester reported a problem on the way
     EXPECT_TRUE(inOrder(r.err, {"ATTENTION User: Could NOT open new.rm file! ",
                                 "Help me out, User: Could NOT open new.rm list file!\nShould I Continue?"}));
-    EXPECT_EQ(slurp(dir / "new.rm"), "a.c\n");
+    EXPECT_EQ(readFile(dir / "new.rm"), "a.c\n");
     EXPECT_FALSE(fs::exists(dir / "Ramula.rm"));
     EXPECT_TRUE(fs::exists(dir / "x.diagram"));
 }
