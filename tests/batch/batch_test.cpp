@@ -2,44 +2,28 @@
 // exit codes. Each test runs a private copy of the programs (so the icon beside it is the
 // test's own) in a private directory.
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
-extern char **environ;
+#include "process.h"
+#include "test_support.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-struct Outcome {
-    int status;
-    std::string out, err;
-};
-
-std::string readFile(const fs::path &p) {
-    std::ifstream in(p, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using Outcome = testsupport::ProgramRun;
+using testsupport::readFile;
 
 bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
 
 class Batch : public ::testing::Test {
 protected:
     void SetUp() override {
-        char tmpl[] = "/tmp/ramulet-batch-XXXXXX";
-        ASSERT_NE(mkdtemp(tmpl), nullptr);
-        dir = tmpl;
-        fs::create_directories(dir / "bin");
-        fs::copy_file(RAMULET_PROGRAM, program());
-        fs::copy_file(RAMULET_SCANNER, dir / "bin" / "RMDefScanner");
+        dir = testsupport::makeTempDir("ramulet-batch");
+        ASSERT_FALSE(dir.empty());
+        testsupport::installPrograms(dir, RAMULET_PROGRAM, RAMULET_SCANNER);
         for (const char *f : {"wordfreq.c", "table.c", "words.c", "wordfreq.h"})
             fs::copy_file(fs::path(RAMULET_EXAMPLES) / f, dir / f);
     }
@@ -57,41 +41,14 @@ protected:
     }
     // Runs a command line (the program first) in the test's directory.
     Outcome runCommand(std::vector<std::string> args, bool withDisplay = true) const {
-        std::vector<char *> argv;
-        for (auto &a : args) argv.push_back(a.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> env = {"TMPDIR=" + dir.string(), "LANGUAGE=en", "PATH=/usr/bin:/bin"};
-        if (withDisplay)
-            if (const char *d = getenv("DISPLAY")) env.push_back(std::string("DISPLAY=") + d);
-        std::vector<char *> envp;
-        for (auto &e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        std::string out = (dir / "stdout").string(), err = (dir / "stderr").string();
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        pid_t pid = 0;
-        fs::path previous = fs::current_path();
-        fs::current_path(dir);
-        int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-        fs::current_path(previous);
-        posix_spawn_file_actions_destroy(&actions);
-        Outcome r{-1, "", ""};
-        if (spawned != 0) return r;
-        int status = 0;
-        waitpid(pid, &status, 0);
-        r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        r.out = readFile(out);
-        r.err = readFile(err);
-        return r;
+        return testsupport::runProgram(args, dir, {.display = withDisplay, .keepOutput = true});
     }
     Outcome runOnExamples(std::vector<std::string> options) const {
         for (const std::string &e : examples()) options.push_back(e);
         options.insert(options.begin(), "--batch");
         return run(options);
     }
-    void write(const std::string &name, const std::string &text) const { std::ofstream(dir / name) << text; }
+    void write(const std::string &name, const std::string &text) const { testsupport::writeFile(dir / name, text); }
     std::string report(const std::string &name) const { return readFile(dir / name); }
 
     fs::path dir;
