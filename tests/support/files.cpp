@@ -33,6 +33,12 @@ void writeFile(const std::string &path, const std::string &content) {
     out << content;
 }
 
+std::string writeFileIn(const std::string &dir, const std::string &name, const std::string &content) {
+    std::string path = name.find('/') == std::string::npos ? dir + "/" + name : name;
+    writeFile(path, content);
+    return path;
+}
+
 std::string readFile(const std::string &path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream s;

@@ -78,9 +78,7 @@ std::vector<std::string> FrontEndTest::slots() const {
 }
 
 std::string FrontEndTest::writeFile(const std::string &name, const std::string &text) const {
-    std::string p = name.find('/') == std::string::npos ? path(name) : name;
-    testsupport::writeFile(p, text);
-    return p;
+    return writeFileIn(dir, name, text);
 }
 
 std::string FrontEndTest::iconFile() const { return ProgramDirectory() + "/" + programName + ".info"; }

@@ -77,6 +77,9 @@ std::string makeTempDir(std::string_view prefix);
 
 // Writes content to a file as bytes, replacing it (a file that cannot be opened stays unwritten).
 void writeFile(const std::string &path, const std::string &content);
+// Writes a file of a test's directory dir: a bare name is taken in dir, a name with a slash as
+// it stands. Returns the path written.
+std::string writeFileIn(const std::string &dir, const std::string &name, const std::string &content);
 // The whole file as bytes; empty when it cannot be read.
 std::string readFile(const std::string &path);
 // The name itself exists, a dangling symbolic link too.
