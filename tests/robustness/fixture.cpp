@@ -9,12 +9,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "CommonFuncs.h"
 #include "RMStructs.h"
 #include "config.h"
+#include "engine_support.h"
 #include "platform/dos.h"
 #include "platform/exec.h"
 #include "questions.h"
@@ -26,7 +25,6 @@ namespace fs = std::filesystem;
 const char *ScannerPath() { return SCANNER_PATH; }
 
 namespace {
-int scratchNumber = 0;
 char scannerOutput[NAME_BUFFER];
 }
 
@@ -36,9 +34,7 @@ void Robust::SetUp() {
     previousDir = fs::current_path();
     if (RMWnd) ShutDownProgram();  // a replay earlier in this process left the program up
     // Lower case only: the engine lower-cases listed paths to find their modules.
-    dir = "/tmp/ramulet-robust-" + std::to_string(getpid()) + "-" + std::to_string(++scratchNumber);
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    dir = testsupport::makeScratchDir("ramulet-robust");
     fs::current_path(dir);
     setenv("TMPDIR", dir.c_str(), 1);
     programName = "robust-" + std::to_string(getpid());
@@ -80,50 +76,20 @@ void Robust::TearDown() {
 }
 
 std::string Robust::write(const std::string &name, const std::string &text) const {
-    std::string p = name.find('/') == std::string::npos ? path(name) : name;
-    std::ofstream(p, std::ios::binary) << text;
-    return p;
-}
-
-std::string Robust::read(const std::string &file) {
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
+    return testsupport::writeFileIn(dir, name, text);
 }
 
 std::string Robust::iconFile() const { return ProgramDirectory() + "/" + programName + ".info"; }
 
-bool Robust::exists(const std::string &file) {
-    std::error_code ec;
-    return fs::exists(file, ec);
-}
-
 LONG Robust::build(const std::vector<std::string> &sources, const std::string &scanner) {
-    std::string text;
-    for (const auto &s : sources) text += s + "\n";
-    write(list, text);
-    std::vector<char> f(funcs.begin(), funcs.end()), l(list.begin(), list.end());
-    std::string program = scanner.empty() ? ScannerPath() : scanner;
-    std::vector<char> s(program.begin(), program.end());
-    f.push_back('\0');
-    l.push_back('\0');
-    s.push_back('\0');
-    testing::internal::CaptureStderr();
-    LONG result = BuildFuncs(f.data(), static_cast<LONG>(sources.size()), l.data(), s.data());
-    testing::internal::GetCapturedStderr();
-    return result;
+    return testsupport::buildFunctions(funcs, list, sources, scanner.empty() ? ScannerPath() : scanner, nullptr);
 }
 
 LONG Robust::profile(const std::string &target, LONG pageLength, std::string *err) {
-    std::string f = funcs, l = list, l2 = list, out = path("out"), suffix = ".diagram", t = target;
-    testing::internal::CaptureStderr();
-    ReadInDefinedFuncs(f.data());
-    ComputeStats(l.data());
-    LONG result = Ramulet(l2.data(), out.data(), suffix.data(), t.data(), pageLength, 80, 5, 5, FALSE);
-    std::string text = testing::internal::GetCapturedStderr();
-    if (err) *err = text;
-    return result;
+    testsupport::ProfileRun run =
+        testsupport::runProfile(funcs, list, {path("out"), ".diagram", target, pageLength, 80, 5, 5, FALSE});
+    if (err) *err = run.err;
+    return run.result;
 }
 
 std::vector<std::string> Robust::shown() const {

@@ -10,6 +10,7 @@
 
 #include "platform/headless.h"
 #include "platform/types.h"
+#include "test_support.h"
 
 class Robust : public ::testing::Test {
 protected:
@@ -18,8 +19,8 @@ protected:
 
     std::string path(const std::string &name) const { return dir + "/" + name; }
     std::string write(const std::string &name, const std::string &text) const;
-    static std::string read(const std::string &file);
-    static bool exists(const std::string &file);
+    static std::string read(const std::string &file) { return testsupport::readFile(file); }
+    static bool exists(const std::string &file) { return testsupport::fileExists(file); }
     // The program's icon: beside the program, named after it.
     std::string iconFile() const;
 
