@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <random>
@@ -16,14 +15,12 @@
 #include <vector>
 
 #include "GlobalObjects/catalog.h"
-#include "GlobalObjects/libraries.h"
-#include "GlobalObjects/requesters.h"
 #include "ModelIndex.h"
 #include "RMStructs.h"
+#include "engine_support.h"
 #include "platform/dos.h"
 #include "platform/exec.h"
 #include "platform/headless.h"
-#include "questions.h"
 
 static char scannerOutput[NAME_BUFFER];
 STRPTR TTScannerOutput = scannerOutput;
@@ -113,13 +110,8 @@ std::vector<std::string> &ownedNames() {
     return names;
 }
 
-std::vector<char> text(const std::string &s) {
-    std::vector<char> b(s.begin(), s.end());
-    b.push_back('\0');
-    return b;
-}
-
-void writeFile(const std::string &path, const std::string &content) { std::ofstream(path) << content; }
+using testsupport::writable;
+using testsupport::writeFile;
 
 STRPTR heapCopy(const std::string &s) {
     auto *copy = static_cast<STRPTR>(AllocVec(static_cast<ULONG>(s.size() + 1), MEMF_CLEAR));
@@ -206,7 +198,7 @@ void Sequence::readFile(bool load) {
     }
     std::string path = scratch + "/funcs.txt";
     writeFile(path, content);
-    auto name = text(path);
+    auto name = writable(path);
     if (load)
         LoadFunctionFile(name.data());
     else
@@ -230,7 +222,7 @@ void Sequence::scan() {
     }
     std::string listPath = scratch + "/list.rm";
     writeFile(listPath, list);
-    auto name = text(listPath);
+    auto name = writable(listPath);
     CallScan(name.data());
     if (chance(30)) ComputeStats(name.data());
     log.push_back("scan {" + list + "}");
@@ -239,7 +231,7 @@ void Sequence::scan() {
 void Sequence::recordDefinition() {
     LONG slots = usedSlots();
     CurrentModule = slots && chance(90) ? &Modules[below(slots)] : nullptr;
-    auto token = text((chance(20) ? "**" : "") + function());
+    auto token = writable((chance(20) ? "**" : "") + function());
     SetCurrentFunc(token.data());
     log.push_back("define " + std::string(token.data()));
 }
@@ -250,7 +242,7 @@ void Sequence::recordCall() {
         CurrentModule = slots ? &Modules[below(slots)] : nullptr;
         CurrentFuncDefn = CurrentModule ? CurrentModule->deffncs : nullptr;
     }
-    auto token = text(function() + (chance(50) ? "(x, y)" : ""));
+    auto token = writable(function() + (chance(50) ? "(x, y)" : ""));
     log.push_back("call " + std::string(token.data()));
     AddCalledFunc(token.data());
 }
@@ -464,16 +456,7 @@ protected:
         model_index::test::FailUpdateAt(0);
         crossCheck = model_index::CrossCheck();
         model_index::SetCrossCheck(false);  // the comparisons below report differences themselves
-        DelayEnabled(false);
-        Headless().reset();
-        Headless().printRequesters = false;
-        OpenLibs();
-        LockPubScreen(nullptr);
-        window = OpenWindowTags(nullptr, WA_Title, "t", WA_Flags, WFLG_ACTIVATE, TAG_DONE);
-        RMWnd = window;
-        RMWdt = "Ramulet";
-        SetNotifyWindow(RMWnd);
-        SetReqButtons(nullptr);
+        window = testsupport::openProgramWindow();
         // Memory-backed when the system has it: the sequences rewrite small files thousands of times.
         std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
         scratch = base + "/ramulet-engine-index-" + std::to_string(getpid());
@@ -493,10 +476,7 @@ protected:
         model_index::SetCrossCheck(crossCheck);
         CurrentModule = nullptr;
         CurrentFuncDefn = nullptr;
-        SetNotifyWindow(nullptr);
-        CloseWindow(window);
-        RMWnd = nullptr;
-        CloseLibs();
+        testsupport::closeProgramWindow(window);
         std::filesystem::remove_all(scratch);
     }
 
@@ -531,13 +511,13 @@ TEST_F(IndexTest, CallersSearchTheSlotsTheyAlwaysSearched) {
     ModCnt = 1;  // work:b.c lies beyond it, as after loading a file
     CurrentModule = &Modules[0];
     CurrentFuncDefn = f;
-    auto token = text("g");
+    auto token = writable("g");
     SetCurrentFunc(token.data());
     EXPECT_EQ(CurrentFuncDefn, g);
     EXPECT_EQ(g->used, 1);
     CurrentFuncDefn = f;
     for (const char *call : {"h(1)", "g()"}) {
-        auto t = text(call);
+        auto t = writable(call);
         AddCalledFunc(t.data());
     }
     EXPECT_EQ(h->used, 1);  // defined in the module being scanned
@@ -546,7 +526,7 @@ TEST_F(IndexTest, CallersSearchTheSlotsTheyAlwaysSearched) {
     ResetModel();
     std::string path = scratch + "/twice.txt";
     writeFile(path, "work:a.c:\nf;\nwork:b.c:\nf;\n");
-    auto name = text(path);
+    auto name = writable(path);
     ReadInDefinedFuncs(name.data());
     EXPECT_EQ(SFuncs[1].Name, Modules[1].deffncs->name);  // the record of the read's module
     EXPECT_EQ(SFuncs[1].ModuleName, Modules[1].name);
