@@ -25,14 +25,6 @@ template <typename F> void withGadgetLibraries(F change) {
     change();
     if (opened) CloseLibs();
 }
-
-CONST_STRPTR reportText(LONG number) {
-#ifdef RAMULET_LIBRARY
-    return CFMsgDefault(number);
-#else
-    return CFMsgN(number);
-#endif
-}
 }  // namespace
 
 ListViewMem *Guarded_AllocLV(LONG items, LONG length) {
@@ -75,8 +67,8 @@ void Guarded_FreeLV(ListViewMem *lvm) {
 void ReportAllocLVError() {
     char body[REPORT_BYTES] = "";
     if (LVMError >= LVM_NOERROR && LVMError <= LVM_NOMEMORY)
-        StringNCopy(body, reportText(17 + LVMError), REPORT_BYTES - 1);
-    UserInfo(body, reportText(20));
+        StringNCopy(body, CFMsgText(17 + LVMError), REPORT_BYTES - 1);
+    UserInfo(body, CFMsgText(20));
 }
 
 void SetupList(List *list, ListViewMem *lvm) {

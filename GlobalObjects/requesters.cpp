@@ -25,14 +25,6 @@ CONST_STRPTR restoredButtons() {
 #endif
 }
 
-CONST_STRPTR commonText(LONG number) {
-#ifdef RAMULET_LIBRARY
-    return CFMsgDefault(number);
-#else
-    return CFMsgN(number);
-#endif
-}
-
 Window *activeThing(bool screen, Screen **screenOut) {
     bool opened = IntuitionBase == nullptr;
     if (opened && OpenIntuitionLib() != 0) {
@@ -41,7 +33,7 @@ Window *activeThing(bool screen, Screen **screenOut) {
                           : "FATAL ERROR: GetActiveWindow() found NO open Intuition library!\n",
                    stderr);
 #else
-        std::fprintf(stderr, commonText(16), screen ? "GetActiveScreen()" : "GetActiveWindow()");
+        std::fprintf(stderr, CFMsgText(16), screen ? "GetActiveScreen()" : "GetActiveWindow()");
 #endif
         return nullptr;
     }
@@ -69,7 +61,7 @@ LONG showRequester(Window *window, CONST_STRPTR text, CONST_STRPTR title) {
 
 void SetNotifyWindow(Window *window) { userinfo.window = window ? window : GetActiveWindow(); }
 
-void SetReqButtons(CONST_STRPTR format) { userinfo.es.es_GadgetFormat = format ? format : commonText(3); }
+void SetReqButtons(CONST_STRPTR format) { userinfo.es.es_GadgetFormat = format ? format : CFMsgText(3); }
 
 LONG NotifyUser(CONST_STRPTR text, CONST_STRPTR title, Window *window, LONG) {
     bool opened = IntuitionBase == nullptr;
@@ -81,12 +73,12 @@ LONG NotifyUser(CONST_STRPTR text, CONST_STRPTR title, Window *window, LONG) {
 #endif
     }
     if (!window) {
-        std::fputs(commonText(21), stderr);
+        std::fputs(CFMsgText(21), stderr);
         window = GetActiveWindow();
     }
     LONG result = -1;
     if (!window) {
-        std::fputs(commonText(22), stderr);
+        std::fputs(CFMsgText(22), stderr);
     } else {
         result = showRequester(window, text, title) == 0 ? -1 : 0;
     }
@@ -103,14 +95,14 @@ LONG Handle_Problem(CONST_STRPTR text, CONST_STRPTR title, const LONG *number) {
 }
 
 void UserInfo(CONST_STRPTR text, CONST_STRPTR title) {
-    SetReqButtons(commonText(5));
+    SetReqButtons(CFMsgText(5));
     Handle_Problem(text, title, nullptr);
     SetReqButtons(restoredButtons());
 }
 
 LONG SanityCheck(CONST_STRPTR text) {
-    SetReqButtons(commonText(4));
-    LONG r = Handle_Problem(text, commonText(12), nullptr);
+    SetReqButtons(CFMsgText(4));
+    LONG r = Handle_Problem(text, CFMsgText(12), nullptr);
     SetReqButtons(restoredButtons());
     return r == -1 ? 0 : 1;
 }
