@@ -14,6 +14,7 @@
 #include "RMStructs.h"
 #include "config.h"
 #include "engine_support.h"
+#include "frontend_support.h"
 #include "platform/dos.h"
 #include "platform/exec.h"
 #include "questions.h"
@@ -61,12 +62,7 @@ void Robust::SetUp() {
 
 void Robust::TearDown() {
     exec_test::FailAllocationAt(0);
-    ShutDownProgram();
-    FreeDiskObject(diskobj);
-    diskobj = nullptr;
-    SetNotifyWindow(nullptr);
-    CloseStartupLibraries();
-    exec_test::ResetLibraries();
+    testsupport::releaseProgram();
     ResetSettings();
     Headless().reset();
     fs::current_path(previousDir);

@@ -57,13 +57,17 @@ void FrontEndTest::SetUp() {
     DisableGadgets();
 }
 
-void FrontEndTest::TearDown() {
+void releaseProgram() {
     ShutDownProgram();
     FreeDiskObject(diskobj);
     diskobj = nullptr;
     SetNotifyWindow(nullptr);
     CloseStartupLibraries();
     exec_test::ResetLibraries();
+}
+
+void FrontEndTest::TearDown() {
+    releaseProgram();
     Headless().reset();
     fs::current_path(previousDir);
     std::error_code ignored;

@@ -28,6 +28,10 @@ public:
     bool fileRequest(Window *w, FileRequester &r) override { return Headless().fileRequest(w, r); }
 };
 
+// Gives back all the program holds after a test: the program shut down, its icon freed, no
+// window told of requesters, the start-up libraries closed and the library registry reset.
+void releaseProgram();
+
 // How a group starts the program: its directory's mkdtemp prefix, the prefix of the name the
 // program is "started" under (the process id follows), and whether the requester layer's
 // buttons are put back to what they are at program start.
