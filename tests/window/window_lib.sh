@@ -74,6 +74,7 @@ wait_idle() {
 
 # start_ramulet DUMP: starts the window program in the sandbox's work directory.
 start_ramulet() {
+  rm -f "$1"  # a dump left by an earlier run must not pass for this one's
   (cd "$SANDBOX/work" && RAMULET_WIDGET_DUMP="$1" exec "$SANDBOX/bin/Ramulet") >"$SANDBOX/ramulet.log" 2>&1 &
   RAMULET_PID=$!
   PIDS+=("$RAMULET_PID")
