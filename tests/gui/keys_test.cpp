@@ -24,9 +24,10 @@ std::string fileRequestTitle() {
     const TagItem *t = FindTagItem(ASLFR_TitleText, reqs.front().data());
     return t ? reinterpret_cast<const char *>(t->ti_Data) : "";
 }
-}  // namespace
 
-inline void PrintTo(const KeyCase &c, std::ostream *os) { *os << "key '" << c.key << "'"; }
+// Found by argument-dependent lookup, so it must share KeyCase's namespace.
+void PrintTo(const KeyCase &c, std::ostream *os) { *os << "key '" << c.key << "'"; }
+}  // namespace
 
 class Keys : public FrontEnd, public ::testing::WithParamInterface<KeyCase> {};
 
