@@ -43,7 +43,7 @@ protected:
     }
 };
 
-// The run's allocations, counted from the specification: reading funcs.txt takes one per
+// The run's allocations, counted by hand: reading funcs.txt takes one per
 // module name and two per defined function (record, name): a.c, main, helper, b.c, other;
 // the call scan two per new calls record: main>helper, main>puts, helper>other, other>printf,
 // other>helper; then the sort's working array and the merge's working array.

@@ -4,7 +4,7 @@
 source "$(dirname "$0")/window_lib.sh"
 need_display "$@"
 make_sandbox
-cp -r "$SOURCES/examples" "$SANDBOX/work/"
+cp -r "$SOURCES/examples" "$SANDBOX/run/"
 sources=(examples/wordfreq.c examples/table.c examples/words.c)
 dump=$SANDBOX/dump
 start_ramulet "$dump"
@@ -31,15 +31,15 @@ xdotool mousemove --window "$W" 600 300   # over the window's background, no fie
 press q
 wait_ramulet
 [ "$RAMULET_STATUS" = 0 ] || fail "Ramulet ended with $RAMULET_STATUS: $(cat "$SANDBOX/ramulet.log")"
-[ -s "$SANDBOX/work/wf.diagram" ] || fail "no report written: $(cat "$SANDBOX/ramulet.log")"
+[ -s "$SANDBOX/run/wf.diagram" ] || fail "no report written: $(cat "$SANDBOX/ramulet.log")"
 
 mkdir -p "$SANDBOX/batch"
 cp -r "$SOURCES/examples" "$SANDBOX/batch/"
 (cd "$SANDBOX/batch" && "$SANDBOX/bin/Ramulet" --batch --output wf --function main "${sources[@]}") \
   2>"$SANDBOX/batch.log" || fail "batch mode failed: $(cat "$SANDBOX/batch.log")"
-cmp "$SANDBOX/work/wf.diagram" "$SANDBOX/batch/wf.diagram" || {
-  diff "$SANDBOX/work/wf.diagram" "$SANDBOX/batch/wf.diagram" | head -20 >&2
+cmp "$SANDBOX/run/wf.diagram" "$SANDBOX/batch/wf.diagram" || {
+  diff "$SANDBOX/run/wf.diagram" "$SANDBOX/batch/wf.diagram" | head -20 >&2
   fail "the window's report differs from batch mode's"
 }
-grep -q "wordfreq.c" "$SANDBOX/work/wf.diagram" || fail "the report does not name the modules"
-echo "profile_test: the window's report equals batch mode's ($(wc -l <"$SANDBOX/work/wf.diagram") lines)"
+grep -q "wordfreq.c" "$SANDBOX/run/wf.diagram" || fail "the report does not name the modules"
+echo "profile_test: the window's report equals batch mode's ($(wc -l <"$SANDBOX/run/wf.diagram") lines)"

@@ -15,7 +15,7 @@ need_display() {
 make_sandbox() {
   SANDBOX=$(mktemp -d)
   trap 'stop_all; rm -rf "$SANDBOX"' EXIT
-  mkdir -p "$SANDBOX/bin" "$SANDBOX/work"
+  mkdir -p "$SANDBOX/bin" "$SANDBOX/run"
   cp "$BIN/Ramulet" "$BIN/RMDefScanner" "$BIN/MultiView" "$BIN/Ramulet.guide" "$SANDBOX/bin/"
   cp "$BIN/Ramulet.info" "$SANDBOX/bin/"
   cp -r "$BIN/catalogs" "$SANDBOX/bin/" 2>/dev/null || true
@@ -75,7 +75,7 @@ wait_idle() {
 # start_ramulet DUMP: starts the window program in the sandbox's work directory.
 start_ramulet() {
   rm -f "$1"  # a dump left by an earlier run must not pass for this one's
-  (cd "$SANDBOX/work" && RAMULET_WIDGET_DUMP="$1" exec "$SANDBOX/bin/Ramulet") >"$SANDBOX/ramulet.log" 2>&1 &
+  (cd "$SANDBOX/run" && RAMULET_WIDGET_DUMP="$1" exec "$SANDBOX/bin/Ramulet") >"$SANDBOX/ramulet.log" 2>&1 &
   RAMULET_PID=$!
   PIDS+=("$RAMULET_PID")
   wait_idle "$1" 20
