@@ -47,14 +47,10 @@ protected:
 };
 
 TEST_F(DiagramTest, WorkedExampleOfOneModule) {
-    Module *m = module("work:demo.c");
-    Function *main = define(m, "main", 1);
-    Function *a = define(m, "a", 2);
-    Function *b = define(m, "b", 3);
-    call(main, "a", 1);
-    call(main, "b", 1);
-    call(a, "b", 1);
-    call(b, "printf", 1);
+    Module *m = demoModel();
+    Function *main = FindFunction("main", m->deffncs);
+    Function *a = FindFunction("a", m->deffncs);
+    Function *b = FindFunction("b", m->deffncs);
     Function *target = prepare("main");
     ASSERT_EQ(target, main);
     openReport(0);
@@ -96,13 +92,7 @@ TEST_F(DiagramTest, WorkedExampleOfOneModule) {
 }
 
 TEST_F(DiagramTest, WorkedExampleOfRecursion) {
-    Module *m = module("work:rec.c");
-    Function *main = define(m, "main", 1);
-    Function *f = define(m, "f", 3);
-    define(m, "g", 2);
-    call(main, "f", 1);
-    call(f, "f", 1);
-    call(f, "g", 1);
+    recursionModel();
     openReport(0);
     EXPECT_EQ(PrintFunctionCalls(0, prepare("main")), 0);
     EXPECT_EQ(report(),
@@ -128,7 +118,6 @@ TEST_F(DiagramTest, WorkedExampleOfRecursion) {
               "   |   |   | +-------------------+\n");
     EXPECT_EQ(FindFuncEntry("g")->Used, 0);
     EXPECT_EQ(StkIndex, 0);
-    (void)main;
 }
 
 TEST_F(DiagramTest, BoxTexts) {

@@ -109,6 +109,31 @@ sfuncs *EngineTest::entry(const char *name, CONST_STRPTR moduleName, LONG used) 
     return &SFuncs[i];
 }
 
+Module *EngineTest::demoModel() {
+    Module *m = module("work:demo.c");
+    Function *main = define(m, "main", 1);
+    Function *a = define(m, "a", 2);
+    Function *b = define(m, "b", 3);
+    call(main, "a", 1);
+    call(main, "b", 1);
+    call(a, "b", 1);
+    call(b, "printf", 1);
+    m->length = 12;
+    m->size = 150;
+    return m;
+}
+
+Module *EngineTest::recursionModel() {
+    Module *m = module("work:rec.c");
+    Function *main = define(m, "main", 1);
+    Function *f = define(m, "f", 3);
+    define(m, "g", 2);
+    call(main, "f", 1);
+    call(f, "f", 1);
+    call(f, "g", 1);
+    return m;
+}
+
 Function *EngineTest::prepare(const char *target) {
     CountModules(Modules);
     CountSFuncs();

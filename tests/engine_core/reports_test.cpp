@@ -18,19 +18,6 @@ const std::string eight = std::string(8, '\n');
 
 class ReportsTest : public EngineTest {
 protected:
-    // The first worked example: work:demo.c, main calls a and b, a calls b, b calls printf.
-    void demoModel() {
-        Module *m = module("work:demo.c");
-        Function *main = define(m, "main", 1);
-        Function *a = define(m, "a", 2);
-        Function *b = define(m, "b", 3);
-        call(main, "a", 1);
-        call(main, "b", 1);
-        call(a, "b", 1);
-        call(b, "printf", 1);
-        m->length = 12;
-        m->size = 150;
-    }
     // Everything after the diagram, as the profile run writes it.
     void summaries() {
         PrintStats(ModCnt);
@@ -66,13 +53,7 @@ TEST_F(ReportsTest, WorkedExampleSections) {
 }
 
 TEST_F(ReportsTest, RecursionExampleListsTheUnreachedFunction) {
-    Module *m = module("work:rec.c");
-    Function *main = define(m, "main", 1);
-    Function *f = define(m, "f", 3);
-    define(m, "g", 2);
-    call(main, "f", 1);
-    call(f, "f", 1);
-    call(f, "g", 1);
+    recursionModel();
     openReport(0);
     ASSERT_EQ(PrintFunctionCalls(0, prepare("main")), 0);
     summaries();

@@ -92,7 +92,9 @@ TEST_F(FaultInjection, EveryFailingAllocationOfAProfileRunIsToldAndLeavesNoTrace
                 EXPECT_EQ(result, 0);
                 EXPECT_EQ(seen.size(), phase.firstShown.size());
             }
-            if (n == 19) EXPECT_EQ(read(report), normal);
+            if (n == 19) {
+                EXPECT_EQ(read(report), normal);
+            }
             EXPECT_EQ(outputFP, nullptr);
             EXPECT_EQ(StkIndex, 0);
             ResetModel();
