@@ -47,6 +47,7 @@ void openWindow() {
     LockPubScreen(nullptr);
     RMWnd = OpenWindowTags(nullptr, WA_Title, "bench", WA_Flags, WFLG_ACTIVATE, TAG_DONE);
     RMWdt = "Ramulet";
+    InstallWindowUserIO();
     SetNotifyWindow(RMWnd);
     Headless().printRequesters = true;
     DelayEnabled(false);

@@ -8,7 +8,7 @@
 #include "CommonFuncs.h"
 #include "RMStructs.h"
 #include "platform/dos.h"
-#include "questions.h"
+#include "userio.h"
 
 char gnCommand[NAME_BUFFER];
 
@@ -22,21 +22,13 @@ void scannerOutputName(char (&name)[NAME_BUFFER]) {
     StringNCopy(name, TTScannerOutput ? TTScannerOutput : "", NAME_BUFFER - 1);
 }
 
-// One word of the command line. A word the command splitter would take apart (blanks) or
-// drop (empty) is quoted; the caller checks that the line splits back into its words.
-std::string commandWord(const std::string &word) {
-    bool plain = !word.empty() && word[0] != '"' &&
-                 word.find_first_of(" \t\n") == std::string::npos;
-    return plain ? word : "\"" + word + "\"";
-}
-
 // Composes "scanner source output" into gnCommand. False when it does not fit, or when a
 // name would change what the command means (a double quote regrouping the words): such a
 // command is refused, never cut or run.
 bool composeCommand(CONST_STRPTR scanner, CONST_STRPTR source, CONST_STRPTR output,
                     std::string &line) {
     std::vector<std::string> words{scanner ? scanner : "", source ? source : "", output};
-    line = commandWord(words[0]) + " " + commandWord(words[1]) + " " + commandWord(words[2]);
+    line = CommandWord(words[0]) + " " + CommandWord(words[1]) + " " + CommandWord(words[2]);
     gnCommand[0] = '\0';
     if (line.size() > NAME_BUFFER - 1 || SplitCommandLine(line.c_str()) != words) return false;
     StringCopy(gnCommand, line.c_str());
@@ -84,16 +76,16 @@ LONG get_names_one_file(STRPTR Srcfilename, STRPTR scanner, FILE *fp_out) {
     }
     if (rc != 0) {
         compose(122, line.c_str());
-        UserInfo(ErrMsg, Msg(93));
-        ShowStatus(RMWdt);
+        TellUser(ErrMsg, Msg(93));
+        RestoreTitle();
         return rc;
     }
     FILE *in = OpenFile(output, "r");
     if (!in) {
         LONG code = IoErr();
         compose(109, output, static_cast<int>(code));
-        UserInfo(ErrMsg, Msg(97));
-        ShowStatus(RMWdt);
+        TellUser(ErrMsg, Msg(97));
+        RestoreTitle();
         return code;
     }
     copyBlock(in, Srcfilename, fp_out);
@@ -126,7 +118,7 @@ LONG BuildFuncs(STRPTR tempfilename, LONG num_files, STRPTR Listfile, STRPTR sca
             std::fclose(list);
             closeChecked(out);
             compose(116, Listfile, static_cast<int>(num_files));
-            UserInfo(ErrMsg, Msg(100));
+            TellUser(ErrMsg, Msg(100));
             return 10;
         }
         TrimSpaces(path);  // trimmed in place as opening it trims it, so the modules match
@@ -136,15 +128,15 @@ LONG BuildFuncs(STRPTR tempfilename, LONG num_files, STRPTR Listfile, STRPTR sca
         result = get_names_one_file(path, scannerName, out);
         if (result != 0) {
             compose(111, path);
-            UserInfo(ErrMsg, Msg(100));
+            TellUser(ErrMsg, Msg(100));
         }
     }
     std::fclose(list);
     if (!closeChecked(out) && result == 0) {  // a file that lost names is no build
         compose(107, tempfilename);
-        UserInfo(ErrMsg, Msg(100));
+        TellUser(ErrMsg, Msg(100));
         result = -1;
     }
-    ShowStatus(RMWdt);
+    RestoreTitle();
     return result;
 }

@@ -7,7 +7,7 @@
 #include "ModelIndex.h"
 #include "RMStructs.h"
 #include "platform/dos.h"
-#include "questions.h"
+#include "userio.h"
 
 FILE *outputFP = nullptr;
 LONG _Left_Margin = 0, _Page_Length = 0, width = 0, lineCnt = 0, page = 1;

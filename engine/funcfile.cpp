@@ -7,7 +7,7 @@
 #include "ModelIndex.h"
 #include "RMStructs.h"
 #include "platform/dos.h"
-#include "questions.h"
+#include "userio.h"
 
 namespace {
 // The slot of the module named by the read's most recent module line (none before the first);
@@ -75,7 +75,7 @@ FILE *openAndReadFirst(STRPTR name, STRPTR line, bool emptyAsAlarm, bool trace, 
         if (emptyAsAlarm)
             DisplayAarrgghh(ErrMsg, Msg(96));
         else
-            UserInfo(ErrMsg, Msg(96));
+            TellUser(ErrMsg, Msg(96));
         std::fclose(fp);
         *result = -2;
         return nullptr;

@@ -7,7 +7,7 @@
 #include "ModelIndex.h"
 #include "RMStructs.h"
 #include "platform/dos.h"
-#include "questions.h"
+#include "userio.h"
 
 namespace {
 constexpr ULONG PAUSE_TICKS = 50;  // one second, so that the progress texts can be read
@@ -126,6 +126,6 @@ LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR
     ShowStatus(Msg(69));
     PrintUnusedFuncs(fCount, TargetFName);
     if (!closeReport(name)) return 0;  // told; the report is not whole
-    ShowStatus(RMWdt);
+    RestoreTitle();
     return 0;
 }

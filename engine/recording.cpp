@@ -8,7 +8,7 @@
 #include "RMStructs.h"
 #include "defscan/skip.h"
 #include "platform/exec.h"
-#include "questions.h"
+#include "userio.h"
 
 Module *CurrentModule = nullptr;
 Function *CurrentFuncDefn = nullptr;

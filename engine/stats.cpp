@@ -8,14 +8,14 @@
 #include "ModelIndex.h"
 #include "RMStructs.h"
 #include "platform/exec.h"
-#include "questions.h"
+#include "userio.h"
 
 namespace {
 constexpr size_t READ_BLOCK = 16384;
 
 void tellUser(LONG message, CONST_STRPTR name) {
     std::snprintf(ErrMsg, sizeof ErrMsg, Msg(message), name);
-    UserInfo(ErrMsg, Msg(133));
+    TellUser(ErrMsg, Msg(133));
 }
 
 // Measures one listed file into its module slot; false when it cannot be opened.

@@ -6,7 +6,6 @@
 
 #include "CommonFuncs.h"
 #include "RMStructs.h"
-#include "cmdline.h"
 #include "config.h"
 #include "filelist.h"
 #include "platform/dos.h"

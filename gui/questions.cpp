@@ -5,30 +5,28 @@
 
 #include "CommonFuncs.h"
 
-char ErrMsg[ERRMSG_BYTES];
 Window *RMWnd = nullptr;
 CONST_STRPTR RMWdt = nullptr;
 CONST_STRPTR ScrTitle = nullptr;
 
 namespace {
 bool echoStatus = false;
-}
 
-LONG GetUserAnswer(CONST_STRPTR msg, CONST_STRPTR title) {
+LONG askUser(CONST_STRPTR msg, CONST_STRPTR title) {
     return Handle_Problem(msg, title, nullptr) == -1 ? 0 : 1;
 }
 
-static void singleButton(CONST_STRPTR button, CONST_STRPTR msg, CONST_STRPTR title) {
+void singleButton(CONST_STRPTR button, CONST_STRPTR msg, CONST_STRPTR title) {
     SetReqButtons(button);
     Handle_Problem(msg, title, nullptr);
     SetReqButtons(Msg(120));
 }
 
-void DisplayAarrgghh(CONST_STRPTR msg, CONST_STRPTR title) { singleButton(Msg(121), msg, title); }
+void alarmUser(CONST_STRPTR msg, CONST_STRPTR title) { singleButton(Msg(121), msg, title); }
 
-void DisplayAdvice(CONST_STRPTR msg, CONST_STRPTR title) { singleButton(Msg(52), msg, title); }
+void adviseUser(CONST_STRPTR msg, CONST_STRPTR title) { singleButton(Msg(52), msg, title); }
 
-void ShowStatus(CONST_STRPTR status) {
+void showStatus(CONST_STRPTR status) {
     DisplayTitle(RMWnd, status);
     if (echoStatus && status && status != RMWdt) {
         std::fprintf(stderr, "%.79s\n", status);
@@ -36,4 +34,11 @@ void ShowStatus(CONST_STRPTR status) {
     }
 }
 
+void restoreTitle() { showStatus(RMWdt); }
+
+const UserIO windowIO = {askUser, alarmUser, adviseUser, UserInfo, showStatus, restoreTitle};
+}  // namespace
+
+const UserIO &WindowUserIO() { return windowIO; }
+void InstallWindowUserIO() { SetUserIO(&windowIO); }
 void EchoStatus(bool enabled) { echoStatus = enabled; }

@@ -1,18 +1,17 @@
-// questions.h: Ramulet's question, alarm, advice and status-line calls, and the globals
-// every part of Ramulet shares with them.
+// questions.h: Ramulet's question, alarm, advice and status-line calls as the window shows
+// them, and the globals every part of Ramulet shares with them.
 #pragma once
 #include "platform/intuition.h"
 #include "platform/types.h"
+#include "userio.h"
 
-constexpr int ERRMSG_BYTES = 1024;
-extern char ErrMsg[ERRMSG_BYTES];  // every message with values is composed here
-extern Window *RMWnd;             // the main window (null while closed)
-extern CONST_STRPTR RMWdt;        // its own title, message 1
-extern CONST_STRPTR ScrTitle;     // the screen title, message 0
+extern Window *RMWnd;          // the main window (null while closed)
+extern CONST_STRPTR RMWdt;     // its own title, message 1
+extern CONST_STRPTR ScrTitle;  // the screen title, message 0
 
-LONG GetUserAnswer(CONST_STRPTR msg, CONST_STRPTR title);
-void DisplayAarrgghh(CONST_STRPTR msg, CONST_STRPTR title);
-void DisplayAdvice(CONST_STRPTR msg, CONST_STRPTR title);
-void ShowStatus(CONST_STRPTR status);
+// The window's implementation of the engine's calls to the user: requesters of the common
+// library and the main window's title. SetupProgram installs it.
+const UserIO &WindowUserIO();
+void InstallWindowUserIO();
 // Batch mode: progress texts also go to the standard error stream, one line each.
 void EchoStatus(bool enabled);

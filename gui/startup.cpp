@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "RMStructs.h"
-#include "cmdline.h"
 #include "config.h"
 #include "eventloop.h"
 #include "filelist.h"
@@ -98,6 +97,7 @@ void SetupCatalog() {
 }
 
 LONG SetupProgram() {
+    InstallWindowUserIO();
     if (!(lvm = Guarded_AllocLV(RM_FILE_SLOTS, RM_SLOT_BYTES))) return SETUP_NOMEMORY;
     SetupList(&FList, lvm);
     if (openLibraries() != 0) {

@@ -321,6 +321,24 @@ std::vector<std::string> SplitCommandLine(const char *command) {
     return words;
 }
 
+std::string CommandWord(const std::string &word) {
+    bool plain = !word.empty() && word[0] != '"' && word.find_first_of(" \t\n") == std::string::npos;
+    return plain ? word : "\"" + word + "\"";
+}
+
+BOOL AppendArgument(STRPTR buffer, LONG size, CONST_STRPTR text) {
+    if (!buffer || !text || size <= 0) return FALSE;
+    if (std::strchr(text, '"')) return FALSE;  // System has no way to say it as one word
+    std::string word = CommandWord(text);
+    size_t used = std::strlen(buffer);
+    size_t needed = used + (used > 0 ? 1 : 0) + word.size();
+    if (needed >= static_cast<size_t>(size)) return FALSE;
+    char *p = buffer + used;
+    if (used > 0) *p++ = ' ';
+    std::memcpy(p, word.c_str(), word.size() + 1);
+    return TRUE;
+}
+
 namespace {
 std::string findProgram(const std::string &name) {
     if (name.find('/') != std::string::npos || name.find(':') != std::string::npos)

@@ -57,6 +57,13 @@ BPTR CurrentDir(BPTR lock);  // makes lock the current directory; returns the pr
 LONG System(CONST_STRPTR command, const struct TagItem *tags);
 // Splits a command line as System does (exposed for tests).
 std::vector<std::string> SplitCommandLine(const char *command);
+// One word as a command line says it: quoted when System would take it apart (a blank),
+// drop it (empty) or read a quote at its start. The caller checks that the line splits back
+// into its words, since a double quote inside the word cannot be said.
+std::string CommandWord(const std::string &word);
+// Appends text to the command in buffer (size bytes in all) as one argument. FALSE, with the
+// buffer unchanged, when it does not fit or cannot be said as one word (it holds a '"').
+BOOL AppendArgument(STRPTR buffer, LONG size, CONST_STRPTR text);
 
 // True when the stream is a terminal (batch mode echoes progress texts only there).
 bool IsInteractive(FILE *stream);

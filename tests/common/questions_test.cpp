@@ -16,6 +16,7 @@ protected:
         UiTest::SetUp();
         RMWnd = window;
         RMWdt = "Ramulet, a profiler of C sources (C) 2026:";
+        InstallWindowUserIO();
     }
     void TearDown() override {
         RMWnd = nullptr;

@@ -8,6 +8,7 @@
 #include "GlobalObjects/requesters.h"
 #include "platform/dos.h"
 #include "platform/exec.h"
+#include "questions.h"
 
 namespace {
 // The engine keeps names in its own zero-filled blocks, so the model frees them alike.
@@ -26,6 +27,7 @@ void EngineTest::SetUp() {
     window = OpenWindowTags(nullptr, WA_Title, "engine core", WA_Flags, WFLG_ACTIVATE, TAG_DONE);
     SetNotifyWindow(window);
     SetReqButtons(nullptr);
+    InstallWindowUserIO();  // the engine's requesters as the window shows them
     outputFP = nullptr;
     _Left_Margin = _Page_Length = width = lineCnt = 0;
     page = 1;

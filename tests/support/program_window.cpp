@@ -16,6 +16,7 @@ Window *openProgramWindow() {
     Window *window = OpenWindowTags(nullptr, WA_Title, "t", WA_Flags, WFLG_ACTIVATE, TAG_DONE);
     RMWnd = window;
     RMWdt = "Ramulet";
+    InstallWindowUserIO();
     SetNotifyWindow(RMWnd);
     SetReqButtons(nullptr);
     return window;
