@@ -1,0 +1,44 @@
+// locations.h: where things are in the sources the call scan read: the line of every
+// definition it saw and of every call it recorded, and the references to defined functions
+// (a name used without being called: passed as an argument, stored in a table, &f). Kept
+// beside the program model, which they never change; emptied at the start of every call scan.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+struct DefinitionSite {
+    LONG module;       // the module slot of the file
+    std::string name;  // the function defined
+    LONG line;         // its name's line, the first line being 1
+};
+
+struct CallSite {
+    LONG module;
+    std::string caller;  // the function whose body holds the call
+    std::string callee;  // the name called, as recorded
+    LONG line;
+};
+
+struct ReferenceSite {
+    LONG module;
+    std::string referrer;    // the function whose body holds the reference; empty at file scope
+    std::string referenced;  // the defined function named
+    LONG line;
+};
+
+struct ScanLocations {
+    std::vector<DefinitionSite> definitions;  // in the order the scan met them
+    std::vector<CallSite> calls;
+    std::vector<ReferenceSite> references;
+};
+
+extern ScanLocations Locations;
+
+void ClearLocations();
+// Each records one site; a failed allocation loses only that site (locations are extras: the
+// model and the report never depend on them).
+void RecordDefinitionLine(LONG module, CONST_STRPTR name, LONG line);
+void RecordCallLine(LONG module, CONST_STRPTR caller, CONST_STRPTR callee, LONG line);
+void RecordReference(LONG module, CONST_STRPTR referrer, CONST_STRPTR referenced, LONG line);
