@@ -494,8 +494,8 @@ bool ParseRuleSet(std::string_view text, RuleSet *rules) {
 
 CONST_STRPTR RuleSetName(RuleSet rules) { return rules == RuleSet::Modern ? "modern" : "classic"; }
 
-void Recognise(FILE *in, Listener &listener) {
-    ctok::Tokenizer tokens(in);
+void Recognise(FILE *in, Listener &listener, bool quiet) {
+    ctok::Tokenizer tokens(in, quiet);
     Recogniser r(listener);
     for (;;) {
         Token t = tokens.Next();

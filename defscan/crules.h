@@ -35,7 +35,8 @@ public:
     virtual void ConditionalClosed() {}
 };
 
-// Reads in from its current position to its end and reports to listener.
-void Recognise(FILE *in, Listener &listener);
+// Reads in from its current position to its end and reports to listener. Quiet: nothing on
+// the standard error stream (a second pass over a file already told about).
+void Recognise(FILE *in, Listener &listener, bool quiet = false);
 
 }  // namespace crules

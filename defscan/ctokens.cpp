@@ -75,7 +75,7 @@ void Tokenizer::skipBlockComment() {
     for (;;) {
         int c = get();
         if (c < 0) {
-            std::fputs(Msg(msg::EofComment), stderr);
+            if (!quiet_) std::fputs(Msg(msg::EofComment), stderr);
             return;
         }
         if (c == '\n') ++line_;

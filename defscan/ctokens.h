@@ -41,9 +41,9 @@ struct Token {
 
 class Tokenizer {
 public:
-    // Reads in from its current position. Unterminated comments are told on the standard
-    // error stream with the classic scanners' message.
-    explicit Tokenizer(FILE *in) : in_(in) {}
+    // Reads in from its current position. An unterminated comment is told on the standard
+    // error stream with the classic scanners' message, unless quiet.
+    explicit Tokenizer(FILE *in, bool quiet = false) : in_(in), quiet_(quiet) {}
     Tokenizer(const Tokenizer &) = delete;
     Tokenizer &operator=(const Tokenizer &) = delete;
 
@@ -68,6 +68,7 @@ private:
     int directiveChar();             // the next character of a directive, comments as blanks; '\n' at its end
 
     FILE *in_;
+    bool quiet_;
     std::array<char, READ_BLOCK> buf_{};
     size_t pos_ = 0, len_ = 0;
     bool eof_ = false;

@@ -95,5 +95,5 @@ void ScanReferences(FILE *in) {
     if (!CurrentModule) return;
     std::rewind(in);
     ReferenceRecorder recorder(currentSlot());
-    crules::Recognise(in, recorder);
+    crules::Recognise(in, recorder, true);
 }

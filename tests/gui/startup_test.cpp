@@ -155,7 +155,7 @@ TEST_F(StartUp, CloseGadgetWritesTheIconAndTheRunStillEndsWith0) {
     Headless().script = {close};
     EXPECT_EQ(runProgram(), 0);
     std::vector<std::string> icon = iconLines();
-    ASSERT_EQ(icon.size(), 12u);
+    ASSERT_EQ(icon.size(), 13u);
     EXPECT_EQ(icon[7], "PAGEWIDTH=80");
     EXPECT_EQ(icon[11], "SCANNEROUTPUT=" + path("scan.out"));
     EXPECT_EQ(diskobj, nullptr);  // released at the end
