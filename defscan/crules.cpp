@@ -103,6 +103,14 @@ private:
     void openBrace();
     void endDeclaration();
     void define(const std::string &name, LONG line);
+    // The branch that ends is part of a function's header at file scope: the conditional began
+    // inside the declaration, or the branch declared a function whose body has not begun.
+    bool inHeader() const {
+        const State &at = saved_.back();
+        bool declared = s_.cand.valid && s_.cand.list == List::Decl;
+        return !at.inBody && !s_.inBody && (!at.empty || declared) && at.braces == 0 && s_.braces == 0 &&
+               !at.initialiser && !s_.initialiser && declarations_ == savedDeclarations_.back();
+    }
     void noteAfterCandidate() {
         if (s_.cand.valid) ++s_.cand.after;
     }
@@ -113,7 +121,10 @@ private:
     Listener &listener_;
     State s_;
     std::vector<State> saved_;  // one per open conditional
-    bool skipping_ = false;     // inside #if 0
+    std::vector<LONG> savedDeclarations_;
+    LONG declarations_ = 0;     // declarations ended and bodies begun so far
+    bool skipping_ = false;     // inside #if 0, or in the later branches of a header's conditional
+    bool toEndif_ = false;      // skipping to the #endif, past #else and #elif
     LONG skipNest_ = 0;
     bool pending_ = false;      // a name waits for the next token
     std::string name_;
@@ -123,12 +134,12 @@ private:
 bool isAggregateWord(std::string_view w) { return w == "struct" || w == "union" || w == "enum"; }
 
 void Recogniser::feed(const Token &t) {
+    if (t.kind == Kind::Directive) return directive(t.cond);  // a name before it waits: "f\n#endif\n("
+    if (skipping_ && t.kind != Kind::End) return;
     if (pending_) {
         pending_ = false;
         resolve(t.kind == Kind::Punct && t.punct == '(');
     }
-    if (t.kind == Kind::Directive) return directive(t.cond);
-    if (skipping_) return;
     if (t.kind == Kind::Identifier) {
         name_.assign(t.text);
         nameLine_ = t.line;
@@ -146,10 +157,11 @@ void Recogniser::directive(ctok::Cond cond) {
     if (skipping_) {
         if (cond == Cond::If || cond == Cond::IfZero) ++skipNest_;
         else if (cond == Cond::Endif && skipNest_ > 0) --skipNest_;
-        else if (skipNest_ == 0 && cond != Cond::None) {
-            skipping_ = false;  // #else, #elif: the branch is read; #endif: the conditional ends
+        else if (skipNest_ == 0 && cond != Cond::None && (cond == Cond::Endif || !toEndif_)) {
+            skipping_ = toEndif_ = false;  // #else, #elif: the branch is read; #endif: the conditional ends
             if (cond == Cond::Endif) {
                 saved_.pop_back();
+                savedDeclarations_.pop_back();
                 listener_.ConditionalClosed();
             }
         }
@@ -162,17 +174,28 @@ void Recogniser::directive(ctok::Cond cond) {
         [[fallthrough]];
     case Cond::If:
         saved_.push_back(s_);
+        savedDeclarations_.push_back(declarations_);
         listener_.ConditionalOpened();
         break;
     case Cond::Elif:
     case Cond::Else:
         if (saved_.empty()) break;
+        if (inHeader()) {  // the first branch gives the header: "#ifdef W fw (...) #else f (...) #endif {"
+            skipping_ = toEndif_ = true;
+            skipNest_ = 0;
+            break;
+        }
+        if (pending_) {  // it belongs to the branch that ends
+            pending_ = false;
+            resolve(false);
+        }
         s_ = saved_.back();
         listener_.ConditionalRestored();
         break;
     case Cond::Endif:
         if (saved_.empty()) break;
         saved_.pop_back();
+        savedDeclarations_.pop_back();
         listener_.ConditionalClosed();
         break;
     case Cond::None: break;
@@ -454,6 +477,7 @@ void Recogniser::openBrace() {
 void Recogniser::define(const std::string &name, LONG line) {
     std::string function = name;
     endDeclaration();
+    ++declarations_;
     s_.kr.clear();
     s_.inBody = true;
     s_.depth = 1;
@@ -464,6 +488,7 @@ void Recogniser::define(const std::string &name, LONG line) {
 // A ';' (or a body's end) ends the declaration; a K&R definition's header goes on over the
 // declarations of its parameters.
 void Recogniser::endDeclaration() {
+    ++declarations_;
     const Candidate &c = s_.cand;
     if (c.valid && c.list == List::Names && c.names > 0 && c.after > 0) s_.kr = c;
     else if (c.valid || s_.aggregate || s_.initialiser) s_.kr.clear();

@@ -30,6 +30,8 @@ public:
     virtual void Use(std::string_view name, LONG line, std::string_view function) { (void)name, (void)line, (void)function; }
     // Conditional directives: at #if/#ifdef/#ifndef the recogniser keeps its state, at #elif
     // and #else it goes back to that state (the brace depth of the #if), at #endif it forgets it.
+    // A conditional that begins inside a function's header keeps its first branch and skips
+    // the others ("#ifdef W fw (...) #else f (...) #endif {" defines fw). #if 0 is skipped.
     virtual void ConditionalOpened() {}
     virtual void ConditionalRestored() {}
     virtual void ConditionalClosed() {}
