@@ -15,7 +15,6 @@ bool isNameChar(int c) { return isNameStart(c) || (c >= '0' && c <= '9'); }
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
-// Sorted lists, searched by binary search.
 constexpr std::string_view keywordList[] = {
     "_Alignas", "_Alignof", "_Atomic", "_BitInt", "_Bool", "_Complex", "_Decimal128", "_Decimal32",
     "_Decimal64", "_Float128", "_Float16", "_Float32", "_Float64", "_Generic", "_Imaginary", "_Noreturn",
@@ -37,13 +36,39 @@ constexpr std::string_view groupList[] = {
     "typeof", "typeof_unqual",
 };
 
-template <size_t N> bool listed(const std::string_view (&list)[N], std::string_view word) {
-    return std::binary_search(std::begin(list), std::end(list), word);
-}
+// A word list as a small hash table: every identifier of a body is looked up, so the test
+// costs one hash and, mostly, no comparison at all.
+class WordTable {
+public:
+    template <size_t N> explicit WordTable(const std::string_view (&list)[N]) {
+        for (std::string_view w : list) {
+            size_t h = hash(w);
+            while (!slots_[h].empty()) h = (h + 1) % SLOTS;
+            slots_[h] = w;
+        }
+    }
+    bool has(std::string_view w) const {
+        if (w.size() < 2 || w.size() > 16) return false;  // no listed word is shorter or longer
+        for (size_t h = hash(w); !slots_[h].empty(); h = (h + 1) % SLOTS)
+            if (slots_[h] == w) return true;
+        return false;
+    }
+
+private:
+    static constexpr size_t SLOTS = 512;  // well over the words listed: short probe runs
+    static size_t hash(std::string_view w) {
+        return (w.size() * 131 + static_cast<unsigned char>(w[0]) * 31 + static_cast<unsigned char>(w[w.size() - 1]) * 7 +
+                static_cast<unsigned char>(w[w.size() / 2])) % SLOTS;
+    }
+    std::array<std::string_view, SLOTS> slots_{};
+};
+
+const WordTable keywords(keywordList);
+const WordTable groupWords(groupList);
 }  // namespace
 
-bool IsKeyword(std::string_view word) { return listed(keywordList, word); }
-bool TakesGroup(std::string_view word) { return listed(groupList, word); }
+bool IsKeyword(std::string_view word) { return keywords.has(word); }
+bool TakesGroup(std::string_view word) { return groupWords.has(word); }
 
 // Keeps the unread bytes and appends what the file gives; the next byte, or -1 at the end.
 int Tokenizer::refill() {
@@ -73,6 +98,8 @@ bool Tokenizer::atSplice() {
 
 void Tokenizer::skipBlockComment() {
     for (;;) {
+        // Most of a comment is neither a newline nor an asterisk: step over such runs at once.
+        while (pos_ < len_ && buf_[pos_] != '*' && buf_[pos_] != '\n') ++pos_;
         int c = get();
         if (c < 0) {
             if (!quiet_) std::fputs(Msg(msg::EofComment), stderr);
@@ -102,6 +129,7 @@ bool Tokenizer::skipBlanksAndComments() {
         int c = peek();
         if (isBlank(c)) {
             ++pos_;
+            while (pos_ < len_ && (buf_[pos_] == ' ' || buf_[pos_] == '\t')) ++pos_;
             column0_ = false;
         } else if (c == '\n') {
             ++pos_;

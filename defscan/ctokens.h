@@ -69,7 +69,7 @@ private:
 
     FILE *in_;
     bool quiet_;
-    std::array<char, READ_BLOCK> buf_{};
+    std::array<char, READ_BLOCK> buf_;  // filled by reading, never read beyond len_
     size_t pos_ = 0, len_ = 0;
     bool eof_ = false;
     LONG line_ = 1;
