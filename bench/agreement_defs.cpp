@@ -1,6 +1,8 @@
 // agreement_defs.cpp: helper of bench/agreement: the definitions each rule set finds.
 // agreement_defs classic|modern LISTFILE   prints "FILE<TAB>NAME" for every definition
 // agreement_defs --speed LISTFILE          MB/s of a plain read and of both rule sets
+// agreement_defs --scan classic|modern LISTFILE   the scan alone, names discarded (for timing
+//                                          the whole process from outside)
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -64,13 +66,19 @@ template <class Step> void timed(const char *what, Step step) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: agreement_defs classic|modern|--speed LISTFILE\n");
+    bool scanOnly = argc == 4 && std::strcmp(argv[1], "--scan") == 0;
+    if (argc != 3 && !scanOnly) {
+        std::fprintf(stderr, "usage: agreement_defs classic|modern|--speed LISTFILE\n"
+                             "       agreement_defs --scan classic|modern LISTFILE\n");
         return 2;
     }
-    std::vector<std::string> files = readList(argv[2]);
+    std::vector<std::string> files = readList(argv[argc - 1]);
     std::freopen("/dev/null", "w", stderr);  // the scanners' messages about the sources
     FILE *sink = std::fopen("/dev/null", "w");
+    if (scanOnly) {
+        scanAll(files, std::strcmp(argv[2], "modern") == 0, nullptr, sink);
+        return 0;
+    }
     if (std::strcmp(argv[1], "--speed") == 0) {
         readAll(files);  // the page cache
         timed("plain read", [&] { return readAll(files); });
