@@ -40,6 +40,7 @@ struct ParenFrame {
 };
 
 constexpr size_t MAX_FRAMES = 32;  // deeper parentheses are counted only: they hold no declarator
+constexpr size_t MAX_CONDITIONALS = 1024;  // deeper conditionals are counted only: no state is kept
 constexpr size_t NO_FRAME = MAX_FRAMES;
 
 struct Candidate {
@@ -122,6 +123,7 @@ private:
     State s_;
     std::vector<State> saved_;  // one per open conditional
     std::vector<LONG> savedDeclarations_;
+    LONG deepConditionals_ = 0;  // open beyond MAX_CONDITIONALS
     LONG declarations_ = 0;     // declarations ended and bodies begun so far
     bool skipping_ = false;     // inside #if 0, or in the later branches of a header's conditional
     bool toEndif_ = false;      // skipping to the #endif, past #else and #elif
@@ -166,6 +168,11 @@ void Recogniser::directive(ctok::Cond cond) {
             }
         }
         return;
+    }
+    if (deepConditionals_ > 0 || (saved_.size() >= MAX_CONDITIONALS && (cond == Cond::If || cond == Cond::IfZero))) {
+        if (cond == Cond::If || cond == Cond::IfZero) ++deepConditionals_;
+        else if (cond == Cond::Endif) --deepConditionals_;
+        return;  // its branches are all read, none put back
     }
     switch (cond) {
     case Cond::IfZero:

@@ -59,6 +59,17 @@ const Case cases[] = {
     {"an unbalanced parenthesis at file level", "FOO(\nint k(void);\nint l(void)\n{\n}\n", "l\n"},
     {"binary bytes", std::string("\xff\xfe\x01(\x80\x7f", 6) + ";\nint m(void)\n{\n}\n", "m\n"},
     {"an empty file", "", ""},
+    {"100 000 conditionals left open", [] {
+         std::string text;
+         for (int i = 0; i < 100000; ++i) text += "#if A\n";
+         return text + "int q(void)\n{\n}\n";
+     }(), "q\n"},
+    {"100 000 branches, each putting the depth back", [] {
+         std::string text = "#if A\n";
+         for (int i = 0; i < 100000; ++i) text += "{\n#else\n";
+         return text + "#endif\nint r(void)\n{\n}\n";
+     }(), "r\n"},
+    {"100 000 open parentheses", std::string(100000, '(') + ";\nint s(void)\n{\n}\n", "s\n"},
 };
 }  // namespace
 
