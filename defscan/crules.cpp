@@ -51,6 +51,7 @@ struct Candidate {
     UBYTE names = 0;         // bare names in its list
     LONG after = 0;          // tokens after its list
     bool typeAfter = false;  // a type word or '*' after its list: a new declarator begins
+    bool aggregateAfter = false;  // struct, union or enum after its list: a '{' opens their body
     void clear() { *this = Candidate{}; }
 };
 
@@ -65,6 +66,7 @@ struct State {
     LONG initParens = 0;
     LONG parenBraces = 0;    // a statement expression's braces inside parentheses
     bool aggregate = false;  // struct, union or enum seen
+    bool block = false;      // a '{' opened other than a body's
     bool empty = true;       // nothing read since the last ';' or body
     std::array<ParenFrame, MAX_FRAMES> frames{};
     size_t frameCount = 0;
@@ -254,7 +256,7 @@ void Recogniser::fileName(bool paren) {
         if (isAggregateWord(name_)) {
             s_.aggregate = true;
             s_.tag = true;
-            s_.cand.clear();
+            s_.cand.typeAfter = s_.cand.aggregateAfter = true;  // "f(p) struct s *p;" stays K&R
         } else if (s_.cand.valid && !ctok::TakesGroup(name_)) {
             s_.cand.typeAfter = true;
         }
@@ -475,10 +477,11 @@ void Recogniser::closeParen() {
 // A '{' at the top level of a declaration.
 void Recogniser::openBrace() {
     s_.nextParenSet = false;
-    if (s_.cand.valid) return define(s_.cand.name, s_.cand.line);
+    if (s_.cand.valid && !s_.cand.aggregateAfter) return define(s_.cand.name, s_.cand.line);
     if (s_.empty && s_.kr.valid) return define(s_.kr.name, s_.kr.line);
     s_.braces = 1;  // an aggregate's body (the declaration goes on after it) or another block
     s_.empty = false;
+    s_.block = true;
 }
 
 void Recogniser::define(const std::string &name, LONG line) {
@@ -498,7 +501,7 @@ void Recogniser::endDeclaration() {
     ++declarations_;
     const Candidate &c = s_.cand;
     if (c.valid && c.list == List::Names && c.names > 0 && c.after > 0) s_.kr = c;
-    else if (c.valid || s_.aggregate || s_.initialiser) s_.kr.clear();
+    else if (c.valid || s_.block || s_.initialiser) s_.kr.clear();
     Candidate kr = std::move(s_.kr);
     bool inBody = s_.inBody;
     LONG depth = s_.depth;
