@@ -153,6 +153,9 @@ const MessageDef programMessages[] = {
     {144, "Un-used function list (cont'd):\n\n"},
     {145, "(LIBRARY)  "},
     {146, "  Used = "},
+    {147, "CRULES"},
+    {148, "Modern C rules"},
+    {149, "Unknown C rules %s (classic or modern)!\n"},
 };
 
 const MessageDef commonMessages[] = {

@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "catalog.h"
+#include "crules.h"
 #include "libraries.h"
 #include "StringFuncs.h"
 #include "skip.h"
@@ -62,9 +63,28 @@ static int closeOutput(CONST_STRPTR name) {
     return IoErrFromErrno(err ? err : EIO, true);
 }
 
+// "--rules NAME" before the file names: the rule set; argv then holds the program and files.
+static bool takeRules(int &argc, char **&argv, std::array<char *, 4> &rest, crules::RuleSet &rules) {
+    if (argc != 5 || StringComp(argv[1], "--rules") != 0) return true;
+    if (!crules::ParseRuleSet(argv[2], &rules)) {
+        std::fprintf(stderr, Msg(msg::UnknownRules), argv[2]);
+        return false;
+    }
+    rest = {argv[0], argv[3], argv[4], nullptr};
+    argc = 3;
+    argv = rest.data();
+    return true;
+}
+
 int DefScanMain(int argc, char **argv) {
     int result = 0;
     openThings();
+    crules::RuleSet rules = crules::RuleSet::Classic;
+    std::array<char *, 4> rest{};
+    if (!takeRules(argc, argv, rest, rules)) {
+        closeThings();
+        return DEFSCAN_USAGE;
+    }
     if (argc != 3) {
         std::fprintf(stderr, Msg(msg::Usage), argc > 0 && argv[0] ? argv[0] : "RMDefScanner");
         closeThings();
@@ -78,7 +98,8 @@ int DefScanMain(int argc, char **argv) {
         std::fprintf(stderr, Msg(msg::CouldNotOpenWrite), argv[2]);
     } else {
         errno = 0;
-        result = DefScanStream(InputFP, OutputFP, argv[1]);
+        result = rules == crules::RuleSet::Modern ? DefScanModernStream(InputFP, OutputFP)
+                                                  : DefScanStream(InputFP, OutputFP, argv[1]);
     }
     if (OutputFP) {
         int closed = closeOutput(argv[2]);

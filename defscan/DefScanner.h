@@ -11,12 +11,16 @@ constexpr int FUNCTION_LINE_SIZE = 512;  // SetCurrentFunction's line buffer
 constexpr int DEFSCAN_USAGE = 10;     // the number of arguments is not two
 constexpr int DEFSCAN_OVERFLOW = 2;   // a match attempt did not fit the scanner's buffer
 
-// The whole program: argv[1] is the source file, argv[2] the output file.
+// The whole program: argv[1] is the source file, argv[2] the output file; or argv[1] and
+// argv[2] are "--rules" and classic or modern, and the file names follow.
 int DefScanMain(int argc, char **argv);
 
 // Scans in to its end, writing the names of the definitions to out; name labels a fatal
 // scanner error. 0, or 2 when a match attempt did not fit the input buffer.
 int DefScanStream(FILE *in, FILE *out, const char *name);
+
+// The same under the modern rules; always 0.
+int DefScanModernStream(FILE *in, FILE *out);
 
 // Writes the name in ttext (asterisks removed) as one line, unless it is a keyword.
 void SetCurrentFunction(FILE *out, CONST_STRPTR ttext);

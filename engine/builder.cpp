@@ -7,6 +7,7 @@
 
 #include "CommonFuncs.h"
 #include "RMStructs.h"
+#include "modernscan.h"
 #include "platform/dos.h"
 #include "userio.h"
 
@@ -28,7 +29,9 @@ void scannerOutputName(char (&name)[NAME_BUFFER]) {
 bool composeCommand(CONST_STRPTR scanner, CONST_STRPTR source, CONST_STRPTR output,
                     std::string &line) {
     std::vector<std::string> words{scanner ? scanner : "", source ? source : "", output};
-    line = CommandWord(words[0]) + " " + CommandWord(words[1]) + " " + CommandWord(words[2]);
+    if (CRules == crules::RuleSet::Modern) words.insert(words.begin() + 1, {"--rules", "modern"});
+    line = CommandWord(words[0]);
+    for (size_t i = 1; i < words.size(); ++i) line += " " + CommandWord(words[i]);
     gnCommand[0] = '\0';
     if (line.size() > NAME_BUFFER - 1 || SplitCommandLine(line.c_str()) != words) return false;
     StringCopy(gnCommand, line.c_str());

@@ -17,6 +17,7 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "questions.h"
+#include "rulesmenu.h"
 #include "startup.h"
 #include "window.h"
 
@@ -28,7 +29,7 @@ struct NumberOption {
 };
 
 struct BatchOptions {
-    std::string list, output, function;
+    std::string list, output, function, rules;
     bool statsOnly = false, keepGoing = false, help = false;
     std::vector<NumberOption> numbers = {
         {"--length", GD_PageLength, GD_LengthInt, {}},
@@ -70,6 +71,9 @@ bool parseOption(int argc, char **argv, int &i, BatchOptions &o) {
     if (arg == "--list") return takeValue(argc, argv, i, o.list);
     if (arg == "--output") return takeValue(argc, argv, i, o.output);
     if (arg == "--function") return takeValue(argc, argv, i, o.function);
+    if (arg == "--rules")
+        return takeValue(argc, argv, i, o.rules) && (o.rules == "classic" || o.rules == "modern" ||
+                                                      fail("--rules needs classic or modern, not '" + o.rules + "'"));
     if (arg == "--set") {
         std::string value;
         if (!takeValue(argc, argv, i, value)) return false;
@@ -102,14 +106,14 @@ bool parseArguments(int argc, char **argv, BatchOptions &o) {
     return true;
 }
 
-// --set NAME=VALUE for one of the twelve tool types (names ignore case, as in the icon).
+// --set NAME=VALUE for one of the thirteen tool types (names ignore case, as in the icon).
 bool knownToolType(const std::string &setting) {
     size_t eq = setting.find('=');
     if (eq == std::string::npos || eq == 0) return fail("--set needs TOOLTYPE=VALUE, not '" + setting + "'");
     std::string name = setting.substr(0, eq);
     for (STRPTR known : ToolTypeNames())
         if (strcasecmp(known, name.c_str()) == 0) return true;
-    return fail("--set: '" + name + "' is none of the twelve tool types");
+    return fail("--set: '" + name + "' is none of the thirteen tool types");
 }
 
 // The overrides, the last given first, then the icon's entries: the first entry of a name
@@ -193,16 +197,19 @@ void PrintBatchUsage() {
         "  --output NAME        the output name (default: the DEFAULTOUTPUT setting)\n"
         "  --function NAME      the target function (default: the TARGETFUNCTION setting)\n"
         "  --stats-only         statistics only: no call-tree diagram\n"
+        "  --rules classic|modern  the C rules of the build and the call scan (default: the\n"
+        "                       CRULES setting, classic); modern finds definitions and\n"
+        "                       calls in any layout, f (x) included (see the guide)\n"
         "  --length N           page length, 0 to 300\n"
         "  --width N            page width, 0 to 300\n"
         "  --right N            right margin, 0 to 300\n"
         "  --left N             left margin, 0 up to the right margin\n"
         "                       (a number out of range is replaced by the setting)\n"
-        "  --set TOOLTYPE=VALUE override one of the twelve tool types for this run (the\n"
+        "  --set TOOLTYPE=VALUE override one of the thirteen tool types for this run (the\n"
         "                       last one given for a name wins):\n"
         "                       SCANNEROUTPUT SCANNERNAME TARGETFUNCTION OUTPUTSUFFIX\n"
         "                       TEMPFILENAME LISTFILENAME DEFAULTOUTPUT HELPVIEWER\n"
-        "                       PAGELENGTH PAGEWIDTH RIGHTMARGIN LEFTMARGIN\n"
+        "                       PAGELENGTH PAGEWIDTH RIGHTMARGIN LEFTMARGIN CRULES\n"
         "  --continue           answer CONTINUE to \"Should I Continue?\" (default ABORT)\n"
         "  --help               show this help\n"
         "\n"
@@ -232,6 +239,7 @@ int RamuletBatchMain(int argc, char **argv) {
             return BATCH_STARTUP_FAILED;
         }
     readSettings(argc, argv, o);
+    if (!o.rules.empty()) SelectCRules(o.rules.c_str());
     size_t shownBefore = Headless().requesters.size();
     bool finished = runSteps(o);
     bool quiet = Headless().requesters.size() == shownBefore;

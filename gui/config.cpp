@@ -1,4 +1,4 @@
-// config.cpp: the twelve settings: names, defaults, reading them from the icon's tool types,
+// config.cpp: the thirteen settings: names, defaults, reading them from the icon's tool types,
 // writing them back to the icon; the About requester and the version string.
 #include "config.h"
 
@@ -8,7 +8,9 @@
 #include "CommonFuncs.h"
 #include "platform/dos.h"
 #include "platform/icon.h"
+#include "modernscan.h"
 #include "questions.h"
+#include "rulesmenu.h"
 #include "startup.h"
 #include "window.h"
 
@@ -16,6 +18,7 @@ char _ScannerOutput[TOOL_NAME_BYTES], _ScannerName[TOOL_NAME_BYTES], _TargetFunc
     _OutputSuffix[TOOL_NAME_BYTES], _TempFileName[TOOL_NAME_BYTES], _PageLength[TOOL_NAME_BYTES],
     _PageWidth[TOOL_NAME_BYTES], _RightMargin[TOOL_NAME_BYTES], _LeftMargin[TOOL_NAME_BYTES],
     _ListFileName[TOOL_NAME_BYTES], _DefaultOutput[TOOL_NAME_BYTES], _HelpViewer[TOOL_NAME_BYTES];
+char _CRules[TOOL_NAME_BYTES];
 
 char DefScannerOutput[TEXT_SETTING_BYTES], DefScannerName[TEXT_SETTING_BYTES],
     DefTargetFunction[TARGET_SETTING_BYTES], DefOutputSuffix[SUFFIX_SETTING_BYTES],
@@ -85,9 +88,10 @@ void composeEntries() {
         std::snprintf(ta[6 + i], TOOL_ENTRY_BYTES, "%s=%d", numbers[i].first, static_cast<int>(GadgetNumber(numbers[i].second)));
     MakeToolStr(ta[10], _ScannerName, TTScannerName, ENTRY_LIMIT);
     MakeToolStr(ta[11], _ScannerOutput, TTScannerOutput, ENTRY_LIMIT);
+    MakeToolStr(ta[12], _CRules, crules::RuleSetName(CRules), ENTRY_LIMIT);
 }
 
-// The twelve slots, then every entry the icon had behind its twelfth.
+// The thirteen slots, then every entry the icon had behind its thirteenth.
 void replaceToolTypes(DiskObject *icon) {
     std::vector<STRPTR> tools;
     for (auto &slot : ta) tools.push_back(slot);
@@ -102,8 +106,10 @@ void replaceToolTypes(DiskObject *icon) {
 
 std::array<STRPTR, TOOL_SLOTS> ToolTypeNames() {
     return {_ScannerOutput, _ScannerName, _TargetFunction, _OutputSuffix, _TempFileName, _PageLength,
-            _PageWidth, _RightMargin, _LeftMargin, _ListFileName, _DefaultOutput, _HelpViewer};
+            _PageWidth, _RightMargin, _LeftMargin, _ListFileName, _DefaultOutput, _HelpViewer, _CRules};
 }
+
+LONG ToolTypeMessage(int index) { return index < 12 ? msg::ToolScannerOutput + index : msg::ToolCRules; }
 
 APTR processToolTypes(STRPTR *toolptr) {
     if (!toolptr) return nullptr;
@@ -121,6 +127,7 @@ APTR processToolTypes(STRPTR *toolptr) {
     TTPageWidth = GetToolInt(toolptr, _PageWidth, DefPageWidth);
     TTRightMargin = GetToolInt(toolptr, _RightMargin, DefRightMargin);
     TTLeftMargin = GetToolInt(toolptr, _LeftMargin, DefLeftMargin);
+    if (!SelectCRules(GetToolStr(toolptr, _CRules, nullptr))) SelectCRules("classic");  // unknown: the default
     return nullptr;
 }
 
@@ -167,4 +174,5 @@ void ResetSettings() {
     TTPageWidth = DefPageWidth;
     TTRightMargin = DefRightMargin;
     TTLeftMargin = DefLeftMargin;
+    CRules = crules::RuleSet::Classic;
 }

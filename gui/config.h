@@ -1,4 +1,4 @@
-// config.h: Ramulet's twelve settings (tool types of its icon), their defaults, the icon
+// config.h: Ramulet's thirteen settings (tool types of its icon), their defaults, the icon
 // update, the About requester and the version string.
 #pragma once
 #include <array>
@@ -6,7 +6,7 @@
 #include "platform/types.h"
 
 constexpr int TOOL_NAME_BYTES = 32;
-constexpr int TOOL_SLOTS = 12;
+constexpr int TOOL_SLOTS = 13;
 constexpr int TOOL_ENTRY_BYTES = 512;
 constexpr int TEXT_SETTING_BYTES = 512;
 constexpr int TARGET_SETTING_BYTES = 128;
@@ -18,6 +18,7 @@ extern char _ScannerOutput[TOOL_NAME_BYTES], _ScannerName[TOOL_NAME_BYTES],
     _PageLength[TOOL_NAME_BYTES], _PageWidth[TOOL_NAME_BYTES], _RightMargin[TOOL_NAME_BYTES],
     _LeftMargin[TOOL_NAME_BYTES], _ListFileName[TOOL_NAME_BYTES], _DefaultOutput[TOOL_NAME_BYTES],
     _HelpViewer[TOOL_NAME_BYTES];
+extern char _CRules[TOOL_NAME_BYTES];  // CRULES (message 147): classic or modern, in force as CRules
 
 // Defaults.
 extern char DefScannerOutput[TEXT_SETTING_BYTES], DefScannerName[TEXT_SETTING_BYTES],
@@ -42,7 +43,8 @@ void MakeToolStr(STRPTR buff, CONST_STRPTR toolname, CONST_STRPTR toolstr, LONG 
 void UpdateIcon();
 LONG About();
 
-// The twelve name buffers in message order: entry i holds message 39 + i.
+// The thirteen name buffers: entry i holds message ToolTypeMessage(i) (39 + i, then CRULES).
 std::array<STRPTR, TOOL_SLOTS> ToolTypeNames();
+LONG ToolTypeMessage(int index);
 // Every setting back to its built-in default (a new run in tests).
 void ResetSettings();

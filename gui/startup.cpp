@@ -86,6 +86,7 @@ void SetupCatalog() {
     RMNewMenu[5].nm_Label = Msg(10);
     RMNewMenu[4].nm_CommKey = Msg(11);
     RMNewMenu[5].nm_CommKey = Msg(12);
+    RMNewMenu[RM_RULES_ITEM].nm_Label = Msg(msg::ModernRulesItem);
     LONG number = 13;
     for (int g = 0; g < RM_CNT; ++g)
         if (g != GD_FileNameStr) RMNGad[g].ng_GadgetText = Msg(number++);
@@ -93,7 +94,7 @@ void SetupCatalog() {
     SetTagItem(FileTags.data(), ASLFR_PositiveText, reinterpret_cast<uintptr_t>(Msg(52)));
     SetTagItem(FileTags.data(), ASLFR_NegativeText, reinterpret_cast<uintptr_t>(Msg(53)));
     std::array<STRPTR, TOOL_SLOTS> names = ToolTypeNames();
-    for (int i = 0; i < TOOL_SLOTS; ++i) StringNCopy(names[i], Msg(msg::ToolScannerOutput + i), TOOL_NAME_BYTES - 1);
+    for (int i = 0; i < TOOL_SLOTS; ++i) StringNCopy(names[i], Msg(ToolTypeMessage(i)), TOOL_NAME_BYTES - 1);
 }
 
 LONG SetupProgram() {

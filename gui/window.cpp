@@ -7,6 +7,7 @@
 #include "config.h"
 #include "filelist.h"
 #include "funcmenu.h"
+#include "rulesmenu.h"
 #include "questions.h"
 #include "startup.h"
 
@@ -99,6 +100,8 @@ std::array<NewMenu, RM_MENU_CNT> RMNewMenu = {{
     {NM_ITEM, NM_BARLABEL, nullptr, 0, 0, nullptr},
     {NM_ITEM, nullptr, nullptr, 0, 0, handler(RMAboutMI)},
     {NM_ITEM, nullptr, nullptr, 0, 0, handler(RMHelpMI)},
+    {NM_ITEM, NM_BARLABEL, nullptr, 0, 0, nullptr},
+    {NM_ITEM, nullptr, nullptr, CHECKIT, 0, handler(RMModernRulesMI)},
     {NM_END, nullptr, nullptr, 0, 0, nullptr},
 }};
 

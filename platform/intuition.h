@@ -286,6 +286,9 @@ constexpr UBYTE NM_ITEM = 2;
 constexpr UBYTE NM_SUB = 3;
 inline const STRPTR NM_BARLABEL = reinterpret_cast<STRPTR>(static_cast<intptr_t>(-1));
 constexpr UWORD MENUNULL = 0xFFFF;
+// Item flags: a checkmark item, and whether it is ticked.
+constexpr UWORD CHECKIT = 0x0001;
+constexpr UWORD CHECKED = 0x0100;
 struct NewMenu {
     UBYTE nm_Type;
     CONST_STRPTR nm_Label;

@@ -182,8 +182,9 @@ void buildMenu(WindowView &view, const Window &window) {
             }
             int key = i->Command ? FL_CTRL + std::tolower(static_cast<unsigned char>(i->Command)) : 0;
             auto code = static_cast<uintptr_t>(FULLMENUNUM(menuNumber, itemNumber, 0x1F));
+            int flags = i->Flags & CHECKIT ? FL_MENU_TOGGLE | (i->Flags & CHECKED ? FL_MENU_VALUE : 0) : 0;
             view.menuItems.push_back(Fl_Menu_Item{view.menuLabels[label].c_str(), key, menuCallback,
-                                                  reinterpret_cast<void *>(code), 0, 0, 0, 0, 0});
+                                                  reinterpret_cast<void *>(code), flags, 0, 0, 0, 0});
         }
         view.menuItems.push_back(Fl_Menu_Item{nullptr, 0, nullptr, nullptr, 0, 0, 0, 0, 0});
     }

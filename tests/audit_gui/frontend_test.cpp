@@ -243,10 +243,10 @@ TEST_F(Audit, DeleteComparesTheWholeFieldAndKeepsTheTextWhenNothingMatches) {
     EXPECT_TRUE(seen().empty());
 }
 
-// ---- the icon: the twelve entries in slot order ----
+// ---- the icon: the thirteen entries in slot order ----
 TEST_F(Audit, TheIconGetsTheWindowsNumbersAndTheSettingsTexts) {
     writeIcon({"PAGELENGTH=50", "HELPVIEWER=less", "OUTPUTSUFFIX=.txt", "EXTRA1", "EXTRA2", "EXTRA3", "EXTRA4",
-               "EXTRA5", "EXTRA6", "EXTRA7", "EXTRA8", "EXTRA9", "THIRTEENTH=13"});
+               "EXTRA5", "EXTRA6", "EXTRA7", "EXTRA8", "EXTRA9", "EXTRA10", "FOURTEENTH=14"});
     std::string argv0 = "/some/where/" + programName;
     char *argv[] = {argv0.data(), nullptr};
     ReadIconSettings(1, argv);
@@ -260,7 +260,8 @@ TEST_F(Audit, TheIconGetsTheWindowsNumbersAndTheSettingsTexts) {
     std::vector<std::string> want = {"TARGETFUNCTION=main", "OUTPUTSUFFIX=.txt", "TEMPFILENAME=Sys:T/Funcs.txt",
                                      "LISTFILENAME=Ramula.rm", "DEFAULTOUTPUT=Report1", "HELPVIEWER=less",
                                      "PAGELENGTH=66", "PAGEWIDTH=80", "RIGHTMARGIN=12", "LEFTMARGIN=5",
-                                     "SCANNERNAME=RMDefScanner", "SCANNEROUTPUT=Sys:T/scan.out", "THIRTEENTH=13"};
+                                     "SCANNERNAME=RMDefScanner", "SCANNEROUTPUT=Sys:T/scan.out", "CRULES=classic",
+                                     "FOURTEENTH=14"};
     EXPECT_EQ(splitLines(readFile(iconFile())), want);
 }
 

@@ -58,14 +58,36 @@ protected:
 TEST_F(Batch, HelpListsEveryOptionAndEveryToolType) {
     Outcome r = run({"--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char *option : {"--batch", "--list", "--output", "--function", "--stats-only", "--length", "--width",
-                               "--right", "--left", "--set", "--continue", "--help"})
+    for (const char *option : {"--batch", "--list", "--output", "--function", "--stats-only", "--rules", "--length",
+                               "--width", "--right", "--left", "--set", "--continue", "--help"})
         EXPECT_TRUE(contains(r.out, std::string("  ") + option + " ")) << option;
     for (const char *tool : {"SCANNEROUTPUT", "SCANNERNAME", "TARGETFUNCTION", "OUTPUTSUFFIX", "TEMPFILENAME",
                              "LISTFILENAME", "DEFAULTOUTPUT", "HELPVIEWER", "PAGELENGTH", "PAGEWIDTH",
-                             "RIGHTMARGIN", "LEFTMARGIN"})
+                             "RIGHTMARGIN", "LEFTMARGIN", "CRULES"})
         EXPECT_TRUE(contains(r.out, tool)) << tool;
     EXPECT_EQ(r.err, "");
+}
+
+// GNU-style C: the classic rules see main but neither helper's definition (its brace stands on
+// the header's line) nor the call "helper ()"; the modern rules see both, in the build (the
+// scanner runs with --rules modern) and in the call scan. --set CRULES=modern is the same.
+TEST_F(Batch, TheModernRulesFindGnuStyleDefinitionsAndCalls) {
+    write("gnu.c", "int\nmain (void)\n{\n  helper ();\n  return 0;\n}\n\nstatic void helper (void) {\n}\n");
+    struct Case {
+        std::vector<std::string> rules;
+        bool modern;
+    } cases[] = {{{}, false}, {{"--rules", "classic"}, false}, {{"--rules", "modern"}, true},
+                 {{"--set", "CRULES=modern"}, true}};
+    for (const Case &c : cases) {
+        std::vector<std::string> args = {"--batch", "--output", "gnu"};
+        args.insert(args.end(), c.rules.begin(), c.rules.end());
+        args.push_back("gnu.c");
+        Outcome r = run(args);
+        EXPECT_EQ(r.status, 0) << r.err;
+        std::string text = report("gnu.diagram");
+        EXPECT_TRUE(contains(text, "| main ")) << text;
+        EXPECT_EQ(contains(text, "| helper "), c.modern) << text;
+    }
 }
 
 TEST_F(Batch, TheExampleProgramGivesAReportAndExitStatus0) {
@@ -155,7 +177,9 @@ TEST_F(Batch, AStartUpProblemGivesExitStatus20AndSaysWhy) {
         {{"--batch", "--frobnicate"}, "unknown option --frobnicate"},
         {{"--batch", "--length", "abc"}, "--length needs a whole number"},
         {{"--batch", "--output"}, "--output needs a value"},
-        {{"--batch", "--set", "COLOUR=blue"}, "'COLOUR' is none of the twelve tool types"},
+        {{"--batch", "--set", "COLOUR=blue"}, "'COLOUR' is none of the thirteen tool types"},
+        {{"--batch", "--rules", "fancy"}, "--rules needs classic or modern, not 'fancy'"},
+        {{"--batch", "--rules"}, "--rules needs a value"},
         {{"--batch", "--set", "nonsense"}, "--set needs TOOLTYPE=VALUE"},
         {{"--batch", "--stats-only", "--function", "f"}, "exclude each other"},
         {{"--batch", std::string(600, 'p') + ".c"}, "longer than 511 characters"},

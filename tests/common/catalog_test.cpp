@@ -150,6 +150,9 @@ const Expected kProgramTexts[] = {
     {144, "Un-used function list (cont'd):\n\n"},
     {145, "(LIBRARY)  "},
     {146, "  Used = "},
+    {147, "CRULES"},
+    {148, "Modern C rules"},
+    {149, "Unknown C rules %s (classic or modern)!\n"},
 };
 
 // Program messages whose default is described rather than given.
@@ -207,13 +210,13 @@ TEST_F(MessageTest, LeadingAndTrailingBlanksArePartOfTheTexts) {
 TEST_F(MessageTest, TheUnlistedNumbersDoNotExist) {
     std::set<LONG> listed(kDescribed);
     for (const Expected &e : kProgramTexts) listed.insert(e.number);
-    EXPECT_EQ(listed.size(), 132u);
+    EXPECT_EQ(listed.size(), 135u);
     for (LONG n : {31, 32, 86, 92, 106, 110, 117, 119, 124, 125, 128, 129, 130, 131, 132})
         EXPECT_EQ(MsgDefault(n), nullptr) << n;
     for (LONG n = -1; n <= 200; ++n) EXPECT_EQ(MsgDefault(n) != nullptr, listed.count(n) == 1) << n;
     size_t count = 0;
     const MessageDef *all = ProgramMessages(&count);
-    ASSERT_EQ(count, 132u);
+    ASSERT_EQ(count, 135u);
     for (size_t i = 0; i < count; ++i) {
         EXPECT_EQ(listed.count(all[i].number), 1u) << all[i].number;
         if (i > 0) {

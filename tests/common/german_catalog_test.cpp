@@ -59,10 +59,11 @@ TEST_F(GermanCatalogTest, EveryProgramMessageIsTranslatedWithTheSameDirectives) 
     // shortcuts (the keys I and H are fixed) and the tool-type names (icons stay readable).
     std::set<LONG> same = {3, 11, 12, 57, 58};
     for (LONG n = 39; n <= 50; ++n) same.insert(n);
+    same.insert(147);  // CRULES
     size_t count = 0;
     const MessageDef *messages = ProgramMessages(&count);
     checkAll(messages, count, same);
-    checkNoExtras(messages, count, 146);
+    checkNoExtras(messages, count, 149);
 }
 
 TEST_F(GermanCatalogTest, TranslatedLabelsKeepTheirKeysAndLimits) {

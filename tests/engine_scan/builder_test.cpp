@@ -2,6 +2,7 @@
 // small source files and checking the defined-functions file, the titles and the requesters.
 #include <algorithm>
 
+#include "modernscan.h"
 #include "scan_fixture.h"
 
 class BuilderTest : public ScanTest {
@@ -51,6 +52,20 @@ TEST_F(BuilderTest, BlocksOfEveryFile) {
     EXPECT_TRUE(titled(std::string(SCANNER_PATH) + " " + c + " " + TTScannerOutput));
     EXPECT_EQ(Headless().titles.back(), "Ramulet");
     EXPECT_TRUE(requesters().empty());
+}
+
+// Under the modern rules the scanner is told so: "SCANNER --rules modern SOURCE OUTPUT", and
+// the brace on the header's line no longer hides a definition. Classic passes no option.
+TEST_F(BuilderTest, TheModernRulesArePassedToTheScanner) {
+    std::string a = writeFile("a.c", "int same_line(void) {\n}\nint next(void)\n{\n}\n");
+    for (bool modern : {false, true}) {
+        CRules = modern ? crules::RuleSet::Modern : crules::RuleSet::Classic;
+        EXPECT_EQ(build({a}, 1), 0);
+        CRules = crules::RuleSet::Classic;
+        EXPECT_EQ(readFile(funcs), "\n" + a + (modern ? ":\nsame_line\nnext;\n" : ":\nnext;\n"));
+        EXPECT_EQ(std::string(gnCommand),
+                  std::string(SCANNER_PATH) + (modern ? " --rules modern " : " ") + a + " " + TTScannerOutput);
+    }
 }
 
 TEST_F(BuilderTest, CapitalsAreLowerCasedEverywhere) {

@@ -1,4 +1,4 @@
-// config_test.cpp: the twelve settings read from the icon and written back to it.
+// config_test.cpp: the thirteen settings read from the icon and written back to it.
 // The icon is the text file beside the test program, as it is beside Ramulet.
 #include <cstdlib>
 #include <filesystem>
@@ -8,6 +8,7 @@
 #include "config.h"
 #include "fixture.h"
 #include "input.h"
+#include "modernscan.h"
 #include "platform/icon.h"
 #include "questions.h"
 #include "startup.h"
@@ -23,12 +24,12 @@ void readIcon(const std::string &programName) {
     ReadIconSettings(1, argv);
 }
 
-// The twelve entries as a fresh start writes them, slot by slot (derived from the slot table).
+// The thirteen entries as a fresh start writes them, slot by slot (derived from the slot table).
 std::vector<std::string> defaultEntries() {
     return {"TARGETFUNCTION=main", "OUTPUTSUFFIX=.diagram", "TEMPFILENAME=Sys:T/Funcs.txt",
             "LISTFILENAME=Ramula.rm", "DEFAULTOUTPUT=Ramula_Output", "HELPVIEWER=MultiView",
             "PAGELENGTH=66", "PAGEWIDTH=80", "RIGHTMARGIN=5", "LEFTMARGIN=5",
-            "SCANNERNAME=RMDefScanner", "SCANNEROUTPUT=Sys:T/scan.out"};
+            "SCANNERNAME=RMDefScanner", "SCANNEROUTPUT=Sys:T/scan.out", "CRULES=classic"};
 }
 }  // namespace
 
@@ -120,7 +121,7 @@ TEST_F(Config, TheFieldsTheUserTypedAreWritten) {
     }
     UpdateIcon();
     std::vector<std::string> icon = iconLines();
-    ASSERT_EQ(icon.size(), 12u);
+    ASSERT_EQ(icon.size(), 13u);
     EXPECT_EQ(icon[0], "TARGETFUNCTION=start");
     EXPECT_EQ(icon[4], "DEFAULTOUTPUT=Report1");
     EXPECT_EQ(icon[6], "PAGELENGTH=60");
@@ -135,7 +136,7 @@ TEST_F(Config, EmptyTextFieldsWriteTheSettingsInForce) {
     ClickCheckbox(GD_TargetFunction);  // empties the function field
     UpdateIcon();
     std::vector<std::string> icon = iconLines();
-    ASSERT_EQ(icon.size(), 12u);
+    ASSERT_EQ(icon.size(), 13u);
     EXPECT_EQ(icon[0], "TARGETFUNCTION=start");
     EXPECT_EQ(icon[4], "DEFAULTOUTPUT=Kept");
 }
@@ -147,14 +148,14 @@ TEST_F(Config, AScannerNameSetByHandSurvivesTheUpdate) {
     EXPECT_EQ(iconLines()[10], "SCANNERNAME=/opt/bin/MyScanner");
 }
 
-TEST_F(Config, EntriesBehindTheTwelfthStayAndAShortIconGetsExactlyTwelve) {
+TEST_F(Config, EntriesBehindTheThirteenthStayAndAShortIconGetsExactlyThirteen) {
     std::vector<std::string> fourteen = defaultEntries();
-    fourteen.push_back("EXTRA=13");
+    fourteen.push_back("EXTRA=14");
     fourteen.push_back("DONOTTOUCH");
     writeIcon(fourteen);
     UpdateIcon();
     std::vector<std::string> want = defaultEntries();
-    want.push_back("EXTRA=13");
+    want.push_back("EXTRA=14");
     want.push_back("DONOTTOUCH");
     EXPECT_EQ(iconLines(), want);
 
@@ -163,7 +164,7 @@ TEST_F(Config, EntriesBehindTheTwelfthStayAndAShortIconGetsExactlyTwelve) {
     EXPECT_EQ(iconLines(), defaultEntries());
 }
 
-TEST_F(Config, AThousandEntriesKeepTheNineHundredAndEightyEightBehind) {
+TEST_F(Config, AThousandEntriesKeepTheNineHundredAndEightySevenBehind) {
     std::vector<std::string> many;
     for (int i = 0; i < 1000; ++i) many.push_back("E" + std::to_string(i));
     writeIcon(many);
@@ -171,7 +172,8 @@ TEST_F(Config, AThousandEntriesKeepTheNineHundredAndEightyEightBehind) {
     std::vector<std::string> icon = iconLines();
     ASSERT_EQ(icon.size(), 1000u);
     EXPECT_EQ(icon[11], "SCANNEROUTPUT=Sys:T/scan.out");
-    EXPECT_EQ(icon[12], "E12");
+    EXPECT_EQ(icon[12], "CRULES=classic");
+    EXPECT_EQ(icon[13], "E13");
     EXPECT_EQ(icon[999], "E999");
 }
 
@@ -182,12 +184,33 @@ TEST_F(Config, LongValuesAreCutToTheirEntrysLimit) {
     SetGadgetString(GD_FunctionStr, "");  // the function field falls back on the long setting
     UpdateIcon();
     std::vector<std::string> icon = iconLines();
-    ASSERT_EQ(icon.size(), 12u);
+    ASSERT_EQ(icon.size(), 13u);
     EXPECT_EQ(icon[5].size(), 511u);
     EXPECT_EQ(icon[5].substr(0, 11), "HELPVIEWER=");
     EXPECT_EQ(icon[1].size(), 32u);   // OUTPUTSUFFIX: 32
     EXPECT_EQ(icon[0].size(), 128u);  // TARGETFUNCTION: 128
     EXPECT_EQ(icon[11].size(), 511u);
+}
+
+// CRULES: classic or modern in any letter case; anything else, or none, is the classic default.
+// The checkmark of the PROJECT menu follows the setting, and its state is written back.
+TEST_F(Config, CRulesIsReadTickedAndWrittenBack) {
+    struct Case {
+        const char *entry;  // the icon's CRULES entry, none when null
+        bool modern;
+    } cases[] = {{nullptr, false}, {"CRULES=modern", true}, {"crules=MODERN", true},
+                 {"CRULES=classic", false}, {"CRULES=", false}, {"CRULES=fancy", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entry ? c.entry : "none");
+        writeIcon(c.entry ? std::vector<std::string>{c.entry} : std::vector<std::string>{});
+        readIcon(programName);
+        EXPECT_EQ(CRules == crules::RuleSet::Modern, c.modern);
+        MenuItem *item = ItemAddress(RMMenus, FULLMENUNUM(0, RM_RULES_ITEM - 1, 0x1F));
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ((item->Flags & CHECKED) != 0, c.modern);
+        UpdateIcon();
+        EXPECT_EQ(iconLines()[12], c.modern ? "CRULES=modern" : "CRULES=classic");
+    }
 }
 
 TEST_F(Config, NoIconBesideTheProgramMeansNothingIsWritten) {
@@ -256,7 +279,7 @@ TEST_F(TranslatedConfig, NamesComeFromTheCatalog) {
     EXPECT_EQ(TTPageWidth, 120);
     UpdateIcon();
     std::vector<std::string> icon = iconLines();
-    ASSERT_EQ(icon.size(), 12u);
+    ASSERT_EQ(icon.size(), 13u);
     EXPECT_EQ(icon[5], "HILFE=MultiView");
     EXPECT_EQ(icon[7], "SEITENBREITE=80");
 }

@@ -3,6 +3,7 @@
 #include "CommonFuncs.h"
 #include "commands.h"
 #include "config.h"
+#include "modernscan.h"
 #include "eventloop.h"
 #include "fixture.h"
 #include "questions.h"
@@ -163,7 +164,26 @@ TEST_F(EventLoop, CloseGadgetWritesTheIconThenClosesTheWindow) {
     EXPECT_EQ(RMWnd, nullptr);
     EXPECT_TRUE(Headless().fileRequests.empty());  // nothing after the close was read
     std::vector<std::string> icon = iconLines();
-    ASSERT_EQ(icon.size(), 12u);
+    ASSERT_EQ(icon.size(), 13u);
     EXPECT_EQ(icon[4], "DEFAULTOUTPUT=Report1");
     EXPECT_EQ(icon[7], "PAGEWIDTH=80");  // the window's field, not the icon's value
+}
+
+// "Modern C rules" switches the rules at each pick, ticks its checkmark to match, and the
+// close gadget keeps the choice in the settings.
+TEST_F(EventLoop, ModernRulesItemSwitchesTheRulesAndTheCloseKeepsThem) {
+    writeIcon({});
+    const UWORD pick = FULLMENUNUM(0, RM_RULES_ITEM - 1, 0x1F);  // the title is no item
+    MenuItem *item = ItemAddress(RMMenus, pick);
+    ASSERT_NE(item, nullptr);
+    ASSERT_EQ(item->Label, "Modern C rules");
+    for (bool modern : {true, false, true}) {
+        Headless().script = {message(IDCMP_MENUPICK, pick), message(IDCMP_VANILLAKEY, 'X')};
+        HandleRMIDCMP();
+        EXPECT_EQ(CRules == crules::RuleSet::Modern, modern);
+        EXPECT_EQ((item->Flags & CHECKED) != 0, modern);
+    }
+    Headless().script = {message(IDCMP_CLOSEWINDOW, 0)};
+    EXPECT_EQ(HandleRMIDCMP(), 0);
+    EXPECT_EQ(iconLines().at(12), "CRULES=modern");
 }

@@ -66,6 +66,8 @@ TEST_F(StartUp, SetupCatalogFillsTheLabelsTheMenuAndTheRequesterTexts) {
     EXPECT_EQ(RMNewMenu[3].nm_Label, NM_BARLABEL);
     EXPECT_STREQ(RMNewMenu[4].nm_CommKey, "I");
     EXPECT_STREQ(RMNewMenu[5].nm_CommKey, "H");
+    EXPECT_STREQ(RMNewMenu[RM_RULES_ITEM].nm_Label, "Modern C rules");
+    EXPECT_STREQ(_CRules, "CRULES");
     EXPECT_STREQ(_ScannerOutput, "SCANNEROUTPUT");
     EXPECT_STREQ(_LeftMargin, "LEFTMARGIN");
     EXPECT_STREQ(_HelpViewer, "HELPVIEWER");
@@ -155,7 +157,7 @@ TEST_F(StartUp, CloseGadgetWritesTheIconAndTheRunStillEndsWith0) {
     Headless().script = {close};
     EXPECT_EQ(runProgram(), 0);
     std::vector<std::string> icon = iconLines();
-    ASSERT_EQ(icon.size(), 12u);
+    ASSERT_EQ(icon.size(), 13u);
     EXPECT_EQ(icon[7], "PAGEWIDTH=80");
     EXPECT_EQ(icon[11], "SCANNEROUTPUT=" + path("scan.out"));
     EXPECT_EQ(diskobj, nullptr);  // released at the end

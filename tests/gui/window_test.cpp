@@ -8,6 +8,7 @@
 #include "filelist.h"
 #include "fixture.h"
 #include "funcmenu.h"
+#include "rulesmenu.h"
 #include "questions.h"
 #include "startup.h"
 #include "window.h"
@@ -143,6 +144,8 @@ TEST_F(Window_, MenuStripHasTheProjectMenuWithItsHandlersAndKeys) {
         {"", true, 0, nullptr},
         {"About..", false, 'I', h(RMAboutMI)},
         {"Help!", false, 'H', h(RMHelpMI)},
+        {"", true, 0, nullptr},
+        {"Modern C rules", false, 0, h(RMModernRulesMI)},
     };
     MenuItem *m = RMMenus->FirstItem;
     for (const Item &want : items) {
@@ -154,8 +157,9 @@ TEST_F(Window_, MenuStripHasTheProjectMenuWithItsHandlersAndKeys) {
         m = m->NextItem;
     }
     EXPECT_EQ(m, nullptr);
-    EXPECT_EQ(RMNewMenu.size(), 7u);
-    EXPECT_EQ(RMNewMenu[6].nm_Type, NM_END);
+    EXPECT_EQ(RMNewMenu.size(), 9u);
+    EXPECT_EQ(RMNewMenu[8].nm_Type, NM_END);
+    EXPECT_EQ(RMNewMenu[RM_RULES_ITEM].nm_Flags, CHECKIT);  // a checkmark, not ticked: classic
 }
 
 TEST_F(Window_, OpensCentredUnsizableAndActiveWithItsTitles) {

@@ -36,9 +36,14 @@ std::string CallScanTest::writeFile(const std::string &name, const std::string &
 
 Module *CallScanTest::defineModule(const std::string &name, std::initializer_list<const char *> functions,
                                    LONG entryUsed) {
+    return defineModule(name, std::vector<std::string>(functions.begin(), functions.end()), entryUsed);
+}
+
+Module *CallScanTest::defineModule(const std::string &name, const std::vector<std::string> &functions, LONG entryUsed) {
     EXPECT_TRUE(AddModule(name.c_str()));
     Module *m = &Modules[FindModule(name.c_str())];
-    for (const char *f : functions) {
+    for (const std::string &function : functions) {
+        const char *f = function.c_str();
         EXPECT_TRUE(AddFunction(m, f, m->deffncs));
         Function *record = FindFunction(f, m->deffncs);
         LONG i = FindBlankSFunc();

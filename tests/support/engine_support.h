@@ -65,6 +65,7 @@ protected:
     // of the flat table whose Used is entryUsed.
     Module *defineModule(const std::string &name, std::initializer_list<const char *> functions,
                          LONG entryUsed = 0);
+    Module *defineModule(const std::string &name, const std::vector<std::string> &functions, LONG entryUsed = 0);
     // Writes the list file (one path a line) and runs the call scan on it; stderr is kept in err.
     LONG scan(const std::vector<std::string> &listLines);
     // The calls list of a defined function as "name:count name:count"; "-" when undefined.

@@ -32,5 +32,5 @@ wait_ramulet
 grep -qx 'DEFAULTOUTPUT=Report1' "$icon" || fail "icon after close: $(cat "$icon")"
 grep -qx 'SCANNERNAME=RMDefScanner' "$icon" || fail "SCANNERNAME was lost: $(cat "$icon")"
 grep -qx 'PAGELENGTH=66' "$icon" || fail "PAGELENGTH was lost: $(cat "$icon")"
-[ "$(wc -l <"$icon")" = 12 ] || fail "the icon does not hold twelve entries: $(cat "$icon")"
+[ "$(wc -l <"$icon")" = 13 ] || fail "the icon does not hold thirteen entries: $(cat "$icon")"
 echo "icon_test: the close button writes the icon, Q does not"

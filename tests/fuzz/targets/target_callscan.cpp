@@ -1,10 +1,12 @@
 // target_callscan.cpp: fuzz target of the profile run on one source file: the call scan with
 // the call recording, the table preparation, the diagram and the summary reports.
 // The model is one module defining a few functions, as a build of the file would give it.
+// Inputs of odd length are scanned under the modern rules.
 #include <string>
 
 #include "RMStructs.h"
 #include "model_check.h"
+#include "modernscan.h"
 #include "ramulet_env.h"
 #include "support.h"
 #include "targets.h"
@@ -39,6 +41,7 @@ int FuzzCallScan(const uint8_t *data, size_t size) {
     BOOL statsOnly = (size / 3) % 5 == 0 ? TRUE : FALSE;
     std::string l = list, out = "/dev/null", suffix, target = "main";
     LONG result;
+    CRules = size % 2 ? crules::RuleSet::Modern : crules::RuleSet::Classic;
     {
         fuzz::QuietStderr quiet;
         result = Ramulet(l.data(), out.data(), suffix.data(), target.data(), length, 80, 5, 5, statsOnly);

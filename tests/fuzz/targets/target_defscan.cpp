@@ -1,4 +1,5 @@
-// target_defscan.cpp: fuzz target of RMDefScanner's definition scanner on one source file.
+// target_defscan.cpp: fuzz target of RMDefScanner's definition scanner on one source file,
+// under the classic rules or (inputs of odd length) the modern ones, which never give 2.
 // Checks the output format: one C identifier a line, at most 511 characters. (A keyword can
 // appear: the keyword test sees the token with its asterisks, so "*sizeof(x)" is a name.)
 #include <cstring>
@@ -39,11 +40,12 @@ int FuzzDefScan(const uint8_t *data, size_t size) {
     {
         fuzz::QuietStderr quiet;
         std::string in = source, out = output;  // the program trims its arguments in place
-        char program[] = "RMDefScanner";
-        char *argv[] = {program, in.data(), out.data(), nullptr};
-        result = DefScanMain(3, argv);
+        char program[] = "RMDefScanner", option[] = "--rules", modern[] = "modern";
+        char *classicArgs[] = {program, in.data(), out.data(), nullptr};
+        char *modernArgs[] = {program, option, modern, in.data(), out.data(), nullptr};
+        result = size % 2 ? DefScanMain(5, modernArgs) : DefScanMain(3, classicArgs);
     }
-    fuzz::Check(result == 0 || result == DEFSCAN_OVERFLOW, NAME, "result neither 0 nor 2");
+    fuzz::Check(result == 0 || (result == DEFSCAN_OVERFLOW && size % 2 == 0), NAME, "result neither 0 nor 2");
     checkOutput(fuzz::ReadFile(output));
     return 0;
 }

@@ -33,11 +33,11 @@ void checkSettings() {
         fuzz::Check(s != nullptr, NAME, "a text setting is null");
 }
 
-// The written icon: the twelve entries first, in their order, each within its limit.
+// The written icon: the thirteen entries first, in their order, each within its limit.
 void checkWrittenIcon(const std::string &text) {
-    const LONG limits[TOOL_SLOTS] = {128, 32, 511, 511, 511, 511, 511, 511, 511, 511, 511, 511};
+    const LONG limits[TOOL_SLOTS] = {128, 32, 511, 511, 511, 511, 511, 511, 511, 511, 511, 511, 511};
     auto names = ToolTypeNames();
-    const int order[TOOL_SLOTS] = {2, 3, 4, 9, 10, 11, 5, 6, 7, 8, 1, 0};  // slot -> name index
+    const int order[TOOL_SLOTS] = {2, 3, 4, 9, 10, 11, 5, 6, 7, 8, 1, 0, 12};  // slot -> name index
     size_t start = 0;
     for (int slot = 0; slot < TOOL_SLOTS; ++slot) {
         size_t end = text.find('\n', start);

@@ -1,0 +1,44 @@
+// crules.h: the modern C rules: the one recogniser of function definitions, calls and uses of
+// names, fed by the tokenizer and shared by RMDefScanner and Ramulet's call scanner, so the two
+// programs never disagree about where a function starts. One pass, no look-ahead beyond the
+// next token, memory independent of the input's size.
+#pragma once
+#include <cstdio>
+#include <string_view>
+
+#include "platform/types.h"
+
+namespace crules {
+
+// The two rule sets: the classic flex rules and these.
+enum class RuleSet : UBYTE { Classic, Modern };
+// "classic" or "modern", letter case ignored; false for anything else.
+bool ParseRuleSet(std::string_view text, RuleSet *rules);
+CONST_STRPTR RuleSetName(RuleSet rules);  // "classic" or "modern"
+
+// What the recogniser reports, in the order of the source.
+class Listener {
+public:
+    virtual ~Listener() = default;
+    // A function definition at file scope: its body starts (the brace is read).
+    virtual void Definition(std::string_view name, LONG line) = 0;
+    // Inside the body of function: name followed by '(' (blanks, newlines and comments may
+    // stand between), not a keyword, not a member (p->name(, s.name().
+    virtual void Call(std::string_view name, LONG line, std::string_view function) { (void)name, (void)line, (void)function; }
+    // A name used without being called, in a body (function is the one whose body it is) or
+    // in a file-scope initialiser (function empty): not a keyword, not a member, not a tag.
+    virtual void Use(std::string_view name, LONG line, std::string_view function) { (void)name, (void)line, (void)function; }
+    // Conditional directives: at #if/#ifdef/#ifndef the recogniser keeps its state, at #elif
+    // and #else it goes back to that state (the brace depth of the #if), at #endif it forgets it.
+    // A conditional that begins inside a function's header keeps its first branch and skips
+    // the others ("#ifdef W fw (...) #else f (...) #endif {" defines fw). #if 0 is skipped.
+    virtual void ConditionalOpened() {}
+    virtual void ConditionalRestored() {}
+    virtual void ConditionalClosed() {}
+};
+
+// Reads in from its current position to its end and reports to listener. Quiet: nothing on
+// the standard error stream (a second pass over a file already told about).
+void Recognise(FILE *in, Listener &listener, bool quiet = false);
+
+}  // namespace crules

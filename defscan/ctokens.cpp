@@ -1,0 +1,312 @@
+// ctokens.cpp: the C tokenizer of the modern rules: blocks of input, tokens, keywords.
+#include "ctokens.h"
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+
+#include "catalog.h"
+
+namespace ctok {
+
+namespace {
+bool isNameStart(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+bool isNameChar(int c) { return isNameStart(c) || (c >= '0' && c <= '9'); }
+bool isDigit(int c) { return c >= '0' && c <= '9'; }
+bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+
+constexpr std::string_view keywordList[] = {
+    "_Alignas", "_Alignof", "_Atomic", "_BitInt", "_Bool", "_Complex", "_Decimal128", "_Decimal32",
+    "_Decimal64", "_Float128", "_Float16", "_Float32", "_Float64", "_Generic", "_Imaginary", "_Noreturn",
+    "_Pragma", "_Static_assert", "_Thread_local", "__alignof", "__alignof__", "__asm", "__asm__",
+    "__attribute", "__attribute__", "__auto_type", "__builtin_va_arg", "__complex__", "__const",
+    "__const__", "__declspec", "__extension__", "__imag__", "__inline", "__inline__", "__int128",
+    "__label__", "__real__", "__restrict", "__restrict__", "__signed", "__signed__", "__thread",
+    "__typeof", "__typeof__", "__volatile", "__volatile__", "alignas", "alignof", "asm", "auto",
+    "bool", "break", "case", "char", "const", "constexpr", "continue", "default", "defined", "do",
+    "double", "else", "enum", "extern", "float", "for", "goto", "if", "inline", "int", "long",
+    "register", "restrict", "return", "short", "signed", "sizeof", "static", "static_assert",
+    "struct", "switch", "thread_local", "typedef", "typeof", "typeof_unqual", "union", "unsigned",
+    "void", "volatile", "while",
+};
+constexpr std::string_view groupList[] = {
+    "_Alignas", "_Alignof", "_Atomic", "_Generic", "_Pragma", "_Static_assert", "__alignof",
+    "__alignof__", "__asm", "__asm__", "__attribute", "__attribute__", "__builtin_va_arg",
+    "__declspec", "__typeof", "__typeof__", "alignas", "alignof", "asm", "sizeof", "static_assert",
+    "typeof", "typeof_unqual",
+};
+
+// A word list as a small hash table: every identifier of a body is looked up, so the test
+// costs one hash and, mostly, no comparison at all.
+class WordTable {
+public:
+    template <size_t N> explicit WordTable(const std::string_view (&list)[N]) {
+        for (std::string_view w : list) {
+            size_t h = hash(w);
+            while (!slots_[h].empty()) h = (h + 1) % SLOTS;
+            slots_[h] = w;
+        }
+    }
+    bool has(std::string_view w) const {
+        if (w.size() < 2 || w.size() > 16) return false;  // no listed word is shorter or longer
+        for (size_t h = hash(w); !slots_[h].empty(); h = (h + 1) % SLOTS)
+            if (slots_[h] == w) return true;
+        return false;
+    }
+
+private:
+    static constexpr size_t SLOTS = 512;  // well over the words listed: short probe runs
+    static size_t hash(std::string_view w) {
+        return (w.size() * 131 + static_cast<unsigned char>(w[0]) * 31 + static_cast<unsigned char>(w[w.size() - 1]) * 7 +
+                static_cast<unsigned char>(w[w.size() / 2])) % SLOTS;
+    }
+    std::array<std::string_view, SLOTS> slots_{};
+};
+
+const WordTable keywords(keywordList);
+const WordTable groupWords(groupList);
+}  // namespace
+
+bool IsKeyword(std::string_view word) { return keywords.has(word); }
+bool TakesGroup(std::string_view word) { return groupWords.has(word); }
+
+// Keeps the unread bytes and appends what the file gives; the next byte, or -1 at the end.
+int Tokenizer::refill() {
+    if (eof_) return pos_ < len_ ? static_cast<unsigned char>(buf_[pos_]) : -1;
+    if (pos_ > 0) {
+        std::memmove(buf_.data(), buf_.data() + pos_, len_ - pos_);
+        len_ -= pos_;
+        pos_ = 0;
+    }
+    size_t n = std::fread(buf_.data() + len_, 1, buf_.size() - len_, in_);
+    if (n == 0) eof_ = true;  // the end, or a read error: what was read is scanned
+    len_ += n;
+    return pos_ < len_ ? static_cast<unsigned char>(buf_[pos_]) : -1;
+}
+
+// A backslash followed by a newline (LF or CR LF) joins two lines.
+bool Tokenizer::atSplice() {
+    if (pos_ + 2 >= len_) refill();
+    if (pos_ >= len_ || buf_[pos_] != '\\') return false;
+    size_t k = pos_ + 1;
+    if (k < len_ && buf_[k] == '\r') ++k;
+    if (k >= len_ || buf_[k] != '\n') return false;
+    pos_ = k + 1;
+    ++line_;
+    return true;
+}
+
+void Tokenizer::skipBlockComment() {
+    for (;;) {
+        // Most of a comment is neither a newline nor an asterisk: step over such runs at once.
+        while (pos_ < len_ && buf_[pos_] != '*' && buf_[pos_] != '\n') ++pos_;
+        int c = get();
+        if (c < 0) {
+            if (!quiet_) std::fputs(Msg(msg::EofComment), stderr);
+            return;
+        }
+        if (c == '\n') ++line_;
+        else if (c == '*' && peek() == '/') {
+            ++pos_;
+            return;
+        }
+    }
+}
+
+// To the end of the line (not consumed); a backslash-newline continues the comment.
+void Tokenizer::skipLineComment() {
+    for (;;) {
+        int c = peek();
+        if (c < 0 || c == '\n') return;
+        if (c == '\\' && atSplice()) continue;
+        ++pos_;
+    }
+}
+
+bool Tokenizer::skipBlanksAndComments() {
+    bool newline = false;
+    for (;;) {
+        int c = peek();
+        if (isBlank(c)) {
+            ++pos_;
+            while (pos_ < len_ && (buf_[pos_] == ' ' || buf_[pos_] == '\t')) ++pos_;
+            column0_ = false;
+        } else if (c == '\n') {
+            ++pos_;
+            ++line_;
+            newline = lineStart_ = column0_ = true;
+        } else if (c == '\\' && atSplice()) {
+            column0_ = false;
+        } else if (c == '/') {
+            if (pos_ + 1 >= len_) refill();
+            char next = pos_ + 1 < len_ ? buf_[pos_ + 1] : 0;
+            if (next != '*' && next != '/') return newline;
+            pos_ += 2;
+            column0_ = false;
+            if (next == '*') skipBlockComment();
+            else skipLineComment();
+        } else {
+            return newline;
+        }
+    }
+}
+
+void Tokenizer::readName(int first) {
+    nameLen_ = 0;
+    name_[nameLen_++] = static_cast<char>(first);
+    for (;;) {
+        if (pos_ >= len_ && refill() < 0) break;
+        size_t start = pos_;
+        while (pos_ < len_ && isNameChar(static_cast<unsigned char>(buf_[pos_]))) ++pos_;
+        size_t room = static_cast<size_t>(NAME_LIMIT - nameLen_);
+        size_t take = std::min(room, pos_ - start);
+        std::memcpy(name_.data() + nameLen_, buf_.data() + start, take);
+        nameLen_ += static_cast<int>(take);
+        if (pos_ < len_) break;  // a character that ends the name
+    }
+    name_[nameLen_] = '\0';
+}
+
+// A preprocessing number: digits, letters, '_', '.', and a sign after an exponent letter.
+void Tokenizer::skipNumber() {
+    for (;;) {
+        int c = peek();
+        if (isNameChar(c) || c == '.') {
+            ++pos_;
+            if (c == 'e' || c == 'E' || c == 'p' || c == 'P') {
+                int s = peek();
+                if (s == '+' || s == '-') ++pos_;
+            }
+        } else if (c == '\'' && pos_ + 1 < len_ && isNameChar(static_cast<unsigned char>(buf_[pos_ + 1]))) {
+            ++pos_;  // a digit separator
+        } else {
+            return;
+        }
+    }
+}
+
+// Up to the closing quote; a literal left open ends at the end of its line, as a compiler
+// reports it, so one stray quote costs at most the rest of that line.
+void Tokenizer::skipLiteral(int quote) {
+    for (;;) {
+        int c = peek();
+        if (c < 0 || c == '\n') return;
+        if (c == '\\') {
+            if (atSplice()) continue;
+            ++pos_;  // the backslash; the character after it is taken with it
+            int e = peek();
+            if (e >= 0 && e != '\n') ++pos_;
+            continue;
+        }
+        ++pos_;
+        if (c == quote) return;
+    }
+}
+
+// The next character of a directive: a comment reads as a blank (a block comment may run over
+// several lines, the directive with it), a splice as nothing; '\n' where the directive ends
+// (the newline consumed), -1 at the end of input.
+int Tokenizer::directiveChar() {
+    for (;;) {
+        int c = peek();
+        if (c < 0) return -1;
+        if (c == '\\' && atSplice()) continue;
+        ++pos_;
+        if (c == '\n') {
+            ++line_;
+            return '\n';
+        }
+        if (c == '/' && (peek() == '*' || peek() == '/')) {
+            if (get() == '*') {
+                skipBlockComment();
+            } else {
+                skipLineComment();
+            }
+            return ' ';
+        }
+        return c;
+    }
+}
+
+Cond Tokenizer::readDirective() {
+    int c = directiveChar();
+    while (isBlank(c)) c = directiveChar();
+    char word[8] = {};
+    size_t n = 0;
+    while (isNameChar(c)) {
+        if (n < sizeof word - 1) word[n++] = static_cast<char>(c);
+        else n = sizeof word;  // too long for any conditional
+        c = directiveChar();
+    }
+    std::string_view name(word, n < sizeof word ? n : 0);
+    // The rest, literals taken whole; for #if only its first two non-blank characters matter.
+    char rest[2] = {};
+    int restLen = 0;
+    while (c != '\n' && c >= 0) {
+        if (!isBlank(c)) {
+            if (restLen < 2) rest[restLen] = static_cast<char>(c);
+            ++restLen;
+        }
+        if (c == '"' || c == '\'') skipLiteral(c);
+        c = directiveChar();
+    }
+    lineStart_ = column0_ = true;
+    if (name == "if") return restLen == 1 && rest[0] == '0' ? Cond::IfZero : Cond::If;
+    if (name == "ifdef" || name == "ifndef") return Cond::If;
+    if (name == "elif" || name == "elifdef" || name == "elifndef") return Cond::Elif;
+    if (name == "else") return Cond::Else;
+    if (name == "endif") return Cond::Endif;
+    return Cond::None;
+}
+
+Token Tokenizer::Next() {
+    skipBlanksAndComments();
+    Token t;
+    t.line = line_;
+    t.column0 = column0_;
+    bool lineStart = lineStart_;
+    lineStart_ = column0_ = false;
+    int c = get();
+    if (c < 0) return t;  // Kind::End
+    if (isNameStart(c)) {
+        readName(c);
+        int q = peek();
+        bool prefix = (q == '"' || q == '\'') &&
+                      (std::string_view(name_.data(), nameLen_) == "L" || std::string_view(name_.data(), nameLen_) == "u" ||
+                       std::string_view(name_.data(), nameLen_) == "U" || std::string_view(name_.data(), nameLen_) == "u8");
+        if (prefix) {
+            ++pos_;
+            skipLiteral(q);
+            t.kind = q == '"' ? Kind::String : Kind::Char;
+            return t;
+        }
+        t.kind = Kind::Identifier;
+        t.text = std::string_view(name_.data(), static_cast<size_t>(nameLen_));
+        return t;
+    }
+    if (isDigit(c) || (c == '.' && isDigit(peek()))) {
+        skipNumber();
+        t.kind = Kind::Number;
+        return t;
+    }
+    if (c == '"' || c == '\'') {
+        skipLiteral(c);
+        t.kind = c == '"' ? Kind::String : Kind::Char;
+        return t;
+    }
+    if (c == '#' && lineStart) {
+        t.kind = Kind::Directive;
+        t.cond = readDirective();
+        return t;
+    }
+    t.kind = Kind::Punct;
+    t.punct = static_cast<char>(c);
+    if (c == '-' && peek() == '>') {
+        ++pos_;
+        t.punct = '>';
+        t.arrow = true;
+    }
+    return t;
+}
+
+}  // namespace ctok

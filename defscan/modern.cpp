@@ -1,0 +1,26 @@
+// modern.cpp: RMDefScanner under the modern rules: the recogniser's definitions, one name a line.
+#include <string>
+
+#include "DefScanner.h"
+#include "crules.h"
+
+namespace {
+class NameWriter : public crules::Listener {
+public:
+    explicit NameWriter(FILE *out) : out_(out) {}
+    void Definition(std::string_view name, LONG) override {
+        name_.assign(name);
+        SetCurrentFunction(out_, name_.c_str());  // the one routine that writes a name
+    }
+
+private:
+    FILE *out_;
+    std::string name_;
+};
+}  // namespace
+
+int DefScanModernStream(FILE *in, FILE *out) {
+    NameWriter writer(out);
+    crules::Recognise(in, writer);
+    return 0;  // nothing in any input is too long for these rules
+}

@@ -1,0 +1,99 @@
+// modernscan.cpp: the modern call scanner and the reference pass: recogniser listeners that
+// record into the program model (SetCurrentFunc, AddCalledFunc) and the table of locations.
+#include "modernscan.h"
+
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "CommonFuncs.h"
+#include "RMStructs.h"
+#include "locations.h"
+
+crules::RuleSet CRules = crules::RuleSet::Classic;
+
+namespace {
+// Lookups by string_view without making a string.
+struct NameHash {
+    using is_transparent = void;
+    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+};
+using NameSet = std::unordered_set<std::string, NameHash, std::equal_to<>>;
+
+LONG currentSlot() { return CurrentModule ? static_cast<LONG>(CurrentModule - Modules) : MAX_MODULES; }
+
+// The names of every defined function of every module slot, as the scan starts the file.
+NameSet definedNames() {
+    NameSet names;
+    for (const Module &m : Modules)
+        for (const Function *f = m.deffncs; f; f = f->next)
+            if (f->name) names.emplace(f->name);
+    return names;
+}
+
+// Records the uses of defined functions as references.
+class ReferenceRecorder : public crules::Listener {
+public:
+    explicit ReferenceRecorder(LONG slot) : slot_(slot), defined_(definedNames()) {}
+    void Definition(std::string_view, LONG) override {}
+    void Use(std::string_view name, LONG line, std::string_view function) override {
+        if (defined_.find(name) == defined_.end()) return;
+        referenced_.assign(name);
+        referrer_.assign(function);
+        RecordReference(slot_, referrer_.c_str(), referenced_.c_str(), line);
+    }
+
+protected:
+    LONG slot_;
+
+private:
+    NameSet defined_;
+    std::string referenced_, referrer_;
+};
+
+// The modern call scanner: definitions and calls into the call recording, with their lines.
+class CallRecorder : public ReferenceRecorder {
+public:
+    using ReferenceRecorder::ReferenceRecorder;
+    void Definition(std::string_view name, LONG line) override {
+        copy(name);
+        RecordDefinitionLine(slot_, token_, line);
+        SetCurrentFunc(token_);
+    }
+    void Call(std::string_view name, LONG line, std::string_view) override {
+        copy(name);
+        AddCalledFunc(token_);
+        if (CurrentModule && CurrentFuncDefn) RecordCallLine(slot_, CurrentFuncDefn->name, token_, line);
+    }
+    // A branch of a conditional goes on with the function current at its #if.
+    void ConditionalOpened() override { current_.push_back(CurrentFuncDefn); }
+    void ConditionalRestored() override {
+        if (!current_.empty()) CurrentFuncDefn = current_.back();
+    }
+    void ConditionalClosed() override {
+        if (!current_.empty()) current_.pop_back();
+    }
+
+private:
+    void copy(std::string_view name) {  // the recording takes a writable token
+        size_t n = name.size() < NAME_BUFFER - 1 ? name.size() : NAME_BUFFER - 1;
+        name.copy(token_, n);
+        token_[n] = '\0';
+    }
+    char token_[NAME_BUFFER] = {};
+    std::vector<Function *> current_;
+};
+}  // namespace
+
+void ModernScanFile(FILE *in) {
+    if (!CurrentModule) return;  // a file without a module: nothing to record into
+    CallRecorder recorder(currentSlot());
+    crules::Recognise(in, recorder);
+}
+
+void ScanReferences(FILE *in) {
+    if (!CurrentModule) return;
+    std::rewind(in);
+    ReferenceRecorder recorder(currentSlot());
+    crules::Recognise(in, recorder, true);
+}
