@@ -2,6 +2,7 @@
 // table) and the profiling engine's routines.
 #pragma once
 #include <cstdio>
+#include <string>
 
 #include "platform/types.h"
 
@@ -136,6 +137,10 @@ extern STRPTR TTScannerOutput;
 extern char gnCommand[NAME_BUFFER];  // the scanner command of the file being built
 LONG BuildFuncs(STRPTR tempfilename, LONG num_files, STRPTR Listfile, STRPTR scannerName);
 LONG get_names_one_file(STRPTR Srcfilename, STRPTR scanner, FILE *fp_out);
+// The scanner output file of the listed file at position (1 = the first) when the build runs
+// files side by side (jobs.h: BUILDJOBS); its error stream goes to this name plus ".err".
+// Empty when the scratch directory is not safe to use.
+std::string ScannerJobOutput(LONG position);
 
 // ---- Profile run ----
 void setupCatalog();
