@@ -14,6 +14,7 @@
 #include "config.h"
 #include "filelist.h"
 #include "input.h"
+#include "jobs.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "questions.h"
@@ -55,6 +56,12 @@ bool isNumber(const std::string &s) {
     return true;
 }
 
+// --jobs N: a whole number from 0 to MAX_BUILD_JOBS, in digits only.
+bool isJobCount(const std::string &s) {
+    if (s.empty() || s.size() > 4 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    return std::stoi(s) <= MAX_BUILD_JOBS;
+}
+
 bool takeValue(int argc, char **argv, int &i, std::string &value) {
     if (i + 1 >= argc) return fail(std::string(argv[i]) + " needs a value");
     value = argv[++i];
@@ -70,6 +77,14 @@ bool parseOption(int argc, char **argv, int &i, BatchOptions &o) {
     if (arg == "--list") return takeValue(argc, argv, i, o.list);
     if (arg == "--output") return takeValue(argc, argv, i, o.output);
     if (arg == "--function") return takeValue(argc, argv, i, o.function);
+    if (arg == "--jobs") {  // BUILDJOBS for this run, as --set BUILDJOBS=N would give it
+        std::string value;
+        if (!takeValue(argc, argv, i, value)) return false;
+        if (!isJobCount(value))
+            return fail("--jobs needs a whole number from 0 to " + std::to_string(MAX_BUILD_JOBS) + ", not '" + value + "'");
+        o.settings.push_back(std::string(BuildJobsTool) + "=" + value);
+        return true;
+    }
     if (arg == "--set") {
         std::string value;
         if (!takeValue(argc, argv, i, value)) return false;
@@ -107,6 +122,7 @@ bool knownToolType(const std::string &setting) {
     size_t eq = setting.find('=');
     if (eq == std::string::npos || eq == 0) return fail("--set needs TOOLTYPE=VALUE, not '" + setting + "'");
     std::string name = setting.substr(0, eq);
+    if (strcasecmp(BuildJobsTool, name.c_str()) == 0) return true;
     for (STRPTR known : ToolTypeNames())
         if (strcasecmp(known, name.c_str()) == 0) return true;
     return fail("--set: '" + name + "' is none of the twelve tool types");
@@ -198,11 +214,14 @@ void PrintBatchUsage() {
         "  --right N            right margin, 0 to 300\n"
         "  --left N             left margin, 0 up to the right margin\n"
         "                       (a number out of range is replaced by the setting)\n"
-        "  --set TOOLTYPE=VALUE override one of the twelve tool types for this run (the\n"
-        "                       last one given for a name wins):\n"
+        "  --set TOOLTYPE=VALUE override one of the twelve tool types, or BUILDJOBS, for\n"
+        "                       this run (the last one given for a name wins):\n"
         "                       SCANNEROUTPUT SCANNERNAME TARGETFUNCTION OUTPUTSUFFIX\n"
         "                       TEMPFILENAME LISTFILENAME DEFAULTOUTPUT HELPVIEWER\n"
-        "                       PAGELENGTH PAGEWIDTH RIGHTMARGIN LEFTMARGIN\n"
+        "                       PAGELENGTH PAGEWIDTH RIGHTMARGIN LEFTMARGIN BUILDJOBS\n"
+        "  --jobs N             run at most N scanner processes at once while building,\n"
+        "                       0 to 64 (the same as --set BUILDJOBS=N); 0, the default,\n"
+        "                       one per processor; 1 one file after the other\n"
         "  --continue           answer CONTINUE to \"Should I Continue?\" (default ABORT)\n"
         "  --help               show this help\n"
         "\n"

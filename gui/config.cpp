@@ -2,10 +2,14 @@
 // writing them back to the icon; the About requester and the version string.
 #include "config.h"
 
+#include <strings.h>
+
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "CommonFuncs.h"
+#include "jobs.h"
 #include "platform/dos.h"
 #include "platform/icon.h"
 #include "questions.h"
@@ -34,6 +38,7 @@ char ta[TOOL_SLOTS][TOOL_ENTRY_BYTES];
 [[gnu::used]] extern const char VersionString[] = "$VER: Ramulet 2.0 (20.12.2026)";
 CONST_STRPTR const AuthorName = "the Ramulet authors";
 CONST_STRPTR const AuthorContact = "the project's issue tracker";
+CONST_STRPTR const BuildJobsTool = "BUILDJOBS";
 
 namespace {
 // The built-in texts of the default buffers.
@@ -87,13 +92,26 @@ void composeEntries() {
     MakeToolStr(ta[11], _ScannerOutput, TTScannerOutput, ENTRY_LIMIT);
 }
 
-// The twelve slots, then every entry the icon had behind its twelfth.
+// An icon entry "BUILDJOBS" or "BUILDJOBS=...", the name matched ignoring case.
+bool namesBuildJobs(CONST_STRPTR entry) {
+    size_t n = std::strlen(BuildJobsTool);
+    return strncasecmp(entry, BuildJobsTool, n) == 0 && (entry[n] == '\0' || entry[n] == '=');
+}
+
+// BUILDJOBS as the icon gives it; a number outside 0 to MAX_BUILD_JOBS gives the default.
+LONG buildJobsSetting(STRPTR *toolptr) {
+    LONG jobs = GetToolInt(toolptr, BuildJobsTool, DefBuildJobs);
+    return jobs >= 0 && jobs <= MAX_BUILD_JOBS ? jobs : DefBuildJobs;
+}
+
+// The twelve slots, then every entry the icon had behind its twelfth (and its BUILDJOBS entry,
+// wherever it stood: no slot holds that setting).
 void replaceToolTypes(DiskObject *icon) {
     std::vector<STRPTR> tools;
     for (auto &slot : ta) tools.push_back(slot);
     LONG count = 0;
     for (STRPTR *t = icon->do_ToolTypes; t && *t; ++t, ++count)
-        if (count >= TOOL_SLOTS) tools.push_back(*t);
+        if (count >= TOOL_SLOTS || namesBuildJobs(*t)) tools.push_back(*t);
     tools.push_back(nullptr);
     iconToolTypes.swap(tools);
     icon->do_ToolTypes = iconToolTypes.data();
@@ -121,6 +139,7 @@ APTR processToolTypes(STRPTR *toolptr) {
     TTPageWidth = GetToolInt(toolptr, _PageWidth, DefPageWidth);
     TTRightMargin = GetToolInt(toolptr, _RightMargin, DefRightMargin);
     TTLeftMargin = GetToolInt(toolptr, _LeftMargin, DefLeftMargin);
+    TTBuildJobs = buildJobsSetting(toolptr);
     return nullptr;
 }
 
@@ -167,4 +186,5 @@ void ResetSettings() {
     TTPageWidth = DefPageWidth;
     TTRightMargin = DefRightMargin;
     TTLeftMargin = DefLeftMargin;
+    TTBuildJobs = DefBuildJobs;
 }

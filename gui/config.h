@@ -32,6 +32,12 @@ extern STRPTR TTScannerOutput, TTScannerName, TTTargetFunction, TTOutputSuffix, 
     TTListFileName, TTDefaultOutput, TTHelpViewer;
 extern LONG TTPageLength, TTPageWidth, TTRightMargin, TTLeftMargin;
 
+// BUILDJOBS, a setting beyond the twelve slots: how many scanner runs a build starts side by
+// side (TTBuildJobs, engine/jobs.h); 0, the default, one per processor; 1 one after the other.
+// Read from the icon like the others; an icon entry of it is kept when the icon is written.
+extern CONST_STRPTR const BuildJobsTool;
+constexpr LONG DefBuildJobs = 0;
+
 // The entries written back to the icon.
 extern char ta[TOOL_SLOTS][TOOL_ENTRY_BYTES];
 extern const char VersionString[];

@@ -31,3 +31,10 @@ void SignalRunningCommands(int signal) {
     for (auto &slot : running)
         if (int pid = slot.load(); pid > 0) kill(pid, signal);
 }
+
+int RunningCommands() {
+    int n = 0;
+    for (auto &slot : running)
+        if (slot.load() > 0) ++n;
+    return n;
+}

@@ -11,6 +11,9 @@ void ForgetRunningCommand(int pid);
 // it only reads the table and calls kill.
 void SignalRunningCommands(int signal);
 
+// How many commands the table names now (tests).
+int RunningCommands();
+
 // The number of commands the table can hold at once; a command started while it is full
 // runs unrecorded (a signal handler cannot end it).
 constexpr int RUNNING_COMMAND_SLOTS = 128;

@@ -59,11 +59,11 @@ TEST_F(Batch, HelpListsEveryOptionAndEveryToolType) {
     Outcome r = run({"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char *option : {"--batch", "--list", "--output", "--function", "--stats-only", "--length", "--width",
-                               "--right", "--left", "--set", "--continue", "--help"})
+                               "--right", "--left", "--set", "--jobs", "--continue", "--help"})
         EXPECT_TRUE(contains(r.out, std::string("  ") + option + " ")) << option;
     for (const char *tool : {"SCANNEROUTPUT", "SCANNERNAME", "TARGETFUNCTION", "OUTPUTSUFFIX", "TEMPFILENAME",
                              "LISTFILENAME", "DEFAULTOUTPUT", "HELPVIEWER", "PAGELENGTH", "PAGEWIDTH",
-                             "RIGHTMARGIN", "LEFTMARGIN"})
+                             "RIGHTMARGIN", "LEFTMARGIN", "BUILDJOBS"})
         EXPECT_TRUE(contains(r.out, tool)) << tool;
     EXPECT_EQ(r.err, "");
 }
@@ -102,6 +102,23 @@ TEST_F(Batch, SettingsComeFromTheIconBesideTheProgramAndSetOverridesThem) {
     EXPECT_EQ(runOnExamples({"--set", "OUTPUTSUFFIX=.first", "--set", "outputsuffix=.txt"}).status, 0);
     EXPECT_TRUE(fs::exists(dir / "fromicon.txt"));
     EXPECT_EQ(readFile(dir / "bin" / "Ramulet.info"), "OUTPUTSUFFIX=.rep\nDEFAULTOUTPUT=fromicon\n");  // never written
+}
+
+// The build's jobs (--jobs, or BUILDJOBS from --set or the icon) change nothing in the report.
+TEST_F(Batch, EveryNumberOfBuildJobsGivesTheSameReport) {
+    ASSERT_EQ(runOnExamples({"--output", "one", "--jobs", "1"}).status, 0);
+    std::string one = report("one.diagram");
+    EXPECT_TRUE(contains(one, "| table_add         |"));
+    for (std::vector<std::string> options : {std::vector<std::string>{"--jobs", "3"}, {"--jobs", "0"}, {},
+                                             {"--set", "BUILDJOBS=2"}, {"--jobs", "1", "--set", "buildjobs=64"}}) {
+        options.insert(options.begin(), {"--output", "many"});
+        Outcome r = runOnExamples(options);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(report("many.diagram"), one) << options.back();
+    }
+    std::ofstream(dir / "bin" / "Ramulet.info") << "BUILDJOBS=2\n";
+    EXPECT_EQ(runOnExamples({"--output", "icon"}).status, 0);
+    EXPECT_EQ(report("icon.diagram"), one);
 }
 
 TEST_F(Batch, AListFileIsLoadedFirstAndBecomesTheListFile) {
@@ -157,6 +174,10 @@ TEST_F(Batch, AStartUpProblemGivesExitStatus20AndSaysWhy) {
         {{"--batch", "--output"}, "--output needs a value"},
         {{"--batch", "--set", "COLOUR=blue"}, "'COLOUR' is none of the twelve tool types"},
         {{"--batch", "--set", "nonsense"}, "--set needs TOOLTYPE=VALUE"},
+        {{"--batch", "--jobs", "65"}, "--jobs needs a whole number from 0 to 64, not '65'"},
+        {{"--batch", "--jobs", "-1"}, "--jobs needs a whole number from 0 to 64, not '-1'"},
+        {{"--batch", "--jobs", "two"}, "--jobs needs a whole number from 0 to 64, not 'two'"},
+        {{"--batch", "--jobs"}, "--jobs needs a value"},
         {{"--batch", "--stats-only", "--function", "f"}, "exclude each other"},
         {{"--batch", std::string(600, 'p') + ".c"}, "longer than 511 characters"},
     };
