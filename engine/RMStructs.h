@@ -51,6 +51,13 @@ Function *FindFunction(CONST_STRPTR FuncName, Function *searchThis);
 BOOL AddFunction(Module *mptr, CONST_STRPTR fname, Function *fptr);
 void FreeFunctions(Function *fptr);
 void FreeFuncCalls(Function *fptr);
+// Calls lists through their index (callsindex.cpp): FindCall is FindFunction(name,
+// caller->calls); AppendCall links record behind the list's last record (or as its head).
+// A list changes only by records linked at its end, by being detached whole (the diagram) or
+// by being freed; ForgetCallLists, which the model's release routines call, empties the index.
+Function *FindCall(Function *caller, CONST_STRPTR name);
+void AppendCall(Function *caller, Function *record);
+void ForgetCallLists();
 // Keeps a calls list detached by the diagram until FreeModules(Modules): flat-table entries
 // may still point at its names.
 void RetireCalls(Function *list);
