@@ -1,7 +1,6 @@
 // builder.cpp: the defined-function list builder: runs the definition scanner on every listed
 // source file and gathers what it writes into one defined-functions file. The scanner runs go
-// side by side (BUILDJOBS); what each file gives is taken, shown and written in list order.
-#include <algorithm>
+// side by side (BUILDJOBS, scanruns.h); what each file gives is shown and written in list order.
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -11,7 +10,7 @@
 #include "RMStructs.h"
 #include "jobs.h"
 #include "platform/dos.h"
-#include "platform/intuition.h"
+#include "scanruns.h"
 #include "userio.h"
 
 char gnCommand[NAME_BUFFER];
@@ -24,15 +23,6 @@ template <typename... Args> void compose(LONG number, Args... args) {
 // The scanner's output file: a private copy, because opening a file trims its name in place.
 void scannerOutputName(char (&name)[NAME_BUFFER]) {
     StringNCopy(name, TTScannerOutput ? TTScannerOutput : "", NAME_BUFFER - 1);
-}
-
-// Composes "scanner source output" into line. False when it does not fit gnCommand, or when a
-// name would change what the command means (a double quote regrouping the words): such a
-// command is refused, never cut or run.
-bool composeCommand(CONST_STRPTR scanner, CONST_STRPTR source, CONST_STRPTR output, std::string &line) {
-    std::vector<std::string> words{scanner ? scanner : "", source ? source : "", output};
-    line = CommandWord(words[0]) + " " + CommandWord(words[1]) + " " + CommandWord(words[2]);
-    return line.size() <= NAME_BUFFER - 1 && SplitCommandLine(line.c_str()) == words;
 }
 
 // gnCommand holds the command of the file being built, or nothing when it was refused.
@@ -50,57 +40,6 @@ void writeLine(FILE *out, CONST_STRPTR text, CONST_STRPTR tail) {
     std::snprintf(line, sizeof line, "%.*s%s", static_cast<int>(room), text, tail);
     std::fputc('\n', out);
     std::fputs(line, out);
-}
-
-// What one scanner run left: the result of System (-1 also for a refused command), then the
-// names its output file holds or why that file did not open, and in a job what the scanner
-// wrote to its error stream.
-struct ScanOutcome {
-    LONG rc = -1;
-    bool opened = false;
-    LONG openCode = 0;        // IoErr of the failed open
-    std::string outputName;   // the output file's name as it was opened (trimmed)
-    std::vector<std::string> names;
-    std::string errors;
-};
-
-// The names of the scanner output, one a line of at most 511 bytes (a longer line gives
-// several names, as 512-byte reads cut it).
-void readNames(FILE *in, std::vector<std::string> &names) {
-    char name[NAME_BUFFER];
-    for (;;) {
-        std::fill(std::begin(name), std::end(name), '\0');
-        if (!FGetS(name, NAME_BUFFER, in)) break;
-        names.emplace_back(name);
-    }
-}
-
-// Runs one scanner command and reads its output file. Safe in a job's thread: it shows
-// nothing and touches only its own outcome.
-void runScanner(const std::string &command, CONST_STRPTR output, const TagItem *tags, ScanOutcome &o) {
-    char name[NAME_BUFFER];
-    StringNCopy(name, output, NAME_BUFFER - 1);
-    try {
-        o.rc = System(command.c_str(), tags);
-        if (o.rc != 0) return;
-        FILE *in = OpenFile(name, "r");
-        o.outputName = name;
-        if (!in) {
-            o.openCode = IoErr();
-            return;
-        }
-        o.opened = true;
-        try {
-            readNames(in, o.names);
-        } catch (...) {
-            o.opened = false;
-            o.openCode = ERROR_NO_FREE_STORE;
-            o.names.clear();
-        }
-        std::fclose(in);
-    } catch (...) {  // no memory to start the command
-        o.rc = -1;
-    }
 }
 
 // The rest of a file's step, after its scanner ran: a failure reported, or the module block of
@@ -143,84 +82,29 @@ std::vector<std::string> listedPaths(FILE *list, LONG count) {
     return paths;
 }
 
-// The scanner runs of a whole list, side by side: each file's command names its own output
-// file (and error file) in the scratch directory; the runs start in list order as jobs come
-// free, and Take gives each file's outcome in list order, shown as the one-at-a-time build
-// shows it.
-class ParallelScans {
-public:
-    ParallelScans(const std::vector<std::string> &sources, CONST_STRPTR scanner, LONG jobs)
-        : files_(prepare(sources, scanner)), runner_(files_.size(), jobs, [this](size_t i) { run(i); }) {}
-
-    // False when the scratch directory cannot hold the files' outputs.
-    static bool Possible() { return !ScannerJobOutput(1).empty(); }
-
-    LONG Take(size_t i, FILE *out) {
-        runner_.WaitFor(i);
-        File &f = files_[i];
-        setCommand(f.fits, f.line);
-        if (f.fits) ShowStatus(gnCommand);
-        std::fwrite(f.outcome.errors.data(), 1, f.outcome.errors.size(), stderr);
-        LONG result = finishFile(f.outcome, f.line, f.source.c_str(), out);
-        f.outcome = ScanOutcome{};  // its names are written: no need to hold them
-        return result;
-    }
-
-private:
-    struct File {
-        std::string source, output, errorFile, line;
-        bool fits = false;
-        ScanOutcome outcome;
-    };
-
-    static std::vector<File> prepare(const std::vector<std::string> &sources, CONST_STRPTR scanner) {
-        std::vector<File> files(sources.size());
-        for (size_t i = 0; i < files.size(); ++i) {
-            File &f = files[i];
-            f.source = sources[i];
-            f.output = ScannerJobOutput(static_cast<LONG>(i + 1));
-            f.errorFile = f.output + ".err";
-            f.fits = composeCommand(scanner, f.source.c_str(), f.output.c_str(), f.line);
-        }
-        return files;
-    }
-
-    // One file's job: a fresh output file, the scanner run with its error stream kept aside,
-    // then both files read and removed.
-    void run(size_t i) {
-        File &f = files_[i];
-        if (!f.fits) return;  // refused: never run, reported in its turn
-        DeleteFile(f.output.c_str());  // a file left by an earlier run is never taken for this one
-        TagItem tags[] = {{SYS_Error, reinterpret_cast<uintptr_t>(f.errorFile.c_str())}, {TAG_DONE, 0}};
-        runScanner(f.line, f.output.c_str(), tags, f.outcome);
-        if (FILE *errors = Fopen(f.errorFile.c_str(), "r")) {
-            char block[4096];
-            try {
-                for (size_t n; (n = std::fread(block, 1, sizeof block, errors)) > 0;) f.outcome.errors.append(block, n);
-            } catch (...) {}  // what does not fit in memory is not shown
-            std::fclose(errors);
-        }
-        DeleteFile(f.errorFile.c_str());
-        DeleteFile(f.output.c_str());
-    }
-
-    std::vector<File> files_;
-    JobRunner runner_;  // last: its threads end before the files go
-};
+// The file at index of a build side by side: shown, told and written as the one-at-a-time
+// build does it when the file's turn comes.
+LONG takeParallel(ParallelScans &scans, size_t index, FILE *out) {
+    const ParallelScans::File &f = scans.Wait(index);
+    setCommand(f.fits, f.line);
+    if (f.fits) ShowStatus(gnCommand);
+    std::fwrite(f.outcome.errors.data(), 1, f.outcome.errors.size(), stderr);  // as the scanner wrote it
+    LONG result = finishFile(f.outcome, f.line, f.source.c_str(), out);
+    scans.Done(index);
+    return result;
+}
 }  // namespace
-
-std::string ScannerJobOutput(LONG position) { return RunScratchName("scan-" + std::to_string(position) + ".out"); }
 
 LONG get_names_one_file(STRPTR Srcfilename, STRPTR scanner, FILE *fp_out) {
     char output[NAME_BUFFER];
     scannerOutputName(output);
     std::string line;
-    bool fits = composeCommand(scanner, Srcfilename, output, line);
+    bool fits = ComposeScannerCommand(scanner, Srcfilename, output, line);
     setCommand(fits, line);
     ScanOutcome outcome;  // a refused command counts as one that cannot be started
     if (fits) {
         ShowStatus(gnCommand);
-        runScanner(line, output, nullptr, outcome);
+        RunScanner(line, output, nullptr, outcome);
     }
     return finishFile(outcome, line, Srcfilename, fp_out);
 }
@@ -261,7 +145,8 @@ LONG BuildFuncs(STRPTR tempfilename, LONG num_files, STRPTR Listfile, STRPTR sca
         StringCopy(path, paths[i - 1].c_str());
         compose(123, path, static_cast<int>(i), static_cast<int>(num_files));
         ShowStatus(ErrMsg);
-        result = parallel ? parallel->Take(static_cast<size_t>(i - 1), out) : get_names_one_file(path, scannerName, out);
+        result = parallel ? takeParallel(*parallel, static_cast<size_t>(i - 1), out)
+                          : get_names_one_file(path, scannerName, out);
         if (result != 0) {
             compose(111, path);
             TellUser(ErrMsg, Msg(100));
