@@ -83,11 +83,13 @@ std::vector<std::string> listedPaths(FILE *list, LONG count) {
 }
 
 // The file at index of a build side by side: shown, told and written as the one-at-a-time
-// build does it when the file's turn comes.
-LONG takeParallel(ParallelScans &scans, size_t index, FILE *out) {
+// build does it when the file's turn comes. A file whose command could not name its job's
+// output file (too long, or a quote in the scratch path) takes the one-at-a-time step.
+LONG takeParallel(ParallelScans &scans, size_t index, STRPTR path, STRPTR scanner, FILE *out) {
     const ParallelScans::File &f = scans.Wait(index);
-    setCommand(f.fits, f.line);
-    if (f.fits) ShowStatus(gnCommand);
+    if (!f.fits) return get_names_one_file(path, scanner, out);
+    setCommand(true, f.line);
+    ShowStatus(gnCommand);
     std::fwrite(f.outcome.errors.data(), 1, f.outcome.errors.size(), stderr);  // as the scanner wrote it
     LONG result = finishFile(f.outcome, f.line, f.source.c_str(), out);
     scans.Done(index);
@@ -145,7 +147,7 @@ LONG BuildFuncs(STRPTR tempfilename, LONG num_files, STRPTR Listfile, STRPTR sca
         StringCopy(path, paths[i - 1].c_str());
         compose(123, path, static_cast<int>(i), static_cast<int>(num_files));
         ShowStatus(ErrMsg);
-        result = parallel ? takeParallel(*parallel, static_cast<size_t>(i - 1), out)
+        result = parallel ? takeParallel(*parallel, static_cast<size_t>(i - 1), path, scannerName, out)
                           : get_names_one_file(path, scannerName, out);
         if (result != 0) {
             compose(111, path);

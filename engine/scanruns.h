@@ -37,7 +37,7 @@ class ParallelScans {
 public:
     struct File {
         std::string source, output, errorFile, line;
-        bool fits = false;  // the command was composed; a refused one never runs
+        bool fits = false;  // the command was composed; one that was not never runs here
         ScanOutcome outcome;
     };
 

@@ -6,7 +6,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
 
+#include "platform/dos.h"
 #include "scan_fixture.h"
 
 using testsupport::commandOutput;
@@ -322,6 +324,7 @@ TEST_F(BuildSideBySide, GivesTheFileAndMessagesOfTheOneAtATimeBuild) {
         files.push_back(writeFile("s" + std::to_string(i) + ".c",
                                   "int s" + std::to_string(i) + "(void)\n{\n}\n/* no end" + std::string(i % 5 == 0, '\n')));
     std::string broken = path("absent.c");
+    std::string tooLong = writeFile(rep(470, 'p') + ".c", "int p(void)\n{\n}\n");  // its command is refused
     struct Case {
         const char *name;
         std::vector<std::string> lines;
@@ -333,6 +336,7 @@ TEST_F(BuildSideBySide, GivesTheFileAndMessagesOfTheOneAtATimeBuild) {
         {"last missing", {files[0], files[1], broken}, 3},
         {"list shorter than the count", {files[0], files[1], files[2]}, 5},
         {"empty line", {files[0], "", files[1]}, 3},
+        {"command too long", {files[0], tooLong, files[1]}, 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -351,4 +355,28 @@ TEST_F(BuildSideBySide, GivesTheFileAndMessagesOfTheOneAtATimeBuild) {
             EXPECT_EQ(withoutCommands(side.titles), withoutCommands(one.titles));
         }
     }
+}
+
+// A command of exactly 511 characters with the setting's short output name: a job's own
+// output name would make it too long, so that file takes the one-at-a-time step and is built
+// all the same, its command the setting's.
+TEST_P(BuilderTest, ACommandThatFitsOnlyWithTheSettingsOutputIsStillBuilt) {
+    std::snprintf(TTScannerOutput, NAME_BUFFER, "%s", "T:s");
+    std::string a = writeFile("a.c", "int f(void)\n{\n}\n");
+    size_t length = 511 - std::string(SCANNER_PATH).size() - 1 - 4;  // the source path's room: " T:s"
+    std::string b = dir;  // directories of at most 200 characters down to that length
+    while (b.size() + 1 + 200 + 3 < length) {
+        b += "/" + rep(200, 'd');
+        std::filesystem::create_directory(b);
+    }
+    b += "/" + rep(length - b.size() - 3, 'q') + ".c";
+    testsupport::writeFile(b, "int g(void)\n{\n}\n");
+    std::string classic = std::string(SCANNER_PATH) + " " + b + " T:s";
+    ASSERT_EQ(classic.size(), 511u);
+    ASSERT_GT((std::string(SCANNER_PATH) + " " + b + " " + ScannerJobOutput(2)).size(), 511u);
+    EXPECT_EQ(build({a, b}, 2), 0);
+    EXPECT_EQ(readFile(funcs), "\n" + a + ":\nf;\n\n" + b + ":\ng;\n");
+    EXPECT_STREQ(gnCommand, classic.c_str());
+    EXPECT_TRUE(requesters().empty());
+    DeleteFile("T:s");
 }
