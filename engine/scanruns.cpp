@@ -97,10 +97,12 @@ void ParallelScans::Done(size_t index) { files_[index].outcome = ScanOutcome{}; 
 void ParallelScans::run(size_t index) {
     File &f = files_[index];
     if (!f.fits) return;  // left to the builder in its turn
-    DeleteFile(f.output.c_str());  // a file left by an earlier run is never taken for this one
-    TagItem tags[] = {{SYS_Error, reinterpret_cast<uintptr_t>(f.errorFile.c_str())}, {TAG_DONE, 0}};
-    RunScanner(f.line, f.output.c_str(), tags, f.outcome);
-    readErrors(f.errorFile, f.outcome.errors);
-    DeleteFile(f.errorFile.c_str());
-    DeleteFile(f.output.c_str());
+    try {
+        DeleteFile(f.output.c_str());  // a file left by an earlier run is never taken for this one
+        TagItem tags[] = {{SYS_Error, reinterpret_cast<uintptr_t>(f.errorFile.c_str())}, {TAG_DONE, 0}};
+        RunScanner(f.line, f.output.c_str(), tags, f.outcome);
+        readErrors(f.errorFile, f.outcome.errors);
+        DeleteFile(f.errorFile.c_str());
+        DeleteFile(f.output.c_str());
+    } catch (...) {}  // out of memory around the run: what it got so far is reported in its turn
 }
