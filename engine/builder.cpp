@@ -8,7 +8,6 @@
 
 #include "CommonFuncs.h"
 #include "RMStructs.h"
-#include "jobs.h"
 #include "platform/dos.h"
 #include "scanruns.h"
 #include "userio.h"
@@ -25,10 +24,17 @@ void scannerOutputName(char (&name)[NAME_BUFFER]) {
     StringNCopy(name, TTScannerOutput ? TTScannerOutput : "", NAME_BUFFER - 1);
 }
 
-// gnCommand holds the command of the file being built, or nothing when it was refused.
-void setCommand(bool fits, const std::string &line) {
+// Composes "scanner source output" into gnCommand. False when it does not fit, or when a
+// name would change what the command means (a double quote regrouping the words): such a
+// command is refused, never cut or run.
+bool composeCommand(CONST_STRPTR scanner, CONST_STRPTR source, CONST_STRPTR output,
+                    std::string &line) {
+    std::vector<std::string> words{scanner ? scanner : "", source ? source : "", output};
+    line = CommandWord(words[0]) + " " + CommandWord(words[1]) + " " + CommandWord(words[2]);
     gnCommand[0] = '\0';
-    if (fits) StringCopy(gnCommand, line.c_str());
+    if (line.size() > NAME_BUFFER - 1 || SplitCommandLine(line.c_str()) != words) return false;
+    StringCopy(gnCommand, line.c_str());
+    return true;
 }
 
 // Writes a newline, then text + tail through a 512-byte line, cut so that it never exceeds
@@ -88,7 +94,7 @@ std::vector<std::string> listedPaths(FILE *list, LONG count) {
 LONG takeParallel(ParallelScans &scans, size_t index, STRPTR path, STRPTR scanner, FILE *out) {
     const ParallelScans::File &f = scans.Wait(index);
     if (!f.fits) return get_names_one_file(path, scanner, out);
-    setCommand(true, f.line);
+    StringCopy(gnCommand, f.line.c_str());  // it fits: it was composed as gnCommand
     ShowStatus(gnCommand);
     std::fwrite(f.outcome.errors.data(), 1, f.outcome.errors.size(), stderr);  // as the scanner wrote it
     LONG result = finishFile(f.outcome, f.line, f.source.c_str(), out);
@@ -101,8 +107,7 @@ LONG get_names_one_file(STRPTR Srcfilename, STRPTR scanner, FILE *fp_out) {
     char output[NAME_BUFFER];
     scannerOutputName(output);
     std::string line;
-    bool fits = ComposeScannerCommand(scanner, Srcfilename, output, line);
-    setCommand(fits, line);
+    bool fits = composeCommand(scanner, Srcfilename, output, line);
     ScanOutcome outcome;  // a refused command counts as one that cannot be started
     if (fits) {
         ShowStatus(gnCommand);
@@ -133,7 +138,10 @@ LONG BuildFuncs(STRPTR tempfilename, LONG num_files, STRPTR Listfile, STRPTR sca
     std::fclose(list);
     LONG jobs = BuildJobCount(TTBuildJobs, static_cast<LONG>(paths.size()));
     std::unique_ptr<ParallelScans> parallel;
-    if (jobs > 1 && ParallelScans::Possible()) parallel = std::make_unique<ParallelScans>(paths, scannerName, jobs);
+    auto command = [scannerName](CONST_STRPTR source, CONST_STRPTR output, std::string &line) {
+        return composeCommand(scannerName, source, output, line);
+    };
+    if (jobs > 1 && ParallelScans::Possible()) parallel = std::make_unique<ParallelScans>(paths, command, jobs);
     LONG result = 0;
     for (LONG i = 1; i <= num_files && result == 0; ++i) {
         if (static_cast<size_t>(i) > paths.size()) {

@@ -35,12 +35,6 @@ void readErrors(const std::string &file, std::string &errors) {
 
 std::string ScannerJobOutput(LONG position) { return RunScratchName("scan-" + std::to_string(position) + ".out"); }
 
-bool ComposeScannerCommand(CONST_STRPTR scanner, CONST_STRPTR source, CONST_STRPTR output, std::string &line) {
-    std::vector<std::string> words{scanner ? scanner : "", source ? source : "", output};
-    line = CommandWord(words[0]) + " " + CommandWord(words[1]) + " " + CommandWord(words[2]);
-    return line.size() <= NAME_BUFFER - 1 && SplitCommandLine(line.c_str()) == words;
-}
-
 void RunScanner(const std::string &command, CONST_STRPTR output, const TagItem *tags, ScanOutcome &o) {
     char name[NAME_BUFFER];
     StringNCopy(name, output, NAME_BUFFER - 1);  // opening a file trims its name in place
@@ -67,18 +61,18 @@ void RunScanner(const std::string &command, CONST_STRPTR output, const TagItem *
     }
 }
 
-ParallelScans::ParallelScans(const std::vector<std::string> &sources, CONST_STRPTR scanner, LONG jobs)
-    : files_(prepare(sources, scanner)), runner_(files_.size(), jobs, [this](size_t i) { run(i); }) {}
+ParallelScans::ParallelScans(const std::vector<std::string> &sources, const Compose &compose, LONG jobs)
+    : files_(prepare(sources, compose)), runner_(files_.size(), jobs, [this](size_t i) { run(i); }) {}
 
 // Every file's output names and command, composed before any job starts.
-std::vector<ParallelScans::File> ParallelScans::prepare(const std::vector<std::string> &sources, CONST_STRPTR scanner) {
+std::vector<ParallelScans::File> ParallelScans::prepare(const std::vector<std::string> &sources, const Compose &compose) {
     std::vector<File> files(sources.size());
     for (size_t i = 0; i < files.size(); ++i) {
         File &f = files[i];
         f.source = sources[i];
         f.output = ScannerJobOutput(static_cast<LONG>(i + 1));
         f.errorFile = f.output + ".err";
-        f.fits = ComposeScannerCommand(scanner, f.source.c_str(), f.output.c_str(), f.line);
+        f.fits = compose(f.source.c_str(), f.output.c_str(), f.line);
     }
     return files;
 }

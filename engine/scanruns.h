@@ -1,6 +1,7 @@
 // scanruns.h: the list builder's scanner runs: one command run and its output file read, and
 // the runs of a whole list side by side (BUILDJOBS), each file's outcome taken in list order.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,11 +22,6 @@ struct ScanOutcome {
     std::string errors;
 };
 
-// Composes "scanner source output" into line. False when it does not fit gnCommand, or when a
-// name would change what the command means (a double quote regrouping the words): such a
-// command is refused, never cut or run.
-bool ComposeScannerCommand(CONST_STRPTR scanner, CONST_STRPTR source, CONST_STRPTR output, std::string &line);
-
 // Runs one scanner command and reads its output file into o. Safe in a job's thread: it shows
 // nothing and touches only o.
 void RunScanner(const std::string &command, CONST_STRPTR output, const TagItem *tags, ScanOutcome &o);
@@ -41,7 +37,10 @@ public:
         ScanOutcome outcome;
     };
 
-    ParallelScans(const std::vector<std::string> &sources, CONST_STRPTR scanner, LONG jobs);
+    // The builder's composition of a file's command line: false when it is refused.
+    using Compose = std::function<bool(CONST_STRPTR source, CONST_STRPTR output, std::string &line)>;
+
+    ParallelScans(const std::vector<std::string> &sources, const Compose &compose, LONG jobs);
     // False when the scratch directory cannot hold the files' outputs.
     static bool Possible();
     // The file at index (list order) once its run has ended.
@@ -50,7 +49,7 @@ public:
     void Done(size_t index);
 
 private:
-    static std::vector<File> prepare(const std::vector<std::string> &sources, CONST_STRPTR scanner);
+    static std::vector<File> prepare(const std::vector<std::string> &sources, const Compose &compose);
     void run(size_t index);
 
     std::vector<File> files_;

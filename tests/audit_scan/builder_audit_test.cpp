@@ -3,10 +3,8 @@
 // scanners' rules differ; each case with the files built one after the other and side by side.
 #include "audit_fixture.h"
 
-class BuilderAudit : public AuditTest, public testing::WithParamInterface<LONG> {
+class BuilderAudit : public AuditTest {
 protected:
-    testsupport::BuildJobsSetting jobs{GetParam()};
-
     LONG build(const std::vector<std::string> &lines, LONG numFiles) {
         std::string text;
         for (const auto &l : lines) text += l + "\n";
@@ -21,9 +19,15 @@ protected:
     std::string funcs;
 };
 
-INSTANTIATE_TEST_SUITE_P(Jobs, BuilderAudit, testing::ValuesIn(testsupport::kBuildJobSettings));
+// The cases below, under each BUILDJOBS setting of kBuildJobSettings.
+class BuilderAuditJobs : public BuilderAudit, public testing::WithParamInterface<LONG> {
+protected:
+    testsupport::BuildJobsSetting jobs{GetParam()};
+};
 
-TEST_P(BuilderAudit, BlocksOfTwoFilesAndOfAFileWithoutDefinitions) {
+INSTANTIATE_TEST_SUITE_P(Jobs, BuilderAuditJobs, testing::ValuesIn(testsupport::kBuildJobSettings));
+
+TEST_P(BuilderAuditJobs, BlocksOfTwoFilesAndOfAFileWithoutDefinitions) {
     std::string a = writeFile("a.c", "int main(void)\n{\n}\nstatic char *foo(int x)\n{\n}\n");
     std::string b = writeFile("b.c", "void bar(void)\n{\n}\n");
     std::string c = writeFile("c.c", "int x;\n");
@@ -34,7 +38,7 @@ TEST_P(BuilderAudit, BlocksOfTwoFilesAndOfAFileWithoutDefinitions) {
 
 // RMDefScanner lists a variadic function, which the call scan does not recognise: its body is
 // outside any function there. A macro header with a plain parameter list is one to both.
-TEST_P(BuilderAudit, ScannersThatDisagree) {
+TEST_P(BuilderAuditJobs, ScannersThatDisagree) {
     std::string a = writeFile("a.c",
                               "int v(const char *fmt, ...)\n{\n    w();\n}\n"
                               "DEFINE(x)\n{\n    y();\n}\n"
@@ -57,7 +61,7 @@ TEST_P(BuilderAudit, ScannersThatDisagree) {
 // A scanner run that fails (its source cannot be opened): message 122 with the command (which
 // names path("scan.out") when the files are built one after the other), then message 111; the
 // result is the scanner's, and the earlier block is kept.
-TEST_P(BuilderAudit, FailedScannerRun) {
+TEST_P(BuilderAuditJobs, FailedScannerRun) {
     std::string a = writeFile("a.c", "int f(void)\n{\n}\n");
     std::string missing = path("missing.c");
     LONG result = build({a, missing}, 2);
@@ -73,7 +77,7 @@ TEST_P(BuilderAudit, FailedScannerRun) {
 
 // A small program of every feature, built and scanned: directives, a typedef block, braces
 // in bodies, a return type on its own line, nested calls and a macro call.
-TEST_P(BuilderAudit, SmallProgramEndToEnd) {
+TEST_P(BuilderAuditJobs, SmallProgramEndToEnd) {
     std::string a = writeFile("util.c",
                               "/* util.c: helpers */\n"
                               "#include <stdio.h>\n"

@@ -13,10 +13,8 @@
 
 using testsupport::commandOutput;
 
-class BuilderTest : public ScanTest, public testing::WithParamInterface<LONG> {
+class BuilderTest : public ScanTest {
 protected:
-    testsupport::BuildJobsSetting jobs{GetParam()};
-
     // Runs the builder on a list file of the given lines.
     LONG build(const std::vector<std::string> &lines, LONG numFiles, std::string scanner = SCANNER_PATH,
                std::string output = "") {
@@ -52,7 +50,13 @@ protected:
     std::string funcs;
 };
 
-INSTANTIATE_TEST_SUITE_P(Jobs, BuilderTest, testing::ValuesIn(testsupport::kBuildJobSettings));
+// The cases below, under each BUILDJOBS setting of kBuildJobSettings.
+class BuilderJobs : public BuilderTest, public testing::WithParamInterface<LONG> {
+protected:
+    testsupport::BuildJobsSetting jobs{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Jobs, BuilderJobs, testing::ValuesIn(testsupport::kBuildJobSettings));
 
 namespace {
 const char *const twoDefinitions =
@@ -60,14 +64,14 @@ const char *const twoDefinitions =
     "static char *dupstr(const char *s)\n{\n    return 0;\n}\n";
 }
 
-TEST_P(BuilderTest, NoFilesGiveAnEmptyFile) {
+TEST_P(BuilderJobs, NoFilesGiveAnEmptyFile) {
     EXPECT_EQ(build({}, 0), 0);
     EXPECT_TRUE(exists(funcs));
     EXPECT_EQ(readFile(funcs), "");
     EXPECT_TRUE(requesters().empty());
 }
 
-TEST_P(BuilderTest, BlocksOfEveryFile) {
+TEST_P(BuilderJobs, BlocksOfEveryFile) {
     std::string a = writeFile("a.c", twoDefinitions);
     std::string b = writeFile("b.c", "int x;\n");
     std::string c = writeFile("c.c", "void bar(void)\n{\n}\n");
@@ -82,7 +86,7 @@ TEST_P(BuilderTest, BlocksOfEveryFile) {
     EXPECT_TRUE(requesters().empty());
 }
 
-TEST_P(BuilderTest, CapitalsAreLowerCasedEverywhere) {
+TEST_P(BuilderJobs, CapitalsAreLowerCasedEverywhere) {
     std::string lower = writeFile("caps.c", twoDefinitions);
     std::string typed = path("CAPS.C");
     EXPECT_EQ(build({typed}, 1), 0);
@@ -91,19 +95,19 @@ TEST_P(BuilderTest, CapitalsAreLowerCasedEverywhere) {
     EXPECT_TRUE(titled(lower + ":   1 of   1 files"));
 }
 
-TEST_P(BuilderTest, TrailingBlanksAreTrimmedAsOpeningTrimsThem) {
+TEST_P(BuilderJobs, TrailingBlanksAreTrimmedAsOpeningTrimsThem) {
     std::string a = writeFile("a.c", twoDefinitions);
     EXPECT_EQ(build({a + "  \t"}, 1), 0);
     EXPECT_EQ(readFile(funcs), "\n" + a + ":\nmain\ndupstr;\n");
 }
 
-TEST_P(BuilderTest, BlankInAPathIsKeptInOneWord) {
+TEST_P(BuilderJobs, BlankInAPathIsKeptInOneWord) {
     std::string a = writeFile("my file.c", "int main(void)\n{\n}\n");
     EXPECT_EQ(build({a}, 1), 0);
     EXPECT_EQ(readFile(funcs), "\n" + a + ":\nmain;\n");
 }
 
-TEST_P(BuilderTest, ListShorterThanTheCount) {
+TEST_P(BuilderJobs, ListShorterThanTheCount) {
     std::string a = writeFile("a.c", "int f(void)\n{\n}\n");
     std::string b = writeFile("b.c", "int g(void)\n{\n}\n");
     std::string c = writeFile("c.c", "int h(void)\n{\n}\n");
@@ -114,7 +118,7 @@ TEST_P(BuilderTest, ListShorterThanTheCount) {
     EXPECT_EQ(requesters()[0].body, list + " missing an entry (S/B 4 entries)!");
 }
 
-TEST_P(BuilderTest, ScannerThatNamesNoProgram) {
+TEST_P(BuilderJobs, ScannerThatNamesNoProgram) {
     std::string a = writeFile("a.c", "int f(void)\n{\n}\n");
     EXPECT_EQ(build({a}, 1, "NoSuchScanner"), -1);
     ASSERT_EQ(requesters().size(), 2u);
@@ -126,7 +130,7 @@ TEST_P(BuilderTest, ScannerThatNamesNoProgram) {
     EXPECT_EQ(readFile(funcs), "");
 }
 
-TEST_P(BuilderTest, FailedFileKeepsTheEarlierBlocks) {
+TEST_P(BuilderJobs, FailedFileKeepsTheEarlierBlocks) {
     std::string a = writeFile("a.c", "int f(void)\n{\n}\n");
     std::string missing = path("missing.c");
     std::string c = writeFile("c.c", "int h(void)\n{\n}\n");
@@ -139,7 +143,7 @@ TEST_P(BuilderTest, FailedFileKeepsTheEarlierBlocks) {
     EXPECT_EQ(Headless().titles.back(), "Ramulet");
 }
 
-TEST_P(BuilderTest, CommandTooLongForItsBufferIsRefused) {
+TEST_P(BuilderJobs, CommandTooLongForItsBufferIsRefused) {
     std::string name = rep(470, 'p') + ".c";
     std::string a = writeFile(name, "int f(void)\n{\n}\n");
     ASSERT_LT(a.size(), 512u);
@@ -152,7 +156,7 @@ TEST_P(BuilderTest, CommandTooLongForItsBufferIsRefused) {
     EXPECT_FALSE(exists(TTScannerOutput));  // nothing was run
 }
 
-TEST_P(BuilderTest, QuoteThatWouldRegroupTheWordsIsRefused) {
+TEST_P(BuilderJobs, QuoteThatWouldRegroupTheWordsIsRefused) {
     for (std::string typed : {std::string("\"q.c"), path("a \"b.c")}) {
         SCOPED_TRACE(typed);
         Headless().reset();
@@ -163,7 +167,7 @@ TEST_P(BuilderTest, QuoteThatWouldRegroupTheWordsIsRefused) {
     }
 }
 
-TEST_P(BuilderTest, ScannerOutputThatCannotBeOpened) {
+TEST_P(BuilderJobs, ScannerOutputThatCannotBeOpened) {
     std::string a = writeFile("a.c", "int f(void)\n{\n}\n");
     EXPECT_EQ(build({a}, 1, "true"), 205);  // runs, but writes no output file
     ASSERT_EQ(requesters().size(), 2u);
@@ -173,7 +177,7 @@ TEST_P(BuilderTest, ScannerOutputThatCannotBeOpened) {
     EXPECT_EQ(requesters()[1].body, "Cannot process " + a);
 }
 
-TEST_P(BuilderTest, FilesThatCannotBeOpened) {
+TEST_P(BuilderJobs, FilesThatCannotBeOpened) {
     std::string temp = path("nodir/funcs.txt");
     EXPECT_NE(build({}, 0, SCANNER_PATH, temp), 0);
     EXPECT_EQ(Headless().titles.back(), "Could NOT open " + temp + " for writing!");
@@ -187,7 +191,7 @@ TEST_P(BuilderTest, FilesThatCannotBeOpened) {
     EXPECT_EQ(readFile(good), "");  // created, then closed again
 }
 
-TEST_P(BuilderTest, WriteFailureIsNoBuild) {
+TEST_P(BuilderJobs, WriteFailureIsNoBuild) {
     std::string a = writeFile("a.c", "int f(void)\n{\n}\n");
     EXPECT_EQ(build({a}, 1, SCANNER_PATH, "/dev/full"), -1);
     ASSERT_EQ(requesters().size(), 1u);
@@ -195,14 +199,14 @@ TEST_P(BuilderTest, WriteFailureIsNoBuild) {
     EXPECT_EQ(requesters()[0].body, "Could NOT open /dev/full for writing!");
 }
 
-TEST_P(BuilderTest, PercentSignsAreWrittenUnchanged) {
+TEST_P(BuilderJobs, PercentSignsAreWrittenUnchanged) {
     std::string a = writeFile("100%s.c", "int f(void)\n{\n}\n");
     EXPECT_EQ(build({a}, 1), 0);
     EXPECT_EQ(readFile(funcs), "\n" + a + ":\nf;\n");
     EXPECT_TRUE(titled(a + ":   1 of   1 files"));
 }
 
-TEST_P(BuilderTest, OutputThatCannotBeOpenedStopsAtTheFirstFile) {
+TEST_P(BuilderJobs, OutputThatCannotBeOpenedStopsAtTheFirstFile) {
     std::string a = writeFile("a.c", "int f(void)\n{\n}\n");
     std::string b = writeFile("b.c", "int g(void)\n{\n}\n");
     EXPECT_EQ(build({a, b}, 2, "true"), 205);  // runs, but writes no output file
@@ -216,7 +220,7 @@ TEST_P(BuilderTest, OutputThatCannotBeOpenedStopsAtTheFirstFile) {
 
 // The seventh of twelve files cannot be scanned: the six blocks before it are kept, the
 // messages name it, and no later file is shown or written, however far the jobs had got.
-TEST_P(BuilderTest, FailureInTheMiddleOfAListKeepsTheBlocksBeforeIt) {
+TEST_P(BuilderJobs, FailureInTheMiddleOfAListKeepsTheBlocksBeforeIt) {
     std::vector<std::string> lines;
     std::string expected;
     for (int i = 1; i <= 12; ++i) {
@@ -245,7 +249,7 @@ TEST_P(BuilderTest, FailureInTheMiddleOfAListKeepsTheBlocksBeforeIt) {
 // A scanner of the user's own (SCANNERNAME): a script that takes every "def NAME" line of its
 // source and says on its error stream which file it reads. Its messages come in list order,
 // and a path with shell characters is one word, as the one-at-a-time build gives it.
-TEST_P(BuilderTest, OwnScannerProgram) {
+TEST_P(BuilderJobs, OwnScannerProgram) {
     std::string scanner = writeFile("myscanner",
                                     "#!/bin/sh\n"
                                     "echo \"scanning $1\" >&2\n"
@@ -272,7 +276,7 @@ TEST_P(BuilderTest, OwnScannerProgram) {
 }
 
 // A build side by side leaves none of its scratch files behind.
-TEST_P(BuilderTest, JobFilesAreRemoved) {
+TEST_P(BuilderJobs, JobFilesAreRemoved) {
     std::string a = writeFile("a.c", "int f(void)\n{\n}\n");
     std::string b = writeFile("b.c", "int g(void)\n{\n}\n");
     EXPECT_EQ(build({a, b, path("missing.c")}, 3), 205);
@@ -360,7 +364,7 @@ TEST_F(BuildSideBySide, GivesTheFileAndMessagesOfTheOneAtATimeBuild) {
 // A command of exactly 511 characters with the setting's short output name: a job's own
 // output name would make it too long, so that file takes the one-at-a-time step and is built
 // all the same, its command the setting's.
-TEST_P(BuilderTest, ACommandThatFitsOnlyWithTheSettingsOutputIsStillBuilt) {
+TEST_P(BuilderJobs, ACommandThatFitsOnlyWithTheSettingsOutputIsStillBuilt) {
     std::snprintf(TTScannerOutput, NAME_BUFFER, "%s", "T:s");
     std::string a = writeFile("a.c", "int f(void)\n{\n}\n");
     size_t length = 511 - std::string(SCANNER_PATH).size() - 1 - 4;  // the source path's room: " T:s"
