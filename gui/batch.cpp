@@ -77,18 +77,18 @@ bool parseOption(int argc, char **argv, int &i, BatchOptions &o) {
     if (arg == "--list") return takeValue(argc, argv, i, o.list);
     if (arg == "--output") return takeValue(argc, argv, i, o.output);
     if (arg == "--function") return takeValue(argc, argv, i, o.function);
+    if (arg == "--set") {
+        std::string value;
+        if (!takeValue(argc, argv, i, value)) return false;
+        o.settings.push_back(value);
+        return true;
+    }
     if (arg == "--jobs") {  // BUILDJOBS for this run, as --set BUILDJOBS=N would give it
         std::string value;
         if (!takeValue(argc, argv, i, value)) return false;
         if (!isJobCount(value))
             return fail("--jobs needs a whole number from 0 to " + std::to_string(MAX_BUILD_JOBS) + ", not '" + value + "'");
         o.settings.push_back(std::string(BuildJobsTool) + "=" + value);
-        return true;
-    }
-    if (arg == "--set") {
-        std::string value;
-        if (!takeValue(argc, argv, i, value)) return false;
-        o.settings.push_back(value);
         return true;
     }
     for (NumberOption &n : o.numbers)
@@ -214,15 +214,16 @@ void PrintBatchUsage() {
         "  --right N            right margin, 0 to 300\n"
         "  --left N             left margin, 0 up to the right margin\n"
         "                       (a number out of range is replaced by the setting)\n"
-        "  --set TOOLTYPE=VALUE override one of the twelve tool types, or BUILDJOBS, for\n"
-        "                       this run (the last one given for a name wins):\n"
+        "  --set TOOLTYPE=VALUE override one of the twelve tool types for this run (the\n"
+        "                       last one given for a name wins):\n"
         "                       SCANNEROUTPUT SCANNERNAME TARGETFUNCTION OUTPUTSUFFIX\n"
         "                       TEMPFILENAME LISTFILENAME DEFAULTOUTPUT HELPVIEWER\n"
-        "                       PAGELENGTH PAGEWIDTH RIGHTMARGIN LEFTMARGIN BUILDJOBS\n"
-        "  --jobs N             run at most N scanner processes at once while building,\n"
-        "                       0 to 64 (the same as --set BUILDJOBS=N); 0, the default,\n"
-        "                       one per processor; 1 one file after the other\n"
+        "                       PAGELENGTH PAGEWIDTH RIGHTMARGIN LEFTMARGIN\n"
         "  --continue           answer CONTINUE to \"Should I Continue?\" (default ABORT)\n"
+        "  --jobs N             run at most N scanner processes at once while building,\n"
+        "                       0 to 64: the tool type BUILDJOBS for this run (--set\n"
+        "                       BUILDJOBS=N says the same); 0, the default, one per\n"
+        "                       processor; 1 one file after the other\n"
         "  --help               show this help\n"
         "\n"
         "Exit status: 0 when the report was written and no requester reported a problem,\n"

@@ -77,6 +77,18 @@ CONST_STRPTR fieldOr(int gadget, CONST_STRPTR setting) {
     return StringLength(text) > 0 ? text : setting;
 }
 
+// An icon entry "BUILDJOBS" or "BUILDJOBS=...", the name matched ignoring case.
+bool namesBuildJobs(CONST_STRPTR entry) {
+    size_t n = std::strlen(BuildJobsTool);
+    return strncasecmp(entry, BuildJobsTool, n) == 0 && (entry[n] == '\0' || entry[n] == '=');
+}
+
+// BUILDJOBS as the icon gives it; a number outside 0 to MAX_BUILD_JOBS gives the default.
+LONG buildJobsSetting(STRPTR *toolptr) {
+    LONG jobs = GetToolInt(toolptr, BuildJobsTool, DefBuildJobs);
+    return jobs >= 0 && jobs <= MAX_BUILD_JOBS ? jobs : DefBuildJobs;
+}
+
 void composeEntries() {
     MakeToolStr(ta[0], _TargetFunction, fieldOr(GD_FunctionStr, TTTargetFunction), TARGET_SETTING_BYTES);
     MakeToolStr(ta[1], _OutputSuffix, TTOutputSuffix, SUFFIX_SETTING_BYTES);
@@ -92,26 +104,13 @@ void composeEntries() {
     MakeToolStr(ta[11], _ScannerOutput, TTScannerOutput, ENTRY_LIMIT);
 }
 
-// An icon entry "BUILDJOBS" or "BUILDJOBS=...", the name matched ignoring case.
-bool namesBuildJobs(CONST_STRPTR entry) {
-    size_t n = std::strlen(BuildJobsTool);
-    return strncasecmp(entry, BuildJobsTool, n) == 0 && (entry[n] == '\0' || entry[n] == '=');
-}
-
-// BUILDJOBS as the icon gives it; a number outside 0 to MAX_BUILD_JOBS gives the default.
-LONG buildJobsSetting(STRPTR *toolptr) {
-    LONG jobs = GetToolInt(toolptr, BuildJobsTool, DefBuildJobs);
-    return jobs >= 0 && jobs <= MAX_BUILD_JOBS ? jobs : DefBuildJobs;
-}
-
-// The twelve slots, then every entry the icon had behind its twelfth (and its BUILDJOBS entry,
-// wherever it stood: no slot holds that setting).
+// The twelve slots, then every entry the icon had behind its twelfth.
 void replaceToolTypes(DiskObject *icon) {
     std::vector<STRPTR> tools;
     for (auto &slot : ta) tools.push_back(slot);
     LONG count = 0;
     for (STRPTR *t = icon->do_ToolTypes; t && *t; ++t, ++count)
-        if (count >= TOOL_SLOTS || namesBuildJobs(*t)) tools.push_back(*t);
+        if (count >= TOOL_SLOTS || namesBuildJobs(*t)) tools.push_back(*t);  // BUILDJOBS: no slot, kept
     tools.push_back(nullptr);
     iconToolTypes.swap(tools);
     icon->do_ToolTypes = iconToolTypes.data();
@@ -135,11 +134,11 @@ APTR processToolTypes(STRPTR *toolptr) {
     TTListFileName = DefListFileName;
     TTDefaultOutput = textSetting(toolptr, _DefaultOutput, DefDefaultOutput);
     TTHelpViewer = textSetting(toolptr, _HelpViewer, DefHelpViewer);
+    TTBuildJobs = buildJobsSetting(toolptr);
     TTPageLength = GetToolInt(toolptr, _PageLength, DefPageLength);
     TTPageWidth = GetToolInt(toolptr, _PageWidth, DefPageWidth);
     TTRightMargin = GetToolInt(toolptr, _RightMargin, DefRightMargin);
     TTLeftMargin = GetToolInt(toolptr, _LeftMargin, DefLeftMargin);
-    TTBuildJobs = buildJobsSetting(toolptr);
     return nullptr;
 }
 
@@ -182,9 +181,9 @@ void ResetSettings() {
     TTListFileName = DefListFileName;
     TTDefaultOutput = DefDefaultOutput;
     TTHelpViewer = DefHelpViewer;
+    TTBuildJobs = DefBuildJobs;
     TTPageLength = DefPageLength;
     TTPageWidth = DefPageWidth;
     TTRightMargin = DefRightMargin;
     TTLeftMargin = DefLeftMargin;
-    TTBuildJobs = DefBuildJobs;
 }

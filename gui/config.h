@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 
+#include "jobs.h"  // TTBuildJobs, MAX_BUILD_JOBS
 #include "platform/types.h"
 
 constexpr int TOOL_NAME_BYTES = 32;

@@ -59,11 +59,11 @@ TEST_F(Batch, HelpListsEveryOptionAndEveryToolType) {
     Outcome r = run({"--help"});
     EXPECT_EQ(r.status, 0);
     for (const char *option : {"--batch", "--list", "--output", "--function", "--stats-only", "--length", "--width",
-                               "--right", "--left", "--set", "--jobs", "--continue", "--help"})
+                               "--right", "--left", "--set", "--continue", "--help"})
         EXPECT_TRUE(contains(r.out, std::string("  ") + option + " ")) << option;
     for (const char *tool : {"SCANNEROUTPUT", "SCANNERNAME", "TARGETFUNCTION", "OUTPUTSUFFIX", "TEMPFILENAME",
                              "LISTFILENAME", "DEFAULTOUTPUT", "HELPVIEWER", "PAGELENGTH", "PAGEWIDTH",
-                             "RIGHTMARGIN", "LEFTMARGIN", "BUILDJOBS"})
+                             "RIGHTMARGIN", "LEFTMARGIN"})
         EXPECT_TRUE(contains(r.out, tool)) << tool;
     EXPECT_EQ(r.err, "");
 }
@@ -106,6 +106,9 @@ TEST_F(Batch, SettingsComeFromTheIconBesideTheProgramAndSetOverridesThem) {
 
 // The build's jobs (--jobs, or BUILDJOBS from --set or the icon) change nothing in the report.
 TEST_F(Batch, EveryNumberOfBuildJobsGivesTheSameReport) {
+    Outcome help = run({"--help"});
+    EXPECT_TRUE(contains(help.out, "  --jobs N ")) << help.out;
+    EXPECT_TRUE(contains(help.out, "BUILDJOBS")) << help.out;
     ASSERT_EQ(runOnExamples({"--output", "one", "--jobs", "1"}).status, 0);
     std::string one = report("one.diagram");
     EXPECT_TRUE(contains(one, "| table_add         |"));

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "platform/dos.h"
 #include "scan_fixture.h"
 
 using testsupport::commandOutput;

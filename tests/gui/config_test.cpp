@@ -8,7 +8,6 @@
 #include "config.h"
 #include "fixture.h"
 #include "input.h"
-#include "jobs.h"
 #include "platform/icon.h"
 #include "questions.h"
 #include "startup.h"

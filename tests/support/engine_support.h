@@ -11,6 +11,7 @@
 
 #include "RMStructs.h"
 #include "jobs.h"
+#include "platform/dos.h"
 #include "platform/headless.h"
 #include "test_support.h"
 
