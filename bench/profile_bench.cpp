@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -16,6 +17,7 @@
 
 #include "CommonFuncs.h"
 #include "RMStructs.h"
+#include "jobs.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "questions.h"
@@ -102,6 +104,7 @@ int main(int argc, char **argv) {
     }
     PlatformInit(argv[0]);
     openWindow();
+    if (const char *jobs = std::getenv("RAMULET_BUILD_JOBS")) TTBuildJobs = std::atoi(jobs);
     std::string work = argv[3], mode = argv[4];
     std::strcpy(scannerOutput, (work + "/scan.out").c_str());
     std::ofstream listFile(work + "/list.rm");

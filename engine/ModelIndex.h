@@ -28,6 +28,8 @@ bool FindSlot(CONST_STRPTR name, LONG *slot);    // first slot of that name, or 
 bool FindDefined(CONST_STRPTR name, LONG below, Function **record);
 // First record of that name in the defined-function list of one slot.
 bool FindDefinedIn(LONG slot, CONST_STRPTR name, Function **record);
+// The last record of the defined-function list of one slot (null when it is empty).
+bool LastDefinedIn(LONG slot, Function **record);
 
 // What the model's writers tell it.
 void EntryWritten(LONG index);                           // SFuncs[index] may have a new Name

@@ -2,6 +2,7 @@
 // table) and the profiling engine's routines.
 #pragma once
 #include <cstdio>
+#include <string>
 
 #include "platform/types.h"
 
@@ -50,6 +51,13 @@ Function *FindFunction(CONST_STRPTR FuncName, Function *searchThis);
 BOOL AddFunction(Module *mptr, CONST_STRPTR fname, Function *fptr);
 void FreeFunctions(Function *fptr);
 void FreeFuncCalls(Function *fptr);
+// Calls lists through their index (callsindex.cpp): FindCall is FindFunction(name,
+// caller->calls); AppendCall links record behind the list's last record (or as its head).
+// A list changes only by records linked at its end, by being detached whole (the diagram) or
+// by being freed; ForgetCallLists, which the model's release routines call, empties the index.
+Function *FindCall(Function *caller, CONST_STRPTR name);
+void AppendCall(Function *caller, Function *record);
+void ForgetCallLists();
 // Keeps a calls list detached by the diagram until FreeModules(Modules): flat-table entries
 // may still point at its names.
 void RetireCalls(Function *list);
@@ -136,6 +144,10 @@ extern STRPTR TTScannerOutput;
 extern char gnCommand[NAME_BUFFER];  // the scanner command of the file being built
 LONG BuildFuncs(STRPTR tempfilename, LONG num_files, STRPTR Listfile, STRPTR scannerName);
 LONG get_names_one_file(STRPTR Srcfilename, STRPTR scanner, FILE *fp_out);
+// The scanner output file of the listed file at position (1 = the first) when the build runs
+// files side by side (jobs.h: BUILDJOBS); its error stream goes to this name plus ".err".
+// Empty when the scratch directory is not safe to use.
+std::string ScannerJobOutput(LONG position);
 
 // ---- Profile run ----
 void setupCatalog();

@@ -1,7 +1,8 @@
 // builder.cpp: the defined-function list builder: runs the definition scanner on every listed
-// source file and gathers what it writes into one defined-functions file.
-#include <algorithm>
+// source file and gathers what it writes into one defined-functions file. The scanner runs go
+// side by side (BUILDJOBS, scanruns.h); what each file gives is shown and written in list order.
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "RMStructs.h"
 #include "modernscan.h"
 #include "platform/dos.h"
+#include "scanruns.h"
 #include "userio.h"
 
 char gnCommand[NAME_BUFFER];
@@ -49,21 +51,58 @@ void writeLine(FILE *out, CONST_STRPTR text, CONST_STRPTR tail) {
     std::fputs(line, out);
 }
 
-// Appends the scanner output's names as the module block of source.
-void copyBlock(FILE *in, CONST_STRPTR source, FILE *out) {
-    writeLine(out, source, ":");
-    char name[NAME_BUFFER];
-    for (;;) {
-        std::fill(std::begin(name), std::end(name), '\0');
-        if (!FGetS(name, NAME_BUFFER, in)) break;
-        writeLine(out, name, "");
+// The rest of a file's step, after its scanner ran: a failure reported, or the module block of
+// source appended to out. Returns 0, or the failure's code.
+LONG finishFile(const ScanOutcome &o, const std::string &line, CONST_STRPTR source, FILE *out) {
+    if (o.rc != 0) {
+        compose(122, line.c_str());
+        TellUser(ErrMsg, Msg(93));
+        RestoreTitle();
+        return o.rc;
     }
+    if (!o.opened) {
+        compose(109, o.outputName.c_str(), static_cast<int>(o.openCode));
+        TellUser(ErrMsg, Msg(97));
+        RestoreTitle();
+        return o.openCode;
+    }
+    writeLine(out, source, ":");
+    for (const std::string &name : o.names) writeLine(out, name.c_str(), "");
     std::fputs(";\n", out);
+    return 0;
 }
 
 bool closeChecked(FILE *file) {
     bool ok = !std::ferror(file);
     return std::fclose(file) == 0 && ok;
+}
+
+// The paths of the first count lines of the list, each trimmed as opening it trims it (so the
+// modules match) and lower-cased; fewer when the list ends first.
+std::vector<std::string> listedPaths(FILE *list, LONG count) {
+    std::vector<std::string> paths;
+    for (LONG i = 0; i < count; ++i) {
+        char path[NAME_BUFFER] = {};
+        if (!FGetS(path, NAME_BUFFER, list)) break;
+        TrimSpaces(path);
+        strlwr(path);
+        paths.emplace_back(path);
+    }
+    return paths;
+}
+
+// The file at index of a build side by side: shown, told and written as the one-at-a-time
+// build does it when the file's turn comes. A file whose command could not name its job's
+// output file (too long, or a quote in the scratch path) takes the one-at-a-time step.
+LONG takeParallel(ParallelScans &scans, size_t index, STRPTR path, STRPTR scanner, FILE *out) {
+    const ParallelScans::File &f = scans.Wait(index);
+    if (!f.fits) return get_names_one_file(path, scanner, out);
+    StringCopy(gnCommand, f.line.c_str());  // it fits: it was composed as gnCommand
+    ShowStatus(gnCommand);
+    std::fwrite(f.outcome.errors.data(), 1, f.outcome.errors.size(), stderr);  // as the scanner wrote it
+    LONG result = finishFile(f.outcome, f.line, f.source.c_str(), out);
+    scans.Done(index);
+    return result;
 }
 }  // namespace
 
@@ -72,28 +111,12 @@ LONG get_names_one_file(STRPTR Srcfilename, STRPTR scanner, FILE *fp_out) {
     scannerOutputName(output);
     std::string line;
     bool fits = composeCommand(scanner, Srcfilename, output, line);
-    LONG rc = -1;  // a refused command counts as one that cannot be started
+    ScanOutcome outcome;  // a refused command counts as one that cannot be started
     if (fits) {
         ShowStatus(gnCommand);
-        rc = System(gnCommand, nullptr);
+        RunScanner(line, output, nullptr, outcome);
     }
-    if (rc != 0) {
-        compose(122, line.c_str());
-        TellUser(ErrMsg, Msg(93));
-        RestoreTitle();
-        return rc;
-    }
-    FILE *in = OpenFile(output, "r");
-    if (!in) {
-        LONG code = IoErr();
-        compose(109, output, static_cast<int>(code));
-        TellUser(ErrMsg, Msg(97));
-        RestoreTitle();
-        return code;
-    }
-    copyBlock(in, Srcfilename, fp_out);
-    std::fclose(in);
-    return 0;
+    return finishFile(outcome, line, Srcfilename, fp_out);
 }
 
 LONG BuildFuncs(STRPTR tempfilename, LONG num_files, STRPTR Listfile, STRPTR scannerName) {
@@ -114,27 +137,35 @@ LONG BuildFuncs(STRPTR tempfilename, LONG num_files, STRPTR Listfile, STRPTR sca
     }
     compose(112, tempfilename);
     ShowStatus(ErrMsg);
+    std::vector<std::string> paths = listedPaths(list, num_files);
+    std::fclose(list);
+    LONG jobs = BuildJobCount(TTBuildJobs, static_cast<LONG>(paths.size()));
+    std::unique_ptr<ParallelScans> parallel;
+    auto command = [scannerName](CONST_STRPTR source, CONST_STRPTR output, std::string &line) {
+        return composeCommand(scannerName, source, output, line);
+    };
+    if (jobs > 1 && ParallelScans::Possible()) parallel = std::make_unique<ParallelScans>(paths, command, jobs);
     LONG result = 0;
     for (LONG i = 1; i <= num_files && result == 0; ++i) {
-        char path[NAME_BUFFER] = {};
-        if (!FGetS(path, NAME_BUFFER, list)) {
-            std::fclose(list);
+        if (static_cast<size_t>(i) > paths.size()) {
+            parallel.reset();
             closeChecked(out);
             compose(116, Listfile, static_cast<int>(num_files));
             TellUser(ErrMsg, Msg(100));
             return 10;
         }
-        TrimSpaces(path);  // trimmed in place as opening it trims it, so the modules match
-        strlwr(path);
+        char path[NAME_BUFFER] = {};
+        StringCopy(path, paths[i - 1].c_str());
         compose(123, path, static_cast<int>(i), static_cast<int>(num_files));
         ShowStatus(ErrMsg);
-        result = get_names_one_file(path, scannerName, out);
+        result = parallel ? takeParallel(*parallel, static_cast<size_t>(i - 1), path, scannerName, out)
+                          : get_names_one_file(path, scannerName, out);
         if (result != 0) {
             compose(111, path);
             TellUser(ErrMsg, Msg(100));
         }
     }
-    std::fclose(list);
+    parallel.reset();  // the jobs still running end before the file is closed
     if (!closeChecked(out) && result == 0) {  // a file that lost names is no build
         compose(107, tempfilename);
         TellUser(ErrMsg, Msg(100));

@@ -267,6 +267,12 @@ bool FindDefinedIn(LONG slot, CONST_STRPTR name, Function **record) {
     return true;
 }
 
+bool LastDefinedIn(LONG slot, Function **record) {
+    if (!modulesLive || slot < 0 || slot >= MAX_MODULES) return false;
+    *record = seenList[slot].empty() ? nullptr : seenList[slot].back().first;
+    return true;
+}
+
 void EntryWritten(LONG index) {
     if (!flatAnswers() || index < 0 || index >= MAX_SFUNCS) return;
     try {

@@ -58,6 +58,31 @@ LONG scanBlank() {
     return -1;
 }
 
+// AddFunction's walk: the first record named name in the list from head, else the last record.
+void walkList(Function *head, CONST_STRPTR name, Function **found, Function **last) {
+    for (Function *f = head; f; f = f->next) {
+        if (sameName(f->name, name)) {
+            *found = f;
+            return;
+        }
+        *last = f;
+    }
+}
+
+// The same answer for a module's own list from the index, without the walk: a list of
+// thousands of functions is read in linear time. False when the index cannot say.
+bool indexedListEnds(Module *mptr, CONST_STRPTR name, Function **found, Function **last) {
+    LONG slot = model_index::SlotOf(mptr);
+    if (!model_index::FindDefinedIn(slot, name, found) || !model_index::LastDefinedIn(slot, last)) return false;
+    if (*found) *last = nullptr;
+    if (model_index::CrossCheck()) {
+        Function *walkedFound = nullptr, *walkedLast = nullptr;
+        walkList(mptr->deffncs, name, &walkedFound, &walkedLast);
+        if (walkedFound != *found || (!walkedFound && walkedLast != *last)) model_index::Mismatch("AddFunction", name);
+    }
+    return true;
+}
+
 // The index's answer when it has one, else the scan's; with the cross-check on, a difference
 // between the two ends the program.
 template <typename T, typename Scan>
@@ -148,13 +173,11 @@ BOOL AddFunction(Module *mptr, CONST_STRPTR fname, Function *fptr) {
     if (!mptr || !fname) return FALSE;
     model_index::Scope scope;
     bool ownList = fptr == mptr->deffncs;
-    Function *last = nullptr;
-    for (Function *f = fptr; f; f = f->next) {
-        if (sameName(f->name, fname)) {
-            ++f->used;
-            return TRUE;
-        }
-        last = f;
+    Function *found = nullptr, *last = nullptr;
+    if (!ownList || !indexedListEnds(mptr, fname, &found, &last)) walkList(fptr, fname, &found, &last);
+    if (found) {
+        ++found->used;
+        return TRUE;
     }
     auto *record = static_cast<Function *>(AllocVec(sizeof(Function), MEMF_SHARED | MEMF_CLEAR));
     if (!record) return FALSE;
@@ -175,6 +198,7 @@ BOOL AddFunction(Module *mptr, CONST_STRPTR fname, Function *fptr) {
 }
 
 void FreeFunctions(Function *fptr) {
+    ForgetCallLists();  // the index must never outlive a record it names
     while (fptr) {
         Function *next = fptr->next;
         FreeFuncCalls(fptr->calls);
@@ -185,6 +209,7 @@ void FreeFunctions(Function *fptr) {
 }
 
 void FreeFuncCalls(Function *fptr) {
+    ForgetCallLists();
     while (fptr) {
         Function *next = fptr->next;
         FreeVec(fptr->name);

@@ -45,9 +45,7 @@ Function *appendCall(CONST_STRPTR name) {
     StringCopy(copy, name);
     rec->name = copy;
     rec->used = 1;
-    Function **link = &CurrentFuncDefn->calls;
-    while (*link) link = &(*link)->next;
-    *link = rec;
+    AppendCall(CurrentFuncDefn, rec);
     return rec;
 }
 }  // namespace
@@ -115,7 +113,7 @@ void AddCalledFunc(STRPTR ttext) {
     if (!CurrentFuncDefn) return;  // a module without functions has no current function
     // ChkFuncList and IncrementUsedCount over the module's list, in one look at the index.
     if (Function *callee = FindDefinedFunction(CurrentModule, name)) ++callee->used;
-    if (Function *known = FindFunction(name, CurrentFuncDefn->calls)) {
+    if (Function *known = FindCall(CurrentFuncDefn, name)) {
         ++known->used;
         std::fprintf(stderr, "   CALL:  %s()\n", name);
         return;

@@ -14,6 +14,7 @@
 #include "config.h"
 #include "filelist.h"
 #include "input.h"
+#include "jobs.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "questions.h"
@@ -56,6 +57,12 @@ bool isNumber(const std::string &s) {
     return true;
 }
 
+// --jobs N: a whole number from 0 to MAX_BUILD_JOBS, in digits only.
+bool isJobCount(const std::string &s) {
+    if (s.empty() || s.size() > 4 || s.find_first_not_of("0123456789") != std::string::npos) return false;
+    return std::stoi(s) <= MAX_BUILD_JOBS;
+}
+
 bool takeValue(int argc, char **argv, int &i, std::string &value) {
     if (i + 1 >= argc) return fail(std::string(argv[i]) + " needs a value");
     value = argv[++i];
@@ -78,6 +85,14 @@ bool parseOption(int argc, char **argv, int &i, BatchOptions &o) {
         std::string value;
         if (!takeValue(argc, argv, i, value)) return false;
         o.settings.push_back(value);
+        return true;
+    }
+    if (arg == "--jobs") {  // BUILDJOBS for this run, as --set BUILDJOBS=N would give it
+        std::string value;
+        if (!takeValue(argc, argv, i, value)) return false;
+        if (!isJobCount(value))
+            return fail("--jobs needs a whole number from 0 to " + std::to_string(MAX_BUILD_JOBS) + ", not '" + value + "'");
+        o.settings.push_back(std::string(BuildJobsTool) + "=" + value);
         return true;
     }
     for (NumberOption &n : o.numbers)
@@ -111,6 +126,7 @@ bool knownToolType(const std::string &setting) {
     size_t eq = setting.find('=');
     if (eq == std::string::npos || eq == 0) return fail("--set needs TOOLTYPE=VALUE, not '" + setting + "'");
     std::string name = setting.substr(0, eq);
+    if (strcasecmp(BuildJobsTool, name.c_str()) == 0) return true;
     for (STRPTR known : ToolTypeNames())
         if (strcasecmp(known, name.c_str()) == 0) return true;
     return fail("--set: '" + name + "' is none of the thirteen tool types");
@@ -211,6 +227,10 @@ void PrintBatchUsage() {
         "                       TEMPFILENAME LISTFILENAME DEFAULTOUTPUT HELPVIEWER\n"
         "                       PAGELENGTH PAGEWIDTH RIGHTMARGIN LEFTMARGIN CRULES\n"
         "  --continue           answer CONTINUE to \"Should I Continue?\" (default ABORT)\n"
+        "  --jobs N             run at most N scanner processes at once while building,\n"
+        "                       0 to 64: the tool type BUILDJOBS for this run (--set\n"
+        "                       BUILDJOBS=N says the same); 0, the default, one per\n"
+        "                       processor; 1 one file after the other\n"
         "  --help               show this help\n"
         "\n"
         "Exit status: 0 when the report was written and no requester reported a problem,\n"

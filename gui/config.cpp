@@ -2,10 +2,14 @@
 // writing them back to the icon; the About requester and the version string.
 #include "config.h"
 
+#include <strings.h>
+
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "CommonFuncs.h"
+#include "jobs.h"
 #include "platform/dos.h"
 #include "platform/icon.h"
 #include "modernscan.h"
@@ -37,6 +41,7 @@ char ta[TOOL_SLOTS][TOOL_ENTRY_BYTES];
 [[gnu::used]] extern const char VersionString[] = "$VER: Ramulet 2.0 (20.12.2026)";
 CONST_STRPTR const AuthorName = "the Ramulet authors";
 CONST_STRPTR const AuthorContact = "the project's issue tracker";
+CONST_STRPTR const BuildJobsTool = "BUILDJOBS";
 
 namespace {
 // The built-in texts of the default buffers.
@@ -75,6 +80,18 @@ CONST_STRPTR fieldOr(int gadget, CONST_STRPTR setting) {
     return StringLength(text) > 0 ? text : setting;
 }
 
+// An icon entry "BUILDJOBS" or "BUILDJOBS=...", the name matched ignoring case.
+bool namesBuildJobs(CONST_STRPTR entry) {
+    size_t n = std::strlen(BuildJobsTool);
+    return strncasecmp(entry, BuildJobsTool, n) == 0 && (entry[n] == '\0' || entry[n] == '=');
+}
+
+// BUILDJOBS as the icon gives it; a number outside 0 to MAX_BUILD_JOBS gives the default.
+LONG buildJobsSetting(STRPTR *toolptr) {
+    LONG jobs = GetToolInt(toolptr, BuildJobsTool, DefBuildJobs);
+    return jobs >= 0 && jobs <= MAX_BUILD_JOBS ? jobs : DefBuildJobs;
+}
+
 void composeEntries() {
     MakeToolStr(ta[0], _TargetFunction, fieldOr(GD_FunctionStr, TTTargetFunction), TARGET_SETTING_BYTES);
     MakeToolStr(ta[1], _OutputSuffix, TTOutputSuffix, SUFFIX_SETTING_BYTES);
@@ -97,7 +114,7 @@ void replaceToolTypes(DiskObject *icon) {
     for (auto &slot : ta) tools.push_back(slot);
     LONG count = 0;
     for (STRPTR *t = icon->do_ToolTypes; t && *t; ++t, ++count)
-        if (count >= TOOL_SLOTS) tools.push_back(*t);
+        if (count >= TOOL_SLOTS || namesBuildJobs(*t)) tools.push_back(*t);  // BUILDJOBS: no slot, kept
     tools.push_back(nullptr);
     iconToolTypes.swap(tools);
     icon->do_ToolTypes = iconToolTypes.data();
@@ -123,6 +140,7 @@ APTR processToolTypes(STRPTR *toolptr) {
     TTListFileName = DefListFileName;
     TTDefaultOutput = textSetting(toolptr, _DefaultOutput, DefDefaultOutput);
     TTHelpViewer = textSetting(toolptr, _HelpViewer, DefHelpViewer);
+    TTBuildJobs = buildJobsSetting(toolptr);
     TTPageLength = GetToolInt(toolptr, _PageLength, DefPageLength);
     TTPageWidth = GetToolInt(toolptr, _PageWidth, DefPageWidth);
     TTRightMargin = GetToolInt(toolptr, _RightMargin, DefRightMargin);
@@ -170,6 +188,7 @@ void ResetSettings() {
     TTListFileName = DefListFileName;
     TTDefaultOutput = DefDefaultOutput;
     TTHelpViewer = DefHelpViewer;
+    TTBuildJobs = DefBuildJobs;
     TTPageLength = DefPageLength;
     TTPageWidth = DefPageWidth;
     TTRightMargin = DefRightMargin;

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 
+#include "jobs.h"  // TTBuildJobs, MAX_BUILD_JOBS
 #include "platform/types.h"
 
 constexpr int TOOL_NAME_BYTES = 32;
@@ -32,6 +33,12 @@ extern const LONG DefPageLength, DefPageWidth, DefRightMargin, DefLeftMargin;
 extern STRPTR TTScannerOutput, TTScannerName, TTTargetFunction, TTOutputSuffix, TTTempFileName,
     TTListFileName, TTDefaultOutput, TTHelpViewer;
 extern LONG TTPageLength, TTPageWidth, TTRightMargin, TTLeftMargin;
+
+// BUILDJOBS, a setting beyond the twelve slots: how many scanner runs a build starts side by
+// side (TTBuildJobs, engine/jobs.h); 0, the default, one per processor; 1 one after the other.
+// Read from the icon like the others; an icon entry of it is kept when the icon is written.
+extern CONST_STRPTR const BuildJobsTool;
+constexpr LONG DefBuildJobs = 0;
 
 // The entries written back to the icon.
 extern char ta[TOOL_SLOTS][TOOL_ENTRY_BYTES];

@@ -15,10 +15,13 @@
 #include <ctime>
 #include <map>
 
+#include "children.h"
+#include "intuition.h"
+
 extern char **environ;
 
 namespace {
-LONG lastError = 0;
+thread_local LONG lastError = 0;
 bool delayEnabled = true;
 std::string programName;      // argv[0] as started
 std::string programDirectory;  // where the executable lives
@@ -118,6 +121,11 @@ std::string ScratchDirectory() {
     std::string dir = base + "/ramulet-" + std::to_string(geteuid());
     if (!exists(dir)) mkdir(dir.c_str(), 0700);
     return isSafeScratch(dir) ? dir : std::string();
+}
+
+std::string RunScratchName(const std::string &name) {
+    std::string dir = ScratchDirectory();
+    return dir.empty() ? dir : dir + "/" + std::to_string(getpid()) + "-" + name;
 }
 
 std::string ResolvePath(const char *path, bool forWriting) {
@@ -358,9 +366,24 @@ std::string findProgram(const std::string &name) {
     }
     return {};
 }
+
+// Waits for a started child: it leaves the record of running commands before it is reaped,
+// so that a signal handler never signals a process id the system may have reused.
+int waitForChild(pid_t pid) {
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {}
+    ForgetRunningCommand(pid);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    // posix_spawn itself reports a program that cannot be executed, so every exit code,
+    // 127 included, is the command's own.
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
 }  // namespace
 
-LONG System(CONST_STRPTR command, const struct TagItem *) {
+LONG System(CONST_STRPTR command, const struct TagItem *tags) {
     std::vector<std::string> words = SplitCommandLine(command);
     if (words.empty()) return -1;
     if (strcasecmp(words[0].c_str(), "Delete") == 0) {
@@ -372,16 +395,19 @@ LONG System(CONST_STRPTR command, const struct TagItem *) {
     std::vector<char *> argv;
     for (auto &w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    const TagItem *error = FindTagItem(SYS_Error, tags);
+    std::string errorPath = error && error->ti_Data ? ResolvePath(reinterpret_cast<const char *>(error->ti_Data), true) : "";
+    if (!errorPath.empty())
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     std::fflush(nullptr);
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
-    // posix_spawn itself reports a program that cannot be executed, so every exit code,
-    // 127 included, is the command's own.
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+    int started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (started != 0) return -1;
+    RecordRunningCommand(pid);
+    return waitForChild(pid);
 }
 
 bool IsInteractive(FILE *stream) { return stream && isatty(fileno(stream)) == 1; }

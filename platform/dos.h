@@ -6,7 +6,8 @@
 
 #include "types.h"
 
-// Error codes as the original system numbers them (IoErr).
+// Error codes as the original system numbers them (IoErr). Each thread has its own IoErr, as
+// each process has on the original system.
 constexpr LONG ERROR_NO_FREE_STORE = 103;
 constexpr LONG ERROR_OBJECT_IN_USE = 202;
 constexpr LONG ERROR_OBJECT_NOT_FOUND = 205;
@@ -27,6 +28,10 @@ LONG IoErrFromErrno(int err, bool writing);
 // and a path that does not exist as written is looked up again ignoring letter case.
 std::string ResolvePath(const char *path, bool forWriting);
 std::string ScratchDirectory();  // the private per-user directory behind T: and RAM:
+// The path of a scratch file of this run only: name in the scratch directory, behind this
+// process's number, so that runs sharing the directory never share the file. Empty when the
+// scratch directory is not safe to use.
+std::string RunScratchName(const std::string &name);
 
 // fopen with the platform's paths; sets IoErr on failure (never leaves it 0).
 FILE *Fopen(const char *name, const char *mode);
@@ -53,7 +58,11 @@ BPTR CurrentDir(BPTR lock);  // makes lock the current directory; returns the pr
 
 // Runs a command line synchronously without a shell: words split at blanks, double quotes
 // group. "Delete NAME QUIET" is done in-process. Returns the command's return code, or -1
-// when it cannot be started.
+// when it cannot be started. Safe to call from several threads at once; each running
+// command is in the record of children.h. Tags: SYS_Error, a path (BPTR): the command's
+// error stream goes to that file, created or emptied, instead of the program's.
+constexpr ULONG SYS_Dummy = 0x80000000u + 32;
+constexpr ULONG SYS_Error = SYS_Dummy + 10;
 LONG System(CONST_STRPTR command, const struct TagItem *tags);
 // Splits a command line as System does (exposed for tests).
 std::vector<std::string> SplitCommandLine(const char *command);

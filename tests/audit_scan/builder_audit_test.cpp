@@ -1,6 +1,6 @@
 // builder_audit_test.cpp: the defined-functions file that the list builder gathers from the
 // real RMDefScanner, and a profile's call scan reading it back, on texts where the two
-// scanners' rules differ.
+// scanners' rules differ; each case with the files built one after the other and side by side.
 #include "audit_fixture.h"
 
 class BuilderAudit : public AuditTest {
@@ -19,7 +19,15 @@ protected:
     std::string funcs;
 };
 
-TEST_F(BuilderAudit, BlocksOfTwoFilesAndOfAFileWithoutDefinitions) {
+// The cases below, under each BUILDJOBS setting of kBuildJobSettings.
+class BuilderAuditJobs : public BuilderAudit, public testing::WithParamInterface<LONG> {
+protected:
+    testsupport::BuildJobsSetting jobs{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Jobs, BuilderAuditJobs, testing::ValuesIn(testsupport::kBuildJobSettings));
+
+TEST_P(BuilderAuditJobs, BlocksOfTwoFilesAndOfAFileWithoutDefinitions) {
     std::string a = writeFile("a.c", "int main(void)\n{\n}\nstatic char *foo(int x)\n{\n}\n");
     std::string b = writeFile("b.c", "void bar(void)\n{\n}\n");
     std::string c = writeFile("c.c", "int x;\n");
@@ -30,7 +38,7 @@ TEST_F(BuilderAudit, BlocksOfTwoFilesAndOfAFileWithoutDefinitions) {
 
 // RMDefScanner lists a variadic function, which the call scan does not recognise: its body is
 // outside any function there. A macro header with a plain parameter list is one to both.
-TEST_F(BuilderAudit, ScannersThatDisagree) {
+TEST_P(BuilderAuditJobs, ScannersThatDisagree) {
     std::string a = writeFile("a.c",
                               "int v(const char *fmt, ...)\n{\n    w();\n}\n"
                               "DEFINE(x)\n{\n    y();\n}\n"
@@ -50,15 +58,16 @@ TEST_F(BuilderAudit, ScannersThatDisagree) {
     EXPECT_EQ(usedOf("main"), 1);
 }
 
-// A scanner run that fails (its source cannot be opened): message 122 with the command, then
-// message 111; the result is the scanner's, and the earlier block is kept.
-TEST_F(BuilderAudit, FailedScannerRun) {
+// A scanner run that fails (its source cannot be opened): message 122 with the command (which
+// names path("scan.out") when the files are built one after the other), then message 111; the
+// result is the scanner's, and the earlier block is kept.
+TEST_P(BuilderAuditJobs, FailedScannerRun) {
     std::string a = writeFile("a.c", "int f(void)\n{\n}\n");
     std::string missing = path("missing.c");
     LONG result = build({a, missing}, 2);
     EXPECT_NE(result, 0);
     EXPECT_EQ(readFile(funcs), "\n" + a + ":\nf;\n");
-    std::string command = std::string(SCANNER_PATH) + " " + missing + " " + path("scan.out");
+    std::string command = std::string(SCANNER_PATH) + " " + missing + " " + testsupport::commandOutput(2, 2);
     ASSERT_EQ(requesters().size(), 2u);
     EXPECT_EQ(requesters()[0].title, "Invalid ToolType?");
     EXPECT_EQ(requesters()[0].body, command + "\n could NOT be run by the System,\ncheck your spelling!");
@@ -68,7 +77,7 @@ TEST_F(BuilderAudit, FailedScannerRun) {
 
 // A small program of every feature, built and scanned: directives, a typedef block, braces
 // in bodies, a return type on its own line, nested calls and a macro call.
-TEST_F(BuilderAudit, SmallProgramEndToEnd) {
+TEST_P(BuilderAuditJobs, SmallProgramEndToEnd) {
     std::string a = writeFile("util.c",
                               "/* util.c: helpers */\n"
                               "#include <stdio.h>\n"

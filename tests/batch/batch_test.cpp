@@ -126,6 +126,26 @@ TEST_F(Batch, SettingsComeFromTheIconBesideTheProgramAndSetOverridesThem) {
     EXPECT_EQ(readFile(dir / "bin" / "Ramulet.info"), "OUTPUTSUFFIX=.rep\nDEFAULTOUTPUT=fromicon\n");  // never written
 }
 
+// The build's jobs (--jobs, or BUILDJOBS from --set or the icon) change nothing in the report.
+TEST_F(Batch, EveryNumberOfBuildJobsGivesTheSameReport) {
+    Outcome help = run({"--help"});
+    EXPECT_TRUE(contains(help.out, "  --jobs N ")) << help.out;
+    EXPECT_TRUE(contains(help.out, "BUILDJOBS")) << help.out;
+    ASSERT_EQ(runOnExamples({"--output", "one", "--jobs", "1"}).status, 0);
+    std::string one = report("one.diagram");
+    EXPECT_TRUE(contains(one, "| table_add         |"));
+    for (std::vector<std::string> options : {std::vector<std::string>{"--jobs", "3"}, {"--jobs", "0"}, {},
+                                             {"--set", "BUILDJOBS=2"}, {"--jobs", "1", "--set", "buildjobs=64"}}) {
+        options.insert(options.begin(), {"--output", "many"});
+        Outcome r = runOnExamples(options);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(report("many.diagram"), one) << options.back();
+    }
+    std::ofstream(dir / "bin" / "Ramulet.info") << "BUILDJOBS=2\n";
+    EXPECT_EQ(runOnExamples({"--output", "icon"}).status, 0);
+    EXPECT_EQ(report("icon.diagram"), one);
+}
+
 TEST_F(Batch, AListFileIsLoadedFirstAndBecomesTheListFile) {
     write("mine.rm", "wordfreq.c\ntable.c\n");
     Outcome r = run({"--batch", "--list", "mine.rm", "--output", "two", "words.c"});
@@ -181,6 +201,10 @@ TEST_F(Batch, AStartUpProblemGivesExitStatus20AndSaysWhy) {
         {{"--batch", "--rules", "fancy"}, "--rules needs classic or modern, not 'fancy'"},
         {{"--batch", "--rules"}, "--rules needs a value"},
         {{"--batch", "--set", "nonsense"}, "--set needs TOOLTYPE=VALUE"},
+        {{"--batch", "--jobs", "65"}, "--jobs needs a whole number from 0 to 64, not '65'"},
+        {{"--batch", "--jobs", "-1"}, "--jobs needs a whole number from 0 to 64, not '-1'"},
+        {{"--batch", "--jobs", "two"}, "--jobs needs a whole number from 0 to 64, not 'two'"},
+        {{"--batch", "--jobs"}, "--jobs needs a value"},
         {{"--batch", "--stats-only", "--function", "f"}, "exclude each other"},
         {{"--batch", std::string(600, 'p') + ".c"}, "longer than 511 characters"},
     };

@@ -267,7 +267,7 @@ void Sequence::diagram() {
 // Writes the tables the way tests and tools do, without telling the model.
 void Sequence::directWrite() {
     std::vector<std::string> &names = ownedNames();
-    switch (below(5)) {
+    switch (below(6)) {
     case 0: {  // one entry renamed, emptied or filled
         LONG i = chance(80) ? below(48) : below(MAX_SFUNCS);
         SFuncs[i].Name = chance(25) ? nullptr : names[below(static_cast<int>(names.size()))].data();
@@ -290,6 +290,18 @@ void Sequence::directWrite() {
         while (*tail) tail = &(*tail)->next;
         *tail = record;
         log.push_back("append " + std::string(record->name) + " to slot " + std::to_string(slot));
+        break;
+    }
+    case 5: {  // a call appended by hand to a function's calls list
+        Function *caller = someDefined();
+        if (!caller) return;
+        auto *record = static_cast<Function *>(AllocVec(sizeof(Function), MEMF_CLEAR));
+        record->name = heapCopy(function());
+        record->used = 1;
+        Function **tail = &caller->calls;
+        while (*tail) tail = &(*tail)->next;
+        *tail = record;
+        log.push_back("call " + std::string(record->name) + " appended to " + (caller->name ? caller->name : "(null)"));
         break;
     }
     case 3: {  // a slot named by hand, maybe behind a gap
@@ -407,9 +419,13 @@ bool Sequence::check() {
         if (FindCurrentModule(name) != ref::module(name)) return fail("FindCurrentModule", name);
         if (SearchModules(name) != ref::defined(name, ref::modCnt())) return fail("SearchModules", name);
         if (SearchAllModules(name) != ref::defined(name, MAX_MODULES)) return fail("SearchAllModules", name);
-        for (LONG s = 0; s <= slots && s < MAX_MODULES; ++s)
+        for (LONG s = 0; s <= slots && s < MAX_MODULES; ++s) {
             if (FindDefinedFunction(&Modules[s], name) != ref::inList(name, Modules[s].deffncs))
                 return fail("FindDefinedFunction slot " + std::to_string(s), name);
+            for (Function *f = Modules[s].deffncs; f; f = f->next)
+                if (FindCall(f, name) != ref::inList(name, f->calls))
+                    return fail("FindCall in the calls of " + std::string(f->name ? f->name : "(null)"), name);
+        }
         if (frozen) continue;  // the names of the flat table are released: nothing may read them
         LONG i = ref::entry(name);
         if (FindFuncEntry(name) != (i < 0 ? nullptr : &SFuncs[i])) return fail("FindFuncEntry", name);

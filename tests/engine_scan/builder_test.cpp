@@ -1,9 +1,17 @@
 // builder_test.cpp: the defined-function list builder, running the real definition scanner on
 // small source files and checking the defined-functions file, the titles and the requesters.
+// Every case runs with the files built one after the other and side by side (BUILDJOBS): the
+// file, the messages and the result are the same; only the output file a command names is
+// the job's own when the files run side by side.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <filesystem>
 
 #include "modernscan.h"
 #include "scan_fixture.h"
+
+using testsupport::commandOutput;
 
 class BuilderTest : public ScanTest {
 protected:
@@ -25,8 +33,30 @@ protected:
         const auto &t = Headless().titles;
         return std::find(t.begin(), t.end(), title.substr(0, 79)) != t.end();
     }
+    // The progress titles ("...: i of n files"), in the order shown.
+    static std::vector<std::string> progressTitles() {
+        std::vector<std::string> shown;
+        for (const std::string &t : Headless().titles)
+            if (t.size() > 6 && t.compare(t.size() - 6, 6, " files") == 0) shown.push_back(t);
+        return shown;
+    }
+    // The command of the listed file at position in a build of files files.
+    static std::string command(const std::string &scanner, const std::string &source, LONG position, LONG files) {
+        return scanner + " " + source + " " + commandOutput(position, files);
+    }
+    static std::string notRun(const std::string &command) {
+        return command + "\n could NOT be run by the System,\ncheck your spelling!";
+    }
     std::string funcs;
 };
+
+// The cases below, under each BUILDJOBS setting of kBuildJobSettings.
+class BuilderJobs : public BuilderTest, public testing::WithParamInterface<LONG> {
+protected:
+    testsupport::BuildJobsSetting jobs{GetParam()};
+};
+
+INSTANTIATE_TEST_SUITE_P(Jobs, BuilderJobs, testing::ValuesIn(testsupport::kBuildJobSettings));
 
 namespace {
 const char *const twoDefinitions =
@@ -34,14 +64,14 @@ const char *const twoDefinitions =
     "static char *dupstr(const char *s)\n{\n    return 0;\n}\n";
 }
 
-TEST_F(BuilderTest, NoFilesGiveAnEmptyFile) {
+TEST_P(BuilderJobs, NoFilesGiveAnEmptyFile) {
     EXPECT_EQ(build({}, 0), 0);
     EXPECT_TRUE(exists(funcs));
     EXPECT_EQ(readFile(funcs), "");
     EXPECT_TRUE(requesters().empty());
 }
 
-TEST_F(BuilderTest, BlocksOfEveryFile) {
+TEST_P(BuilderJobs, BlocksOfEveryFile) {
     std::string a = writeFile("a.c", twoDefinitions);
     std::string b = writeFile("b.c", "int x;\n");
     std::string c = writeFile("c.c", "void bar(void)\n{\n}\n");
@@ -49,7 +79,9 @@ TEST_F(BuilderTest, BlocksOfEveryFile) {
     EXPECT_EQ(readFile(funcs), "\n" + a + ":\nmain\ndupstr;\n\n" + b + ":;\n\n" + c + ":\nbar;\n");
     EXPECT_TRUE(titled("Creating " + funcs + "..."));
     EXPECT_TRUE(titled(b + ":   2 of   3 files"));
-    EXPECT_TRUE(titled(std::string(SCANNER_PATH) + " " + c + " " + TTScannerOutput));
+    EXPECT_TRUE(titled(command(SCANNER_PATH, c, 3, 3)));
+    EXPECT_EQ(progressTitles(), (std::vector<std::string>{a + ":   1 of   3 files", b + ":   2 of   3 files",
+                                                          c + ":   3 of   3 files"}));
     EXPECT_EQ(Headless().titles.back(), "Ramulet");
     EXPECT_TRUE(requesters().empty());
 }
@@ -68,7 +100,7 @@ TEST_F(BuilderTest, TheModernRulesArePassedToTheScanner) {
     }
 }
 
-TEST_F(BuilderTest, CapitalsAreLowerCasedEverywhere) {
+TEST_P(BuilderJobs, CapitalsAreLowerCasedEverywhere) {
     std::string lower = writeFile("caps.c", twoDefinitions);
     std::string typed = path("CAPS.C");
     EXPECT_EQ(build({typed}, 1), 0);
@@ -77,19 +109,19 @@ TEST_F(BuilderTest, CapitalsAreLowerCasedEverywhere) {
     EXPECT_TRUE(titled(lower + ":   1 of   1 files"));
 }
 
-TEST_F(BuilderTest, TrailingBlanksAreTrimmedAsOpeningTrimsThem) {
+TEST_P(BuilderJobs, TrailingBlanksAreTrimmedAsOpeningTrimsThem) {
     std::string a = writeFile("a.c", twoDefinitions);
     EXPECT_EQ(build({a + "  \t"}, 1), 0);
     EXPECT_EQ(readFile(funcs), "\n" + a + ":\nmain\ndupstr;\n");
 }
 
-TEST_F(BuilderTest, BlankInAPathIsKeptInOneWord) {
+TEST_P(BuilderJobs, BlankInAPathIsKeptInOneWord) {
     std::string a = writeFile("my file.c", "int main(void)\n{\n}\n");
     EXPECT_EQ(build({a}, 1), 0);
     EXPECT_EQ(readFile(funcs), "\n" + a + ":\nmain;\n");
 }
 
-TEST_F(BuilderTest, ListShorterThanTheCount) {
+TEST_P(BuilderJobs, ListShorterThanTheCount) {
     std::string a = writeFile("a.c", "int f(void)\n{\n}\n");
     std::string b = writeFile("b.c", "int g(void)\n{\n}\n");
     std::string c = writeFile("c.c", "int h(void)\n{\n}\n");
@@ -100,7 +132,7 @@ TEST_F(BuilderTest, ListShorterThanTheCount) {
     EXPECT_EQ(requesters()[0].body, list + " missing an entry (S/B 4 entries)!");
 }
 
-TEST_F(BuilderTest, ScannerThatNamesNoProgram) {
+TEST_P(BuilderJobs, ScannerThatNamesNoProgram) {
     std::string a = writeFile("a.c", "int f(void)\n{\n}\n");
     EXPECT_EQ(build({a}, 1, "NoSuchScanner"), -1);
     ASSERT_EQ(requesters().size(), 2u);
@@ -112,18 +144,20 @@ TEST_F(BuilderTest, ScannerThatNamesNoProgram) {
     EXPECT_EQ(readFile(funcs), "");
 }
 
-TEST_F(BuilderTest, FailedFileKeepsTheEarlierBlocks) {
+TEST_P(BuilderJobs, FailedFileKeepsTheEarlierBlocks) {
     std::string a = writeFile("a.c", "int f(void)\n{\n}\n");
     std::string missing = path("missing.c");
     std::string c = writeFile("c.c", "int h(void)\n{\n}\n");
     EXPECT_EQ(build({a, missing, c}, 3), 205);  // the scanner's own result: the file is not found
     EXPECT_EQ(readFile(funcs), "\n" + a + ":\nf;\n");
     ASSERT_EQ(requesters().size(), 2u);
+    EXPECT_EQ(requesters()[0].body, notRun(command(SCANNER_PATH, missing, 2, 3)));
     EXPECT_EQ(requesters()[1].body, "Cannot process " + missing);
+    EXPECT_EQ(progressTitles(), (std::vector<std::string>{a + ":   1 of   3 files", missing + ":   2 of   3 files"}));
     EXPECT_EQ(Headless().titles.back(), "Ramulet");
 }
 
-TEST_F(BuilderTest, CommandTooLongForItsBufferIsRefused) {
+TEST_P(BuilderJobs, CommandTooLongForItsBufferIsRefused) {
     std::string name = rep(470, 'p') + ".c";
     std::string a = writeFile(name, "int f(void)\n{\n}\n");
     ASSERT_LT(a.size(), 512u);
@@ -136,7 +170,7 @@ TEST_F(BuilderTest, CommandTooLongForItsBufferIsRefused) {
     EXPECT_FALSE(exists(TTScannerOutput));  // nothing was run
 }
 
-TEST_F(BuilderTest, QuoteThatWouldRegroupTheWordsIsRefused) {
+TEST_P(BuilderJobs, QuoteThatWouldRegroupTheWordsIsRefused) {
     for (std::string typed : {std::string("\"q.c"), path("a \"b.c")}) {
         SCOPED_TRACE(typed);
         Headless().reset();
@@ -147,7 +181,7 @@ TEST_F(BuilderTest, QuoteThatWouldRegroupTheWordsIsRefused) {
     }
 }
 
-TEST_F(BuilderTest, ScannerOutputThatCannotBeOpened) {
+TEST_P(BuilderJobs, ScannerOutputThatCannotBeOpened) {
     std::string a = writeFile("a.c", "int f(void)\n{\n}\n");
     EXPECT_EQ(build({a}, 1, "true"), 205);  // runs, but writes no output file
     ASSERT_EQ(requesters().size(), 2u);
@@ -157,7 +191,7 @@ TEST_F(BuilderTest, ScannerOutputThatCannotBeOpened) {
     EXPECT_EQ(requesters()[1].body, "Cannot process " + a);
 }
 
-TEST_F(BuilderTest, FilesThatCannotBeOpened) {
+TEST_P(BuilderJobs, FilesThatCannotBeOpened) {
     std::string temp = path("nodir/funcs.txt");
     EXPECT_NE(build({}, 0, SCANNER_PATH, temp), 0);
     EXPECT_EQ(Headless().titles.back(), "Could NOT open " + temp + " for writing!");
@@ -171,7 +205,7 @@ TEST_F(BuilderTest, FilesThatCannotBeOpened) {
     EXPECT_EQ(readFile(good), "");  // created, then closed again
 }
 
-TEST_F(BuilderTest, WriteFailureIsNoBuild) {
+TEST_P(BuilderJobs, WriteFailureIsNoBuild) {
     std::string a = writeFile("a.c", "int f(void)\n{\n}\n");
     EXPECT_EQ(build({a}, 1, SCANNER_PATH, "/dev/full"), -1);
     ASSERT_EQ(requesters().size(), 1u);
@@ -179,9 +213,188 @@ TEST_F(BuilderTest, WriteFailureIsNoBuild) {
     EXPECT_EQ(requesters()[0].body, "Could NOT open /dev/full for writing!");
 }
 
-TEST_F(BuilderTest, PercentSignsAreWrittenUnchanged) {
+TEST_P(BuilderJobs, PercentSignsAreWrittenUnchanged) {
     std::string a = writeFile("100%s.c", "int f(void)\n{\n}\n");
     EXPECT_EQ(build({a}, 1), 0);
     EXPECT_EQ(readFile(funcs), "\n" + a + ":\nf;\n");
     EXPECT_TRUE(titled(a + ":   1 of   1 files"));
+}
+
+TEST_P(BuilderJobs, OutputThatCannotBeOpenedStopsAtTheFirstFile) {
+    std::string a = writeFile("a.c", "int f(void)\n{\n}\n");
+    std::string b = writeFile("b.c", "int g(void)\n{\n}\n");
+    EXPECT_EQ(build({a, b}, 2, "true"), 205);  // runs, but writes no output file
+    EXPECT_EQ(readFile(funcs), "");
+    ASSERT_EQ(requesters().size(), 2u);
+    EXPECT_EQ(requesters()[0].title, "Out of Memory??");
+    EXPECT_EQ(requesters()[0].body,
+              "get_names_one_file():\n\n" + commandOutput(1, 2) + "\n  did NOT open (ERROR = 205)!");
+    EXPECT_EQ(requesters()[1].body, "Cannot process " + a);
+}
+
+// The seventh of twelve files cannot be scanned: the six blocks before it are kept, the
+// messages name it, and no later file is shown or written, however far the jobs had got.
+TEST_P(BuilderJobs, FailureInTheMiddleOfAListKeepsTheBlocksBeforeIt) {
+    std::vector<std::string> lines;
+    std::string expected;
+    for (int i = 1; i <= 12; ++i) {
+        std::string name = "f" + std::to_string(i);
+        if (i == 7) {
+            lines.push_back(path("missing.c"));
+            continue;
+        }
+        lines.push_back(writeFile(name + ".c", "int " + name + "(void)\n{\n}\n"));
+        if (i < 7) expected += "\n" + lines.back() + ":\n" + name + ";\n";
+    }
+    EXPECT_EQ(build(lines, 12), 205);
+    EXPECT_EQ(readFile(funcs), expected);
+    ASSERT_EQ(requesters().size(), 2u);
+    EXPECT_EQ(requesters()[0].title, "Invalid ToolType?");
+    EXPECT_EQ(requesters()[0].body, notRun(command(SCANNER_PATH, lines[6], 7, 12)));
+    EXPECT_EQ(requesters()[1].body, "Cannot process " + lines[6]);
+    std::vector<std::string> progress = progressTitles();
+    ASSERT_EQ(progress.size(), 7u);
+    for (size_t i = 0; i < progress.size(); ++i)
+        EXPECT_EQ(progress[i], (lines[i] + ":" + std::string(i < 9 ? "   " : "  ") + std::to_string(i + 1) +
+                                " of  12 files").substr(0, 79));
+    EXPECT_EQ(err, "Could NOT open " + lines[6] + " for reading!");  // the scanner's own message
+}
+
+// A scanner of the user's own (SCANNERNAME): a script that takes every "def NAME" line of its
+// source and says on its error stream which file it reads. Its messages come in list order,
+// and a path with shell characters is one word, as the one-at-a-time build gives it.
+TEST_P(BuilderJobs, OwnScannerProgram) {
+    std::string scanner = writeFile("myscanner",
+                                    "#!/bin/sh\n"
+                                    "echo \"scanning $1\" >&2\n"
+                                    "[ -r \"$1\" ] || exit 7\n"
+                                    "sed -n 's/^def //p' \"$1\" > \"$2\"\n");
+    chmod(scanner.c_str(), 0755);
+    std::string a = writeFile("a.c", "def one\ndef two\n");
+    std::string b = writeFile("b;touch made.c", "def three\n");
+    std::string c = writeFile("c.c", "nothing\n");
+    std::string d = writeFile("d.c", "def four\n");
+    EXPECT_EQ(build({a, b, c, d}, 4, scanner), 0);
+    EXPECT_EQ(readFile(funcs), "\n" + a + ":\none\ntwo;\n\n" + b + ":\nthree;\n\n" + c + ":;\n\n" + d + ":\nfour;\n");
+    EXPECT_EQ(err, "scanning " + a + "\nscanning " + b + "\nscanning " + c + "\nscanning " + d + "\n");
+    EXPECT_FALSE(exists(path("made")));
+    EXPECT_TRUE(requesters().empty());
+
+    Headless().reset();
+    std::string missing = path("gone.c");
+    EXPECT_EQ(build({a, missing, c}, 3, scanner), 7);  // the script's own result
+    EXPECT_EQ(readFile(funcs), "\n" + a + ":\none\ntwo;\n");
+    EXPECT_EQ(err, "scanning " + a + "\nscanning " + missing + "\n");
+    ASSERT_EQ(requesters().size(), 2u);
+    EXPECT_EQ(requesters()[0].body, notRun(command(scanner, missing, 2, 3)));
+}
+
+// A build side by side leaves none of its scratch files behind.
+TEST_P(BuilderJobs, JobFilesAreRemoved) {
+    std::string a = writeFile("a.c", "int f(void)\n{\n}\n");
+    std::string b = writeFile("b.c", "int g(void)\n{\n}\n");
+    EXPECT_EQ(build({a, b, path("missing.c")}, 3), 205);
+    for (LONG position = 1; position <= 3; ++position) {
+        EXPECT_FALSE(exists(ScannerJobOutput(position))) << position;
+        EXPECT_FALSE(exists(ScannerJobOutput(position) + ".err")) << position;
+    }
+}
+
+// The same lists built one after the other and side by side: the defined-functions file, the
+// result, the requesters, the titles and the standard error stream are the same, byte for byte.
+class BuildSideBySide : public ScanTest {
+protected:
+    struct Outcome {
+        LONG result;
+        std::string file, err;
+        std::vector<HeadlessBackend::Shown> requesters;
+        std::vector<std::string> titles;
+    };
+    Outcome build(const std::vector<std::string> &lines, LONG numFiles, LONG jobs, const std::string &scanner) {
+        testsupport::BuildJobsSetting setting(jobs);
+        Headless().reset();
+        std::string funcs = path("funcs.txt");
+        Outcome o;
+        o.result = testsupport::buildFunctions(funcs, list, lines, scanner, &o.err);
+        o.file = readFile(funcs);
+        o.requesters = Headless().requesters;
+        o.titles = Headless().titles;
+        return o;
+    }
+    // A message with each job's output file put back to the setting's.
+    static std::string sameOutput(std::string text, LONG files) {
+        for (LONG p = 1; p <= files; ++p)
+            for (size_t at; (at = text.find(ScannerJobOutput(p))) != std::string::npos;)
+                text.replace(at, ScannerJobOutput(p).size(), TTScannerOutput);
+        return text;
+    }
+    // The titles with every command title (cut at 79 characters) as one mark.
+    static std::vector<std::string> withoutCommands(std::vector<std::string> titles) {
+        for (std::string &t : titles)
+            if (t.rfind(SCANNER_PATH, 0) == 0) t = "(command)";
+        return titles;
+    }
+};
+
+TEST_F(BuildSideBySide, GivesTheFileAndMessagesOfTheOneAtATimeBuild) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 20; ++i)
+        files.push_back(writeFile("s" + std::to_string(i) + ".c",
+                                  "int s" + std::to_string(i) + "(void)\n{\n}\n/* no end" + std::string(i % 5 == 0, '\n')));
+    std::string broken = path("absent.c");
+    std::string tooLong = writeFile(rep(470, 'p') + ".c", "int p(void)\n{\n}\n");  // its command is refused
+    struct Case {
+        const char *name;
+        std::vector<std::string> lines;
+        LONG numFiles;
+    } cases[] = {
+        {"all", files, 20},
+        {"first missing", {broken, files[0], files[1]}, 3},
+        {"middle missing", {files[0], files[1], files[2], broken, files[3], files[4]}, 6},
+        {"last missing", {files[0], files[1], broken}, 3},
+        {"list shorter than the count", {files[0], files[1], files[2]}, 5},
+        {"empty line", {files[0], "", files[1]}, 3},
+        {"command too long", {files[0], tooLong, files[1]}, 3},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (LONG jobs : {4, 0}) {
+            SCOPED_TRACE(jobs);
+            Outcome one = build(c.lines, c.numFiles, 1, SCANNER_PATH);
+            Outcome side = build(c.lines, c.numFiles, jobs, SCANNER_PATH);
+            EXPECT_EQ(side.result, one.result);
+            EXPECT_EQ(side.file, one.file);
+            EXPECT_EQ(side.err, one.err);
+            ASSERT_EQ(side.requesters.size(), one.requesters.size());
+            for (size_t i = 0; i < one.requesters.size(); ++i) {
+                EXPECT_EQ(side.requesters[i].title, one.requesters[i].title);
+                EXPECT_EQ(sameOutput(side.requesters[i].body, c.numFiles), one.requesters[i].body);
+            }
+            EXPECT_EQ(withoutCommands(side.titles), withoutCommands(one.titles));
+        }
+    }
+}
+
+// A command of exactly 511 characters with the setting's short output name: a job's own
+// output name would make it too long, so that file takes the one-at-a-time step and is built
+// all the same, its command the setting's.
+TEST_P(BuilderJobs, ACommandThatFitsOnlyWithTheSettingsOutputIsStillBuilt) {
+    std::snprintf(TTScannerOutput, NAME_BUFFER, "%s", "T:s");
+    std::string a = writeFile("a.c", "int f(void)\n{\n}\n");
+    size_t length = 511 - std::string(SCANNER_PATH).size() - 1 - 4;  // the source path's room: " T:s"
+    std::string b = dir;  // directories of at most 200 characters down to that length
+    while (b.size() + 1 + 200 + 3 < length) {
+        b += "/" + rep(200, 'd');
+        std::filesystem::create_directory(b);
+    }
+    b += "/" + rep(length - b.size() - 3, 'q') + ".c";
+    testsupport::writeFile(b, "int g(void)\n{\n}\n");
+    std::string classic = std::string(SCANNER_PATH) + " " + b + " T:s";
+    ASSERT_EQ(classic.size(), 511u);
+    ASSERT_GT((std::string(SCANNER_PATH) + " " + b + " " + ScannerJobOutput(2)).size(), 511u);
+    EXPECT_EQ(build({a, b}, 2), 0);
+    EXPECT_EQ(readFile(funcs), "\n" + a + ":\nf;\n\n" + b + ":\ng;\n");
+    EXPECT_STREQ(gnCommand, classic.c_str());
+    EXPECT_TRUE(requesters().empty());
+    DeleteFile("T:s");
 }

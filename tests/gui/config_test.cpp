@@ -283,3 +283,30 @@ TEST_F(TranslatedConfig, NamesComeFromTheCatalog) {
     EXPECT_EQ(icon[5], "HILFE=MultiView");
     EXPECT_EQ(icon[7], "SEITENBREITE=80");
 }
+
+// BUILDJOBS, the setting beyond the twelve slots: read ignoring case; a number outside 0 to 64
+// (or none) gives the default 0; an icon entry of it is written back whatever its place.
+TEST_F(Config, BuildJobsIsReadAndKeptWhereverItStands) {
+    struct Case {
+        const char *entry;
+        LONG jobs;
+    } cases[] = {{"BUILDJOBS=4", 4}, {"buildjobs=1", 1}, {"BuildJobs=64", 64}, {"BUILDJOBS=0", 0},
+                 {"BUILDJOBS=65", 0}, {"BUILDJOBS=-3", 0}, {"BUILDJOBS=many", 0}, {"BUILDJOBS", 0}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.entry);
+        TTBuildJobs = 9;
+        writeIcon({"PAGEWIDTH=132", c.entry});
+        readIcon(programName);
+        EXPECT_EQ(TTBuildJobs, c.jobs);
+        UpdateIcon();
+        std::vector<std::string> want = defaultEntries();
+        want.push_back(c.entry);
+        EXPECT_EQ(iconLines(), want);
+    }
+    writeIcon({"PAGEWIDTH=132"});
+    readIcon(programName);
+    EXPECT_EQ(TTBuildJobs, 0);
+    UpdateIcon();
+    EXPECT_EQ(iconLines(), defaultEntries());  // no entry is made up
+    ResetSettings();
+}

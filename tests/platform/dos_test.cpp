@@ -8,13 +8,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <thread>
 #include <vector>
 
+#include "platform/children.h"
 #include "platform/dos.h"
+#include "platform/intuition.h"
 #include "test_support.h"
 
 using namespace testsupport;
@@ -537,6 +541,57 @@ TEST_F(SystemTest, DeleteQuietIsDoneWithoutAnyDeleteProgram) {
     EXPECT_FALSE(exists(tmp / "made2"));
     EXPECT_NE(System(("Delete " + tmp / "never-there" + " QUIET").c_str(), nullptr), 0);
     EXPECT_NE(System("Delete", nullptr), 0);
+}
+
+TEST_F(SystemTest, TheErrorStreamGoesToTheFileATagNames) {
+    std::string errors = tmp / "errors.txt";
+    writeFile(errors, "an earlier run's text that must go\n");
+    TagItem tags[] = {{SYS_Error, reinterpret_cast<uintptr_t>(errors.c_str())}, {TAG_DONE, 0}};
+    EXPECT_EQ(System(("platform_probe " + out + " 3").c_str(), tags), 3);
+    EXPECT_EQ(readFile(errors), "");  // created or emptied, whatever the command writes
+    ASSERT_EQ(access("/bin/ls", X_OK), 0);
+    EXPECT_NE(System(("/bin/ls " + tmp / "no-such-entry").c_str(), tags), 0);
+    EXPECT_NE(readFile(errors).find("no-such-entry"), std::string::npos) << readFile(errors);
+    TagItem none[] = {{SYS_Error, 0}, {TAG_DONE, 0}};  // no name: the program's own stream
+    EXPECT_EQ(System(("platform_probe " + out + " 4").c_str(), none), 4);
+}
+
+// Several threads run commands at once: each gets its own command's result, and each keeps
+// its own IoErr while the others' opens fail.
+TEST_F(SystemTest, CommandsRunFromSeveralThreadsAtOnce) {
+    constexpr int kThreads = 8, kRuns = 20;
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t)
+        threads.emplace_back([&, t] {
+            std::string mine = tmp / ("probe-" + std::to_string(t) + ".out");
+            for (int k = 0; k < kRuns; ++k) {
+                SetIoErr(1000 + t);
+                if (System(("platform_probe " + mine + " " + std::to_string(t + k)).c_str(), nullptr) != t + k) ++wrong;
+                if (Fopen((tmp / ("none/" + std::to_string(t))).c_str(), "r")) ++wrong;
+                if (IoErr() != ERROR_OBJECT_NOT_FOUND && IoErr() != ERROR_DIR_NOT_FOUND) ++wrong;
+                SetIoErr(2000 + t);
+                std::this_thread::yield();
+                if (IoErr() != 2000 + t) ++wrong;
+            }
+        });
+    for (auto &t : threads) t.join();
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(RunningCommands(), 0);
+}
+
+// A command that runs is in the record until it ends, so a signal handler can end it: the
+// record's signal ends a long sleep at once, and System gives 128 + the signal.
+TEST_F(SystemTest, ARunningCommandIsRecordedAndCanBeSignalled) {
+    ASSERT_EQ(access("/bin/sleep", X_OK), 0);
+    EXPECT_EQ(RunningCommands(), 0);
+    LONG result = 0;
+    std::thread runner([&] { result = System("/bin/sleep 60", nullptr); });
+    while (RunningCommands() == 0) std::this_thread::yield();
+    SignalRunningCommands(SIGTERM);
+    runner.join();
+    EXPECT_EQ(result, 128 + SIGTERM);
+    EXPECT_EQ(RunningCommands(), 0);
 }
 
 // ---- Delay ----

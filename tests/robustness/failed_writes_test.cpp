@@ -30,10 +30,14 @@ std::string outcome(LONG result, const std::vector<std::string> &shown) {
     return text;
 }
 
-// The names in a directory, to see that no temporary file was left behind.
-std::vector<std::string> entries(const std::string &dir) {
+// The names in a directory that begin with the name of file (it and its temporary files), to see
+// that no temporary file was left behind. Other programs' files are no concern: test programs
+// running at the same time write their own icons beside the program.
+std::vector<std::string> entries(const std::string &dir, const std::string &file) {
+    std::string stem = file.substr(file.rfind('/') + 1);
     std::vector<std::string> names;
-    for (const auto &e : std::filesystem::directory_iterator(dir)) names.push_back(e.path().filename());
+    for (const auto &e : std::filesystem::directory_iterator(dir))
+        if (e.path().filename().string().rfind(stem, 0) == 0) names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -139,11 +143,11 @@ TEST_F(FailedWrites, ReplacedFilesSurviveAFailedWrite) {
         if (std::string(c.what) != "icon") write(c.file, old);
         std::string before = read(c.file);
         std::string where = c.file.substr(0, c.file.rfind('/'));
-        std::vector<std::string> listing = entries(where);
+        std::vector<std::string> listing = entries(where, c.file);
         Headless().requesters.clear();
         EXPECT_EQ(underFileSizeLimit(LIMIT, c.step), c.told);
         EXPECT_EQ(read(c.file), before);
-        EXPECT_EQ(entries(where), listing);
+        EXPECT_EQ(entries(where, c.file), listing);
     }
     // Without a limit each is written whole.
     std::string saved = path("saved.txt"), files = path("files.rm");

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "RMStructs.h"
+#include "jobs.h"
+#include "platform/dos.h"
 #include "platform/headless.h"
 #include "test_support.h"
 
@@ -30,6 +32,25 @@ auto withStderrCaptured(std::string *err, Step step) {
 // RMWdt "Ramulet", requesters attached to it and not printed, the requester buttons reset.
 Window *openProgramWindow();
 void closeProgramWindow(Window *window);  // and the libraries closed again
+
+// The BUILDJOBS setting for one test: the engine's default (0) comes back at the end.
+class BuildJobsSetting {
+public:
+    explicit BuildJobsSetting(LONG jobs) { TTBuildJobs = jobs; }
+    ~BuildJobsSetting() { TTBuildJobs = 0; }
+    BuildJobsSetting(const BuildJobsSetting &) = delete;
+    BuildJobsSetting &operator=(const BuildJobsSetting &) = delete;
+};
+// The BUILDJOBS settings every builder case runs under: one file after the other, and three
+// jobs (fewer than the files of the longer lists, so that a job takes several files).
+inline const LONG kBuildJobSettings[] = {1, 3};
+
+// The scanner output file the command of the listed file at position (1 = the first) names in
+// a build of files files under the setting in force: the setting's file when the files are
+// built one after the other, the file's own scratch file when they run side by side.
+inline std::string commandOutput(LONG position, LONG files) {
+    return BuildJobCount(TTBuildJobs, files) > 1 ? ScannerJobOutput(position) : std::string(TTScannerOutput);
+}
 
 // "_Build Functions!": the list file of these lines, then BuildFuncs into funcs with scanner.
 LONG buildFunctions(const std::string &funcs, const std::string &list, const std::vector<std::string> &lines,

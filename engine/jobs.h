@@ -1,0 +1,48 @@
+// jobs.h: the job runner of the parallel build: numbered tasks run side by side on a few
+// threads, taken in number order, and waited for one by one in the same order.
+#pragma once
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/types.h"
+
+// The most jobs a build runs side by side, whatever BUILDJOBS or --jobs ask for.
+constexpr LONG MAX_BUILD_JOBS = 64;
+
+// The BUILDJOBS setting in force: 0 one job per processor, 1 one file after the other, N at
+// most N at once. The front end sets it; the engine's default is 0.
+extern LONG TTBuildJobs;
+
+// The number of jobs a build of files runs: the setting (0: the processors; never more than
+// MAX_BUILD_JOBS) and never more than files; at least 1.
+LONG BuildJobCount(LONG setting, LONG files);
+
+class JobRunner {
+public:
+    // Starts jobs threads that run task(0), task(1), ... task(count - 1), each once, a task
+    // taken by the first thread free. A task must not throw.
+    JobRunner(size_t count, LONG jobs, std::function<void(size_t)> task);
+    ~JobRunner();  // Stop(), then every thread is joined
+    JobRunner(const JobRunner &) = delete;
+    JobRunner &operator=(const JobRunner &) = delete;
+
+    // Returns when task number has ended; false when it was never started (Stop came first).
+    bool WaitFor(size_t number);
+    // Starts no further task; the tasks running now end as they would.
+    void Stop();
+
+private:
+    void work();
+
+    std::function<void(size_t)> task_;
+    std::vector<char> ended_;  // per task: 1 once it has ended
+    size_t next_ = 0;          // the next task to start
+    bool stopped_ = false;
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::vector<std::jthread> threads_;
+};
