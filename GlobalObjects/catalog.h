@@ -45,5 +45,7 @@ enum : LONG {
     ToolTempFileName = 43, ToolPageLength = 44, ToolPageWidth = 45, ToolRightMargin = 46,
     ToolLeftMargin = 47, ToolListFileName = 48, ToolDefaultOutput = 49, ToolHelpViewer = 50,
     CouldNotOpenWrite = 107, CouldNotOpenRead = 108, CouldNotOpenLibrary = 127,
+    ReportIsASource = 160, ScanCutShort = 161, ToolOutOfRange = 162, NameNotListed = 163,
+    NotARegularFile = 164, ScanSkipped = 165,
 };
 }

@@ -7,10 +7,11 @@
 
 #include "CommonFuncs.h"
 #include "RMStructs.h"
+#include "outcome.h"
 #include "platform/dos.h"
 #include "userio.h"
 
-char gnCommand[NAME_BUFFER];
+char gnCommand[SCANNER_COMMAND_BYTES];
 
 namespace {
 template <typename... Args> void compose(LONG number, Args... args) {
@@ -22,15 +23,17 @@ void scannerOutputName(char (&name)[NAME_BUFFER]) {
     StringNCopy(name, TTScannerOutput ? TTScannerOutput : "", NAME_BUFFER - 1);
 }
 
-// Composes "scanner source output" into gnCommand. False when it does not fit, or when a
-// name would change what the command means (a double quote regrouping the words): such a
-// command is refused, never cut or run.
+// Composes "scanner source output" into gnCommand, which holds any three names of up to 511
+// characters. False when a name is longer, or would change what the command means (a double
+// quote regrouping the words): such a command is refused, never cut or run.
 bool composeCommand(CONST_STRPTR scanner, CONST_STRPTR source, CONST_STRPTR output,
                     std::string &line) {
     std::vector<std::string> words{scanner ? scanner : "", source ? source : "", output};
     line = CommandWord(words[0]) + " " + CommandWord(words[1]) + " " + CommandWord(words[2]);
     gnCommand[0] = '\0';
-    if (line.size() > NAME_BUFFER - 1 || SplitCommandLine(line.c_str()) != words) return false;
+    for (const std::string &word : words)
+        if (word.size() > NAME_BUFFER - 1) return false;
+    if (SplitCommandLine(line.c_str()) != words) return false;
     StringCopy(gnCommand, line.c_str());
     return true;
 }
@@ -58,6 +61,17 @@ void copyBlock(FILE *in, CONST_STRPTR source, FILE *out) {
     std::fputs(";\n", out);
 }
 
+// A source that exists but is no regular file (a FIFO, a device, a directory) is refused with
+// its cause, before a scanner could wait on it or read it forever: ERROR_OBJECT_WRONG_TYPE.
+LONG refuseOddSource(CONST_STRPTR source) {
+    FILE *in = Fopen(source, "r");
+    if (in) std::fclose(in);
+    if (in || IoErr() != ERROR_OBJECT_WRONG_TYPE) return 0;  // a missing file is the scanner's to tell
+    compose(msg::NotARegularFile, source);
+    TellUser(ErrMsg, Msg(90));
+    return ERROR_OBJECT_WRONG_TYPE;
+}
+
 bool closeChecked(FILE *file) {
     bool ok = !std::ferror(file);
     return std::fclose(file) == 0 && ok;
@@ -65,6 +79,7 @@ bool closeChecked(FILE *file) {
 }  // namespace
 
 LONG get_names_one_file(STRPTR Srcfilename, STRPTR scanner, FILE *fp_out) {
+    if (LONG refused = refuseOddSource(Srcfilename)) return refused;
     char output[NAME_BUFFER];
     scannerOutputName(output);
     std::string line;
@@ -72,8 +87,10 @@ LONG get_names_one_file(STRPTR Srcfilename, STRPTR scanner, FILE *fp_out) {
     LONG rc = -1;  // a refused command counts as one that cannot be started
     if (fits) {
         ShowStatus(gnCommand);
+        NoteFileToCreate(output);  // the end of the run removes it only when this run made it
         rc = System(gnCommand, nullptr);
     }
+    if (rc == SCANNER_UNFINISHED && SkipUnfinished(Srcfilename)) return 0;
     if (rc != 0) {
         compose(122, line.c_str());
         TellUser(ErrMsg, Msg(93));
@@ -122,7 +139,6 @@ LONG BuildFuncs(STRPTR tempfilename, LONG num_files, STRPTR Listfile, STRPTR sca
             return 10;
         }
         TrimSpaces(path);  // trimmed in place as opening it trims it, so the modules match
-        strlwr(path);
         compose(123, path, static_cast<int>(i), static_cast<int>(num_files));
         ShowStatus(ErrMsg);
         result = get_names_one_file(path, scannerName, out);

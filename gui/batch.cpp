@@ -128,7 +128,7 @@ std::vector<STRPTR> keptToolTypes;
 
 void readSettings(int argc, char **argv, const BatchOptions &o) {
     keptOverrides = o.settings;
-    STRPTR *icon = ProgramIconToolTypes(argc, argv);
+    STRPTR *icon = SettingsToolTypes(argc, argv);
     if (keptOverrides.empty()) {
         processToolTypes(icon);
         return;

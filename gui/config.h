@@ -1,7 +1,8 @@
-// config.h: Ramulet's twelve settings (tool types of its icon), their defaults, the icon
-// update, the About requester and the version string.
+// config.h: Ramulet's twelve settings (tool types of the user's settings icon and of the icon
+// beside the program), their defaults, the settings update, About and the version string.
 #pragma once
 #include <array>
+#include <string>
 
 #include "platform/types.h"
 
@@ -38,6 +39,10 @@ extern const char VersionString[];
 extern CONST_STRPTR const AuthorName, AuthorContact;
 
 APTR processToolTypes(STRPTR *toolptr);
+// The user's own settings: the icon $XDG_CONFIG_HOME/ramulet/Ramulet.info (name without
+// ".info"); the icon beside the program gives the defaults of what it leaves out.
+std::string UserSettingsDirectory();
+std::string UserSettingsName();
 void MakeToolStr(STRPTR buff, CONST_STRPTR toolname, CONST_STRPTR toolstr, LONG strlength);
 void UpdateIcon();
 LONG About();

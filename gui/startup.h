@@ -35,10 +35,14 @@ void CloseDownScreen();
 void SetupCatalog();
 void ShutDownProgram();
 
-// Steps shared with batch mode: the settings from the icon beside the program (argv[0]), and
-// the end of a run (icon object, scratch file, ShutDownProgram).
+// Steps shared with batch mode: the settings, from the user's settings icon and the icon
+// beside the program (argv[0]), the user's entries first; and the end of a run (icon object,
+// scratch file, ShutDownProgram).
 void ReadIconSettings(int argc, char **argv);
-STRPTR *ProgramIconToolTypes(int argc, char **argv);
+STRPTR *SettingsToolTypes(int argc, char **argv);
 void EndProgram();
+// The run's scratch directory, made before anything else; false, after one line on the
+// standard error stream saying what is wrong and how to mend it, when it cannot be had.
+bool PrepareRun();
 // Why start-up failed, for the one line on the standard error stream.
 CONST_STRPTR StartupFailureText(LONG result);

@@ -1,7 +1,6 @@
-// dos.cpp: paths with assigns and case-insensitive lookup, IoErr, System without a shell.
+// dos.cpp: paths with assigns, IoErr, files written whole, System without a shell.
 #include "dos.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <strings.h>
@@ -10,10 +9,13 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <mutex>
+#include <set>
 
 extern char **environ;
 
@@ -22,66 +24,10 @@ LONG lastError = 0;
 bool delayEnabled = true;
 std::string programName;      // argv[0] as started
 std::string programDirectory;  // where the executable lives
-std::string currentDirectory = ".";
 
 bool startsWithIgnoringCase(const std::string &s, const char *prefix) {
     size_t n = std::strlen(prefix);
     return s.size() >= n && strncasecmp(s.c_str(), prefix, n) == 0;
-}
-
-bool isSafeScratch(const std::string &dir) {
-    struct stat st{};
-    if (lstat(dir.c_str(), &st) != 0) return false;
-    return S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode) && st.st_uid == geteuid() &&
-           (st.st_mode & 077) == 0;
-}
-
-bool exists(const std::string &path) {
-    struct stat st{};
-    return lstat(path.c_str(), &st) == 0;
-}
-
-// Finds the entry of dir whose name equals name ignoring case; empty when none.
-std::string matchIgnoringCase(const std::string &dir, const std::string &name) {
-    DIR *d = opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return {};
-    std::string found;
-    while (dirent *e = readdir(d)) {
-        if (strcasecmp(e->d_name, name.c_str()) == 0) {
-            found = e->d_name;
-            break;
-        }
-    }
-    closedir(d);
-    return found;
-}
-
-// Resolves each component ignoring case where the exact name does not exist.
-std::string resolveIgnoringCase(const std::string &path) {
-    if (path.empty() || exists(path)) return path;
-    std::string result;
-    size_t pos = 0;
-    if (path[0] == '/') {
-        result = "/";
-        pos = 1;
-    }
-    while (pos <= path.size()) {
-        size_t slash = path.find('/', pos);
-        std::string part = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
-        if (!part.empty()) {
-            std::string candidate = result + part;
-            if (!exists(candidate)) {
-                std::string dir = result.empty() ? "." : result;
-                std::string match = matchIgnoringCase(dir, part);
-                if (!match.empty()) candidate = result + match;
-            }
-            result = candidate;
-        }
-        if (slash == std::string::npos) break;
-        result += '/';
-        pos = slash + 1;
-    }
-    return result;
 }
 }  // namespace
 
@@ -112,15 +58,7 @@ LONG IoErrFromErrno(int err, bool writing) {
     }
 }
 
-std::string ScratchDirectory() {
-    const char *tmp = std::getenv("TMPDIR");
-    std::string base = (tmp && *tmp) ? tmp : "/tmp";
-    std::string dir = base + "/ramulet-" + std::to_string(geteuid());
-    if (!exists(dir)) mkdir(dir.c_str(), 0700);
-    return isSafeScratch(dir) ? dir : std::string();
-}
-
-std::string ResolvePath(const char *path, bool forWriting) {
+std::string ResolvePath(const char *path) {
     std::string p = path ? path : "";
     std::string rest;
     std::string base;
@@ -136,19 +74,10 @@ std::string ResolvePath(const char *path, bool forWriting) {
         base = programDirectory.empty() ? "." : programDirectory;
         rest = p.substr(8);
     } else {
-        if (forWriting) {
-            size_t slash = p.rfind('/');
-            if (slash == std::string::npos) return p;
-            std::string dir = resolveIgnoringCase(p.substr(0, slash));
-            std::string name = p.substr(slash + 1);
-            std::string match = exists(dir + "/" + name) ? name : matchIgnoringCase(dir, name);
-            return dir + "/" + (match.empty() ? name : match);
-        }
-        return resolveIgnoringCase(p);
+        return p;
     }
     while (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
-    std::string joined = rest.empty() ? base : base + "/" + rest;
-    return forWriting ? joined : resolveIgnoringCase(joined);
+    return rest.empty() ? base : base + "/" + rest;
 }
 
 FILE *Fopen(const char *name, const char *mode) {
@@ -157,13 +86,15 @@ FILE *Fopen(const char *name, const char *mode) {
         return nullptr;
     }
     bool writing = std::strpbrk(mode, "wa+") != nullptr;
-    std::string path = ResolvePath(name, writing);
+    std::string path = ResolvePath(name);
     if (path.empty()) {
         SetIoErr(ERROR_READ_PROTECTED);  // the scratch directory is not safe to use
         return nullptr;
     }
+    // A directory is never opened; nor is anything but a regular file read: a FIFO would
+    // block the open and a device such as /dev/zero never ends.
     struct stat st{};
-    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (stat(path.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || (!writing && !S_ISREG(st.st_mode)))) {
         SetIoErr(ERROR_OBJECT_WRONG_TYPE);
         return nullptr;
     }
@@ -177,10 +108,24 @@ namespace {
 struct PendingFile {
     std::string temp, final;
 };
-std::map<FILE *, PendingFile> &pendingFiles() {
-    static std::map<FILE *, PendingFile> files;
-    return files;
+// The files being written whole, by their streams; the signal clean-up reads it from its own
+// thread.
+std::mutex pendingLock;
+std::map<FILE *, PendingFile> pendingFiles;
+
+// Forgets fp's pending file and gives it; false when fp is none.
+bool takePending(FILE *fp, PendingFile &file) {
+    std::lock_guard<std::mutex> hold(pendingLock);
+    auto it = pendingFiles.find(fp);
+    if (!fp || it == pendingFiles.end()) return false;
+    file = it->second;
+    pendingFiles.erase(it);
+    return true;
 }
+
+// Files a command of this run is to create (NoteFileToCreate), by resolved path.
+std::mutex createdLock;
+std::set<std::string> filesToCreate;
 }  // namespace
 
 FILE *FopenTemp(const char *name) {
@@ -188,7 +133,7 @@ FILE *FopenTemp(const char *name) {
         SetIoErr(ERROR_OBJECT_NOT_FOUND);
         return nullptr;
     }
-    std::string path = ResolvePath(name, true);
+    std::string path = ResolvePath(name);
     struct stat st{};
     bool existing = stat(path.c_str(), &st) == 0;
     if (path.empty() || (existing && !S_ISREG(st.st_mode))) {
@@ -211,15 +156,14 @@ FILE *FopenTemp(const char *name) {
         unlink(temp.c_str());
         return nullptr;
     }
-    pendingFiles()[fp] = {temp, path};
+    std::lock_guard<std::mutex> hold(pendingLock);
+    pendingFiles[fp] = {temp, path};
     return fp;
 }
 
 LONG CommitTemp(FILE *fp) {
-    auto it = pendingFiles().find(fp);
-    if (!fp || it == pendingFiles().end()) return SetIoErr(ERROR_OBJECT_NOT_FOUND), IoErr();
-    PendingFile file = it->second;
-    pendingFiles().erase(it);
+    PendingFile file;
+    if (!takePending(fp, file)) return SetIoErr(ERROR_OBJECT_NOT_FOUND), IoErr();
     int streamErr = std::ferror(fp) ? errno : 0;  // a write that failed earlier left its reason here
     errno = 0;
     bool ok = !std::ferror(fp);
@@ -237,21 +181,55 @@ LONG CommitTemp(FILE *fp) {
 }
 
 void AbandonTemp(FILE *fp) {
-    auto it = pendingFiles().find(fp);
-    if (!fp || it == pendingFiles().end()) return;
-    std::string temp = it->second.temp;
-    pendingFiles().erase(it);
+    PendingFile file;
+    if (!takePending(fp, file)) return;
     std::fclose(fp);
-    unlink(temp.c_str());
+    unlink(file.temp.c_str());
+}
+
+void RemovePendingTemps() {
+    // The streams stay open: the thread writing them may be inside a write right now.
+    std::lock_guard<std::mutex> hold(pendingLock);
+    for (const auto &entry : pendingFiles) unlink(entry.second.temp.c_str());
 }
 
 LONG DeleteFile(const char *name) {
-    std::string path = ResolvePath(name, false);
+    std::string path = ResolvePath(name);
     if (path.empty() || unlink(path.c_str()) != 0) {
         SetIoErr(path.empty() ? ERROR_READ_PROTECTED : IoErrFromErrno(errno, true));
         return IoErr();
     }
     return 0;
+}
+
+bool SameFile(const char *a, const char *b) {
+    struct stat sa{}, sb{};
+    std::string pa = ResolvePath(a), pb = ResolvePath(b);
+    return !pa.empty() && !pb.empty() && stat(pa.c_str(), &sa) == 0 && stat(pb.c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+void NoteFileToCreate(const char *name) {
+    std::string path = ResolvePath(name);
+    struct stat st{};
+    if (path.empty() || lstat(path.c_str(), &st) == 0 || errno != ENOENT) return;  // there already, or unknown
+    std::lock_guard<std::mutex> hold(createdLock);
+    filesToCreate.insert(path);
+}
+
+LONG DeleteCreatedFile(const char *name) {
+    std::string path = ResolvePath(name);
+    bool ours = false;
+    {
+        std::lock_guard<std::mutex> hold(createdLock);
+        ours = filesToCreate.erase(path) > 0;
+    }
+    struct stat st{};
+    if (!ours || lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        SetIoErr(ERROR_OBJECT_WRONG_TYPE);
+        return IoErr();
+    }
+    return DeleteFile(path.c_str());
 }
 
 CONST_STRPTR FilePart(CONST_STRPTR path) {
@@ -342,7 +320,7 @@ BOOL AppendArgument(STRPTR buffer, LONG size, CONST_STRPTR text) {
 namespace {
 std::string findProgram(const std::string &name) {
     if (name.find('/') != std::string::npos || name.find(':') != std::string::npos)
-        return ResolvePath(name.c_str(), false);
+        return ResolvePath(name.c_str());
     std::string own = ProgramDirectory() + "/" + name;
     if (access(own.c_str(), X_OK) == 0) return own;
     const char *path = std::getenv("PATH");
@@ -360,21 +338,58 @@ std::string findProgram(const std::string &name) {
 }
 }  // namespace
 
-LONG System(CONST_STRPTR command, const struct TagItem *) {
-    std::vector<std::string> words = SplitCommandLine(command);
-    if (words.empty()) return -1;
-    if (strcasecmp(words[0].c_str(), "Delete") == 0) {
-        if (words.size() < 2) return 20;
-        return DeleteFile(words[1].c_str()) == 0 ? 0 : 20;
+namespace {
+// The commands running now, each the leader of a process group of its own, so that ending it
+// ends what it started too. Several threads may start commands at once.
+std::mutex commandsLock;
+std::set<pid_t> runningCommands;
+bool commandsEnded = false;  // the program is ending: no command starts any more
+bool commandErrorsShown = true;
+
+// The spawn attributes of a command: its own process group, and the signals the program
+// holds for its clean-up (InstallSignalCleanup) unblocked and at their defaults again.
+struct SpawnSetup {
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_t actions;
+    SpawnSetup() {
+        posix_spawnattr_init(&attr);
+        sigset_t none, defaults;
+        sigemptyset(&none);
+        sigemptyset(&defaults);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&defaults, sig);
+        posix_spawnattr_setsigmask(&attr, &none);
+        posix_spawnattr_setsigdefault(&attr, &defaults);
+        posix_spawnattr_setpgroup(&attr, 0);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+        posix_spawn_file_actions_init(&actions);
+        if (!commandErrorsShown) posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     }
-    std::string program = findProgram(words[0]);
-    if (program.empty()) return -1;
-    std::vector<char *> argv;
-    for (auto &w : words) argv.push_back(w.data());
-    argv.push_back(nullptr);
-    std::fflush(nullptr);
+    ~SpawnSetup() {
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attr);
+    }
+};
+
+// Starts the command and records it; 0 when it could not be started.
+pid_t startCommand(const std::string &program, std::vector<char *> &argv) {
+    SpawnSetup setup;
+    std::lock_guard<std::mutex> hold(commandsLock);
+    if (commandsEnded) return 0;
     pid_t pid = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0) return -1;
+    if (posix_spawn(&pid, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ) != 0) return 0;
+    runningCommands.insert(pid);
+    return pid;
+}
+
+// Waits for the command to end. It leaves the record before it is reaped, so that its
+// process number, free again once reaped, is never signalled by EndRunningCommands.
+int awaitCommand(pid_t pid) {
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) != 0 && errno == EINTR) {}
+    {
+        std::lock_guard<std::mutex> hold(commandsLock);
+        runningCommands.erase(pid);
+    }
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) return -1;
@@ -383,6 +398,45 @@ LONG System(CONST_STRPTR command, const struct TagItem *) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
+
+// True when every process of the set has ended (a zombie not yet reaped counts as ended).
+bool allEnded(const std::set<pid_t> &pids) {
+    for (pid_t pid : pids) {
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0)
+            return false;
+    }
+    return true;
+}
+}  // namespace
+
+LONG System(CONST_STRPTR command, const struct TagItem *) {
+    std::vector<std::string> words = SplitCommandLine(command);
+    if (words.empty()) return -1;
+    std::string program = findProgram(words[0]);
+    if (program.empty()) return -1;
+    std::vector<char *> argv;
+    for (auto &w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    std::fflush(nullptr);
+    pid_t pid = startCommand(program, argv);
+    return pid > 0 ? awaitCommand(pid) : -1;
+}
+
+void EndRunningCommands() {
+    // Signalled only while recorded: a command leaves the record before it is reaped.
+    auto signalAll = [](int sig) {
+        std::lock_guard<std::mutex> hold(commandsLock);
+        commandsEnded = true;
+        for (pid_t pid : runningCommands) kill(-pid, sig);
+        return runningCommands;
+    };
+    std::set<pid_t> ending = signalAll(SIGTERM);
+    for (int i = 0; i < 100 && !allEnded(ending); ++i) usleep(10000);  // a second to end on their own
+    signalAll(SIGKILL);
+}
+
+void ShowCommandErrors(bool shown) { commandErrorsShown = shown; }
 
 bool IsInteractive(FILE *stream) { return stream && isatty(fileno(stream)) == 1; }
 

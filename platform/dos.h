@@ -23,10 +23,28 @@ LONG IoErr();
 LONG SetIoErr(LONG code);  // returns the previous code
 LONG IoErrFromErrno(int err, bool writing);
 
-// Paths: NAME: assigns (T:, SYS:T/, RAM:, PROGDIR:) are resolved; other paths pass unchanged,
-// and a path that does not exist as written is looked up again ignoring letter case.
-std::string ResolvePath(const char *path, bool forWriting);
-std::string ScratchDirectory();  // the private per-user directory behind T: and RAM:
+// Paths: NAME: assigns (T:, SYS:T/, RAM:, PROGDIR:) are resolved, their names matched ignoring
+// case; every other path passes unchanged and keeps its letter case: a file is opened by
+// exactly the name given. Empty when the scratch directory cannot be had.
+std::string ResolvePath(const char *path);
+
+// The scratch directory behind T:, SYS:T/ and RAM:. A program that prepared one at start-up
+// (PrepareScratchDirectory) has its own, made fresh for the run, so that two runs never share
+// a scratch file; the commands it starts share it (RAMULET_SCRATCH). Any other program uses
+// the private per-user directory $TMPDIR/ramulet-UID itself. Empty when that directory is not
+// safe to use (a link, another user's, open to others).
+std::string ScratchDirectory();
+// Start-up: makes this run's scratch directory (mkdtemp, 0700) inside the per-user one, which is
+// created 0700 when missing. It is removed with everything in it when the program ends. Empty
+// when all is well, otherwise one text saying what is wrong and how to put it right.
+std::string PrepareScratchDirectory();
+// Removes this run's scratch directory now (the end of the program does it by itself); T:
+// names no directory afterwards.
+void RemoveScratchDirectory();
+// From now on SIGINT, SIGTERM and SIGHUP end the program tidily: the commands it started are
+// ended, the files being written whole (FopenTemp) and the scratch directory are removed, and
+// the program then dies of the signal. Called first thing in main, before any thread starts.
+void InstallSignalCleanup();
 
 // fopen with the platform's paths; sets IoErr on failure (never leaves it 0).
 FILE *Fopen(const char *name, const char *mode);
@@ -36,8 +54,18 @@ FILE *Fopen(const char *name, const char *mode);
 FILE *FopenTemp(const char *name);
 LONG CommitTemp(FILE *fp);
 void AbandonTemp(FILE *fp);
+// True when both names lead to one existing file (links followed), however they are written.
+bool SameFile(const char *a, const char *b);
+// Removes the temporary file of every FopenTemp not yet committed (the signal clean-up).
+void RemovePendingTemps();
 // Removes a file (resolved like Fopen); 0 on success, else the IoErr code.
 LONG DeleteFile(const char *name);
+// The program's own clean-up of a file that a command it starts will write: NoteFileToCreate
+// before the command runs remembers name when no file of that name exists yet;
+// DeleteCreatedFile removes it only when it was remembered so and is a regular file, never
+// anything that was there before the run or a device, link or directory. 0 when removed.
+void NoteFileToCreate(const char *name);
+LONG DeleteCreatedFile(const char *name);
 
 CONST_STRPTR FilePart(CONST_STRPTR path);
 STRPTR PathPart(CONST_STRPTR path);
@@ -46,15 +74,27 @@ STRPTR PathPart(CONST_STRPTR path);
 void PlatformInit(const char *argv0);
 BOOL GetProgramName(STRPTR buffer, LONG length);
 std::string ProgramDirectory();
+// The user's configuration directory: $XDG_CONFIG_HOME when it is an absolute path, otherwise
+// ~/.config (the home directory from $HOME, else the user database).
+std::string ConfigDirectory();
+// Makes a directory and every missing parent, each new one private (0700); 0 when it exists
+// afterwards, otherwise the IoErr code.
+LONG MakeDirectories(const char *path);
 // Directory locks are paths here.
 using BPTR = const char *;
 BPTR GetProgramDir();
 BPTR CurrentDir(BPTR lock);  // makes lock the current directory; returns the previous one
 
 // Runs a command line synchronously without a shell: words split at blanks, double quotes
-// group. "Delete NAME QUIET" is done in-process. Returns the command's return code, or -1
-// when it cannot be started.
+// group; the first word is the program, looked up in the program's own directory, then in
+// PATH. Returns the command's return code, or -1 when it cannot be started. Several threads
+// may run commands at once; every command still running is ended with the program.
 LONG System(CONST_STRPTR command, const struct TagItem *tags);
+// Ends every command System is running now and refuses to start more (the signal clean-up).
+void EndRunningCommands();
+// Whether commands started later write their error stream where the program does (the
+// default) or nowhere (quiet batch mode: their diagnostics are the program's trace).
+void ShowCommandErrors(bool shown);
 // Splits a command line as System does (exposed for tests).
 std::vector<std::string> SplitCommandLine(const char *command);
 // One word as a command line says it: quoted when System would take it apart (a blank),

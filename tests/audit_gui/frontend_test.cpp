@@ -261,7 +261,7 @@ TEST_F(Audit, TheIconGetsTheWindowsNumbersAndTheSettingsTexts) {
                                      "LISTFILENAME=Ramula.rm", "DEFAULTOUTPUT=Report1", "HELPVIEWER=less",
                                      "PAGELENGTH=66", "PAGEWIDTH=80", "RIGHTMARGIN=12", "LEFTMARGIN=5",
                                      "SCANNERNAME=RMDefScanner", "SCANNEROUTPUT=Sys:T/scan.out", "THIRTEENTH=13"};
-    EXPECT_EQ(splitLines(readFile(iconFile())), want);
+    EXPECT_EQ(splitLines(readFile(settingsFile())), want);
 }
 
 TEST_F(Audit, TheListFileChosenByTheUserIsWrittenToTheIcon) {
@@ -274,5 +274,5 @@ TEST_F(Audit, TheListFileChosenByTheUserIsWrittenToTheIcon) {
     Headless().fileAnswers = {{dir, "chosen.rm"}};
     ASSERT_EQ(PressGadget(GD_LoadListFile), 1);
     UpdateIcon();
-    EXPECT_EQ(splitLines(readFile(iconFile())).at(3), "LISTFILENAME=" + dir + "/chosen.rm");
+    EXPECT_EQ(splitLines(readFile(settingsFile())).at(3), "LISTFILENAME=" + dir + "/chosen.rm");
 }

@@ -1,6 +1,7 @@
 // builder_test.cpp: the defined-function list builder, running the real definition scanner on
 // small source files and checking the defined-functions file, the titles and the requesters.
 #include <algorithm>
+#include <filesystem>
 
 #include "scan_fixture.h"
 
@@ -53,13 +54,13 @@ TEST_F(BuilderTest, BlocksOfEveryFile) {
     EXPECT_TRUE(requesters().empty());
 }
 
-TEST_F(BuilderTest, CapitalsAreLowerCasedEverywhere) {
-    std::string lower = writeFile("caps.c", twoDefinitions);
-    std::string typed = path("CAPS.C");
+TEST_F(BuilderTest, CapitalsAreKeptEverywhere) {
+    writeFile("caps.c", "int lower(void)\n{\n}\n");
+    std::string typed = writeFile("CAPS.C", twoDefinitions);
     EXPECT_EQ(build({typed}, 1), 0);
-    EXPECT_EQ(readFile(funcs), "\n" + lower + ":\nmain\ndupstr;\n");
-    EXPECT_TRUE(titled(std::string(SCANNER_PATH) + " " + lower + " " + TTScannerOutput));
-    EXPECT_TRUE(titled(lower + ":   1 of   1 files"));
+    EXPECT_EQ(readFile(funcs), "\n" + typed + ":\nmain\ndupstr;\n");
+    EXPECT_TRUE(titled(std::string(SCANNER_PATH) + " " + typed + " " + TTScannerOutput));
+    EXPECT_TRUE(titled(typed + ":   1 of   1 files"));
 }
 
 TEST_F(BuilderTest, TrailingBlanksAreTrimmedAsOpeningTrimsThem) {
@@ -108,17 +109,29 @@ TEST_F(BuilderTest, FailedFileKeepsTheEarlierBlocks) {
     EXPECT_EQ(Headless().titles.back(), "Ramulet");
 }
 
-TEST_F(BuilderTest, CommandTooLongForItsBufferIsRefused) {
-    std::string name = rep(470, 'p') + ".c";
-    std::string a = writeFile(name, "int f(void)\n{\n}\n");
-    ASSERT_LT(a.size(), 512u);
-    std::string command = std::string(SCANNER_PATH) + " " + a + " " + TTScannerOutput;
-    ASSERT_GT(command.size(), 511u);
-    EXPECT_EQ(build({a}, 1), -1);
-    ASSERT_GE(requesters().size(), 1u);
-    EXPECT_EQ(requesters()[0].body, command + "\n could NOT be run by the System,\ncheck your spelling!");
-    EXPECT_FALSE(titled(command));
-    EXPECT_FALSE(exists(TTScannerOutput));  // nothing was run
+// A path of exactly length characters ending in leaf, made of directories below dir, which
+// are created.
+std::string longestPath(const std::string &dir, char letter, const std::string &leaf, size_t length) {
+    std::string p = dir;
+    while (p.size() + 101 + 1 + leaf.size() < length - 50) p += "/" + std::string(100, letter);
+    p += "/" + std::string(length - p.size() - 2 - leaf.size(), letter);
+    std::filesystem::create_directories(p);
+    return p + "/" + leaf;
+}
+
+// The longest names: a source of 510 characters (its module line adds a colon and is read
+// back in 511), a scanner and an output name of 511 (the most a setting holds).
+TEST_F(BuilderTest, ACommandOfTheLongestNamesRuns) {
+    std::string a = longestPath(dir, 's', "a.c", SOURCE_PATH_MAX);
+    testsupport::writeFile(a, "int f(void)\n{\n}\n");
+    std::string scanner = longestPath(dir, 'p', "RMDefScanner", NAME_BUFFER - 1);
+    std::filesystem::create_symlink(SCANNER_PATH, scanner);
+    std::string output = longestPath(dir, 'o', "scan.out", NAME_BUFFER - 1);
+    std::snprintf(TTScannerOutput, NAME_BUFFER, "%s", output.c_str());
+    EXPECT_EQ(build({a}, 1, scanner), 0);
+    EXPECT_EQ(readFile(funcs), "\n" + a + ":\nf;\n");
+    EXPECT_STREQ(gnCommand, (scanner + " " + a + " " + output).c_str());
+    EXPECT_TRUE(requesters().empty());
 }
 
 TEST_F(BuilderTest, QuoteThatWouldRegroupTheWordsIsRefused) {

@@ -21,7 +21,8 @@ void installPrograms(const std::string &dir, const std::string &program, const s
 
 namespace {
 std::vector<std::string> environment(const std::string &dir, bool display) {
-    std::vector<std::string> env = {"TMPDIR=" + dir, "LANGUAGE=en", "PATH=/usr/bin:/bin"};
+    std::vector<std::string> env = {"TMPDIR=" + dir, "LANGUAGE=en", "PATH=/usr/bin:/bin", "HOME=" + dir,
+                                    "XDG_CONFIG_HOME=" + dir + "/config"};
     if (display)
         if (const char *d = std::getenv("DISPLAY")) env.push_back(std::string("DISPLAY=") + d);
     return env;

@@ -20,8 +20,9 @@ struct RunOptions {
     bool keepOutput = false;  // keep the standard output (else it goes to /dev/null)
 };
 // Runs argv (the program first, by its path) with DIR as its current directory, in an
-// environment of its own: TMPDIR=DIR, LANGUAGE=en, PATH=/usr/bin:/bin (and DISPLAY when
-// asked). Its streams go to DIR/stdout and DIR/stderr.
+// environment of its own: TMPDIR=DIR, LANGUAGE=en, PATH=/usr/bin:/bin, HOME=DIR and
+// XDG_CONFIG_HOME=DIR/config (and DISPLAY when asked). Its streams go to DIR/stdout and
+// DIR/stderr.
 ProgramRun runProgram(std::vector<std::string> argv, const std::string &dir, RunOptions options = {});
 
 }  // namespace testsupport
