@@ -97,9 +97,9 @@ void SetupCatalog() {
     for (int i = 0; i < TOOL_SLOTS; ++i) StringNCopy(names[i], Msg(msg::ToolScannerOutput + i), TOOL_NAME_BYTES - 1);
 }
 
-LONG SetupProgram() {
+LONG SetupProgram(LONG fileSlots) {
     InstallWindowUserIO();
-    if (!(lvm = Guarded_AllocLV(RM_FILE_SLOTS, RM_SLOT_BYTES))) return SETUP_NOMEMORY;
+    if (!(lvm = Guarded_AllocLV(fileSlots, RM_SLOT_BYTES))) return SETUP_NOMEMORY;
     SetupList(&FList, lvm);
     if (openLibraries() != 0) {
         ShutDownProgram();

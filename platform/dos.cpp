@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +17,7 @@
 #include <map>
 #include <mutex>
 #include <set>
+#include <thread>
 
 extern char **environ;
 
@@ -200,6 +202,18 @@ LONG DeleteFile(const char *name) {
         return IoErr();
     }
     return 0;
+}
+
+std::string ReadProblem(const char *name) {
+    std::string path = ResolvePath(name);
+    if (path.empty()) return "the scratch directory is not safe to use";
+    struct stat st{};
+    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return std::strerror(errno);
+    close(fd);
+    return {};
 }
 
 bool SameFile(const char *a, const char *b) {
@@ -399,6 +413,11 @@ int awaitCommand(pid_t pid) {
     return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
+bool programEnding() {
+    std::lock_guard<std::mutex> hold(commandsLock);
+    return commandsEnded;
+}
+
 // True when every process of the set has ended (a zombie not yet reaped counts as ended).
 bool allEnded(const std::set<pid_t> &pids) {
     for (pid_t pid : pids) {
@@ -420,20 +439,29 @@ LONG System(CONST_STRPTR command, const struct TagItem *) {
     argv.push_back(nullptr);
     std::fflush(nullptr);
     pid_t pid = startCommand(program, argv);
-    return pid > 0 ? awaitCommand(pid) : -1;
+    LONG result = pid > 0 ? awaitCommand(pid) : -1;
+    // A command ended because the program is ending: the caller must not go on meanwhile.
+    while (programEnding()) std::this_thread::sleep_for(std::chrono::hours(1));
+    return result;
 }
 
+namespace {
+// Signals every running command; a command is signalled only while recorded, and it leaves the
+// record before it is reaped, so its number never names another process.
+std::set<pid_t> signalCommands(int sig) {
+    std::lock_guard<std::mutex> hold(commandsLock);
+    commandsEnded = true;
+    for (pid_t pid : runningCommands) kill(-pid, sig);
+    return runningCommands;
+}
+}  // namespace
+
+void StopRunningCommands() { signalCommands(SIGTERM); }
+
 void EndRunningCommands() {
-    // Signalled only while recorded: a command leaves the record before it is reaped.
-    auto signalAll = [](int sig) {
-        std::lock_guard<std::mutex> hold(commandsLock);
-        commandsEnded = true;
-        for (pid_t pid : runningCommands) kill(-pid, sig);
-        return runningCommands;
-    };
-    std::set<pid_t> ending = signalAll(SIGTERM);
+    std::set<pid_t> ending = signalCommands(SIGTERM);
     for (int i = 0; i < 100 && !allEnded(ending); ++i) usleep(10000);  // a second to end on their own
-    signalAll(SIGKILL);
+    signalCommands(SIGKILL);
 }
 
 void ShowCommandErrors(bool shown) { commandErrorsShown = shown; }

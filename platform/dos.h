@@ -54,6 +54,9 @@ FILE *Fopen(const char *name, const char *mode);
 FILE *FopenTemp(const char *name);
 LONG CommitTemp(FILE *fp);
 void AbandonTemp(FILE *fp);
+// Why name cannot be read as a source: empty when it opens as a regular file, otherwise the
+// reason, as the system says it ("No such file or directory") or "not a regular file".
+std::string ReadProblem(const char *name);
 // True when both names lead to one existing file (links followed), however they are written.
 bool SameFile(const char *a, const char *b);
 // Removes the temporary file of every FopenTemp not yet committed (the signal clean-up).
@@ -90,7 +93,10 @@ BPTR CurrentDir(BPTR lock);  // makes lock the current directory; returns the pr
 // PATH. Returns the command's return code, or -1 when it cannot be started. Several threads
 // may run commands at once; every command still running is ended with the program.
 LONG System(CONST_STRPTR command, const struct TagItem *tags);
-// Ends every command System is running now and refuses to start more (the signal clean-up).
+// The signal clean-up: StopRunningCommands asks every command System is running to end
+// (SIGTERM) and starts no more; EndRunningCommands waits a second for them and kills those
+// left. A System call whose command was ended so never returns: the program is ending.
+void StopRunningCommands();
 void EndRunningCommands();
 // Whether commands started later write their error stream where the program does (the
 // default) or nowhere (quiet batch mode: their diagnostics are the program's trace).

@@ -20,9 +20,10 @@ sigset_t endingSignals() {
 [[noreturn]] void awaitEndingSignal(sigset_t set) {
     int sig = 0;
     while (sigwait(&set, &sig) != 0) {}
-    EndRunningCommands();
+    StopRunningCommands();  // first, so that no thread goes on with a command's result
     RemovePendingTemps();
     RemoveScratchDirectory();
+    EndRunningCommands();
     std::signal(sig, SIG_DFL);
     sigset_t one;
     sigemptyset(&one);

@@ -49,6 +49,26 @@ TEST_F(FileList, TheHundredAndFirstFileOverwritesTheFirstRowAfterAnAdvice) {
     EXPECT_EQ(slots(), want);
 }
 
+// A name that begins with a blank would be opened without it, and one with a line break
+// would stand on two lines of the list file: either would profile another file. Refused.
+TEST_F(FileList, ANameWithALeadingBlankOrALineBreakIsRefused) {
+    for (const char *odd : {" a.c", "\ta.c", "a.c\nb.c"}) {
+        SCOPED_TRACE(odd);
+        Headless().requesters.clear();
+        AddFileToList(odd);
+        EXPECT_EQ(slots(), withBlanks({}));
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(last().title, "User Advisement:");
+        EXPECT_EQ(last().body,
+                  "\"" + std::string(odd) + "\" cannot be listed: a source name must not begin with a blank or hold a "
+                  "line break.");
+    }
+    Headless().requesters.clear();
+    addFiles({"a.c ", "A B.c"});  // a blank behind or inside is part of the name
+    EXPECT_EQ(slots(), withBlanks({"a.c ", "A B.c"}));
+    EXPECT_TRUE(shown().empty());
+}
+
 TEST_F(FileList, DeletingTheSecondOfThreeLeavesABlankRowThatTheNextFileFills) {
     addFiles({"a.c", "b.c", "c.c"});
     PressGadget(GD_FilesLV, 1);  // the row's name goes into the field

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "platform/dos.h"
+#include "process.h"
 #include "test_support.h"
 
 using namespace testsupport;
@@ -55,13 +57,6 @@ int asUnprivileged(const std::function<int()> &body) {
             return 250;
         return body();
     });
-}
-
-// True while the process exists and has not ended (an ended one nobody reaped yet is a zombie).
-bool running(pid_t pid) {
-    std::string stat = readFile("/proc/" + std::to_string(pid) + "/stat");
-    size_t end = stat.rfind(')');
-    return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
 }
 
 // ---- IoErr ----
@@ -646,22 +641,27 @@ TEST_F(SystemTest, DeleteIsTheNameOfAProgramLikeAnyOther) {
     EXPECT_TRUE(exists(tmp / "words.c"));
 }
 
-TEST_F(SystemTest, EndingTheRunningCommandsEndsWhatTheyStartedAndNoneStartsAfterwards) {
+// The program is ending: its commands and what they started end, and the System call that
+// ran one never returns, so that nothing goes on with a command's result meanwhile.
+TEST_F(SystemTest, EndingTheRunningCommandsEndsWhatTheyStartedAndTheCallNeverReturns) {
     writeFile(pathDir + "/slow", "#!/bin/sh\n/bin/sleep 60 &\necho $! > \"$1\"\nwait\n");
     fs::permissions(pathDir + "/slow", fs::perms(0755));
     std::string started = tmp / "started";
     int code = runInChild([&] {
-        LONG result = 0;
-        std::thread runner([&] { result = System(("slow " + started).c_str(), nullptr); });
+        std::atomic<bool> returned{false};
+        std::thread runner([&] {
+            System(("slow " + started).c_str(), nullptr);
+            returned = true;
+        });
+        runner.detach();
         for (int i = 0; i < 500 && readFile(started).empty(); ++i) usleep(10000);
         pid_t sleeper = std::atoi(readFile(started).c_str());
-        EndRunningCommands();
-        runner.join();
         if (sleeper <= 0) return 1;
-        for (int i = 0; i < 100 && running(sleeper); ++i) usleep(10000);
-        if (running(sleeper)) return 2;  // what the command started ends too
-        if (result != 128 + SIGTERM) return 3;
-        return System(("platform_probe " + out + " 0").c_str(), nullptr) == -1 ? 0 : 4;
+        EndRunningCommands();
+        for (int i = 0; i < 100 && processRunning(sleeper); ++i) usleep(10000);
+        if (processRunning(sleeper)) return 2;  // what the command started ends too
+        usleep(200000);
+        return returned ? 3 : 0;
     });
     EXPECT_EQ(code, 0);
 }
