@@ -159,6 +159,7 @@ const MessageDef programMessages[] = {
     {163, "\"%s\" cannot be listed: a source name must not begin with a blank or hold a line break."},
     {164, "%s is not a regular file!"},
     {165, "The scanner could not finish %s: the report leaves it out."},
+    {166, "\"%s\" cannot be listed: a source path has at most %d characters."},
 };
 
 const MessageDef commonMessages[] = {

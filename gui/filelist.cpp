@@ -6,6 +6,7 @@
 #include <string>
 
 #include "CommonFuncs.h"
+#include "RMStructs.h"
 #include "platform/dos.h"
 #include "config.h"
 #include "questions.h"
@@ -18,12 +19,16 @@ template <typename T> uintptr_t tagValue(T v) { return tag_detail::value(v); }
 Node *slotNodes() { return lvm ? lvm->lvm_Nodes : nullptr; }
 LONG slotCount() { return lvm ? lvm->lvm_NumItems : 0; }
 
-// A name with a line break cannot stand on one line of the list file, and one that begins
-// with a blank would be opened without it: either would profile another file. Such a name is
-// refused, and the user told.
+// A name with a line break cannot stand on one line of the list file, one that begins with a
+// blank would be opened without it, and one longer than a module line holds would be cut:
+// each would profile another file. Such a name is refused, and the user told.
 bool refusedName(CONST_STRPTR name) {
-    if (AcceptableSourceName(name)) return false;
-    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(msg::NameNotListed), name);
+    if (StringLength(name) > SOURCE_PATH_MAX)
+        std::snprintf(ErrMsg, sizeof ErrMsg, Msg(msg::PathTooLong), name, SOURCE_PATH_MAX);
+    else if (!AcceptableSourceName(name))
+        std::snprintf(ErrMsg, sizeof ErrMsg, Msg(msg::NameNotListed), name);
+    else
+        return false;
     DisplayAdvice(ErrMsg, Msg(94));
     return true;
 }

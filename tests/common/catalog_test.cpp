@@ -156,6 +156,7 @@ const Expected kProgramTexts[] = {
     {163, "\"%s\" cannot be listed: a source name must not begin with a blank or hold a line break."},
     {164, "%s is not a regular file!"},
     {165, "The scanner could not finish %s: the report leaves it out."},
+    {166, "\"%s\" cannot be listed: a source path has at most %d characters."},
 };
 
 // Program messages whose default is described rather than given.
@@ -213,13 +214,13 @@ TEST_F(MessageTest, LeadingAndTrailingBlanksArePartOfTheTexts) {
 TEST_F(MessageTest, TheUnlistedNumbersDoNotExist) {
     std::set<LONG> listed(kDescribed);
     for (const Expected &e : kProgramTexts) listed.insert(e.number);
-    EXPECT_EQ(listed.size(), 138u);
+    EXPECT_EQ(listed.size(), 139u);
     for (LONG n : {31, 32, 86, 92, 106, 110, 117, 119, 124, 125, 128, 129, 130, 131, 132})
         EXPECT_EQ(MsgDefault(n), nullptr) << n;
     for (LONG n = -1; n <= 200; ++n) EXPECT_EQ(MsgDefault(n) != nullptr, listed.count(n) == 1) << n;
     size_t count = 0;
     const MessageDef *all = ProgramMessages(&count);
-    ASSERT_EQ(count, 138u);
+    ASSERT_EQ(count, 139u);
     for (size_t i = 0; i < count; ++i) {
         EXPECT_EQ(listed.count(all[i].number), 1u) << all[i].number;
         if (i > 0) {
