@@ -1,6 +1,7 @@
 // outcome.cpp: the files the last build skipped and those whose call scan was cut short.
 #include "outcome.h"
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
@@ -10,7 +11,7 @@
 namespace {
 std::mutex outcomeLock;  // several builds may run at once
 std::vector<std::string> cut, skipped;
-bool skipping = false;
+std::atomic<bool> skipping{false};
 
 void tell(LONG message, LONG title, CONST_STRPTR path, void (*show)(CONST_STRPTR, CONST_STRPTR)) {
     std::snprintf(ErrMsg, sizeof ErrMsg, Msg(message), path ? path : "");

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -358,7 +359,7 @@ namespace {
 std::mutex commandsLock;
 std::set<pid_t> runningCommands;
 bool commandsEnded = false;  // the program is ending: no command starts any more
-bool commandErrorsShown = true;
+std::atomic<bool> commandErrorsShown{true};
 
 // The spawn attributes of a command: its own process group, and the signals the program
 // holds for its clean-up (InstallSignalCleanup) unblocked and at their defaults again.
