@@ -6,3 +6,4 @@
 #include "requesters.h"
 #include "StringFuncs.h"
 #include "tooltypes.h"
+#include "trace.h"

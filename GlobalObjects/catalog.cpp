@@ -156,6 +156,13 @@ const MessageDef programMessages[] = {
     {147, "CRULES"},
     {148, "Modern C rules"},
     {149, "Unknown C rules %s (classic or modern)!\n"},
+    {160, "%s is one of the listed sources: a report never replaces it!\nShould I Continue?"},
+    {161, "The scan of %s was cut short: the report lacks the calls after that point!"},
+    {162, "%s=%d is out of range (%d to %d): the default %d is used."},
+    {163, "\"%s\" cannot be listed: a source name must not begin with a blank or hold a line break."},
+    {164, "%s is not a regular file!"},
+    {165, "The scanner could not finish %s: the report leaves it out."},
+    {166, "\"%s\" cannot be listed: a source path has at most %d characters."},
 };
 
 const MessageDef commonMessages[] = {

@@ -46,5 +46,7 @@ enum : LONG {
     ToolLeftMargin = 47, ToolListFileName = 48, ToolDefaultOutput = 49, ToolHelpViewer = 50,
     CouldNotOpenWrite = 107, CouldNotOpenRead = 108, CouldNotOpenLibrary = 127,
     ToolCRules = 147, ModernRulesItem = 148, UnknownRules = 149,
+    ReportIsASource = 160, ScanCutShort = 161, ToolOutOfRange = 162, NameNotListed = 163,
+    NotARegularFile = 164, ScanSkipped = 165, PathTooLong = 166,
 };
 }

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <string>
 
 #include "catalog.h"
 #include "crules.h"
@@ -76,8 +77,36 @@ static bool takeRules(int &argc, char **&argv, std::array<char *, 4> &rest, crul
     return true;
 }
 
+// "--help" or "-h", or "--version", as the only argument: told on the standard output.
+static bool answerQuery(int argc, char **argv) {
+    if (argc != 2 || !argv[1]) return false;
+    std::string arg = argv[1];
+    if (arg == "--version") {
+        std::puts("RMDefScanner 2.0");
+        return true;
+    }
+    if (arg != "--help" && arg != "-h") return false;
+    std::fputs("Usage: RMDefScanner [--rules classic|modern] SOURCE.c OUTPUT\n"
+               "Writes the names of the functions that SOURCE.c defines to OUTPUT, one a line.\n"
+               "Ramulet runs it once for every source file it builds.\n"
+               "\n"
+               "  --rules NAME   the rule set: classic (the default) or modern\n"
+               "  -h, --help     show this help and exit\n"
+               "  --version      show the version and exit\n"
+               "\n"
+               "Exit status:\n"
+               "   0  the names are written\n"
+               "   2  a token does not fit the scanner's 16384-byte buffer: the list is cut\n"
+               "  10  not two arguments, or rules other than classic and modern\n"
+               "  other  the system's error code of a file that cannot be opened (205 not found,\n"
+               "      212 not a regular file, 224 read protected, 221 disk full, ...)\n",
+               stdout);
+    return true;
+}
+
 int DefScanMain(int argc, char **argv) {
     int result = 0;
+    if (answerQuery(argc, argv)) return 0;
     openThings();
     crules::RuleSet rules = crules::RuleSet::Classic;
     std::array<char *, 4> rest{};

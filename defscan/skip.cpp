@@ -6,6 +6,7 @@
 
 #include "catalog.h"
 #include "StringFuncs.h"
+#include "trace.h"
 
 const std::array<CONST_STRPTR, 7> keywords = {"while", "if", "for", "sizeof", "switch", "return",
                                               nullptr};
@@ -16,7 +17,7 @@ int (*SkipInput)() = noInput;
 
 constexpr int END_OF_INPUT = -1;
 
-static void reportEnd(LONG number) { std::fputs(Msg(number), stderr); }
+static void reportEnd(LONG number) { TraceText(Msg(number)); }
 
 void DiscardPreProc() {
     int prev = 0;  // the last character read that was not a newline

@@ -11,6 +11,12 @@ constexpr int MAX_SFUNCS = 8000;
 constexpr int MAX_STACK = 100;   // entries of the diagram's function stack
 constexpr int NAME_BUFFER = 512;  // names, paths and lines: 511 bytes and the terminator
 constexpr int ERRMSG_SIZE = 1024;
+// The longest source path: its module line in the defined-functions file adds a colon and is
+// read back into a 512-byte line.
+constexpr int SOURCE_PATH_MAX = NAME_BUFFER - 2;
+// The scanner command: three names of up to 511 characters, each quoted, two blanks, and the
+// modern rules' " --rules modern".
+constexpr int SCANNER_COMMAND_BYTES = 3 * (NAME_BUFFER + 2) + 15;
 
 struct Function {
     char *name;
@@ -141,7 +147,7 @@ STRPTR MakeName(LONG length);
 // The scanner's scratch output file: a setting in force, defined with the other settings by
 // the front end's configuration (tests that link the engine alone define it themselves).
 extern STRPTR TTScannerOutput;
-extern char gnCommand[NAME_BUFFER];  // the scanner command of the file being built
+extern char gnCommand[SCANNER_COMMAND_BYTES];  // the scanner command of the file being built
 LONG BuildFuncs(STRPTR tempfilename, LONG num_files, STRPTR Listfile, STRPTR scannerName);
 LONG get_names_one_file(STRPTR Srcfilename, STRPTR scanner, FILE *fp_out);
 // The scanner output file of the listed file at position (1 = the first) when the build runs

@@ -9,11 +9,12 @@
 #include "CommonFuncs.h"
 #include "RMStructs.h"
 #include "modernscan.h"
+#include "outcome.h"
 #include "platform/dos.h"
 #include "scanruns.h"
 #include "userio.h"
 
-char gnCommand[NAME_BUFFER];
+char gnCommand[SCANNER_COMMAND_BYTES];
 
 namespace {
 template <typename... Args> void compose(LONG number, Args... args) {
@@ -25,9 +26,9 @@ void scannerOutputName(char (&name)[NAME_BUFFER]) {
     StringNCopy(name, TTScannerOutput ? TTScannerOutput : "", NAME_BUFFER - 1);
 }
 
-// Composes "scanner source output" into gnCommand. False when it does not fit, or when a
-// name would change what the command means (a double quote regrouping the words): such a
-// command is refused, never cut or run.
+// Composes "scanner source output" into gnCommand, which holds any three names of up to 511
+// characters. False when a name is longer, or would change what the command means (a double
+// quote regrouping the words): such a command is refused, never cut or run.
 bool composeCommand(CONST_STRPTR scanner, CONST_STRPTR source, CONST_STRPTR output,
                     std::string &line) {
     std::vector<std::string> words{scanner ? scanner : "", source ? source : "", output};
@@ -35,7 +36,9 @@ bool composeCommand(CONST_STRPTR scanner, CONST_STRPTR source, CONST_STRPTR outp
     line = CommandWord(words[0]);
     for (size_t i = 1; i < words.size(); ++i) line += " " + CommandWord(words[i]);
     gnCommand[0] = '\0';
-    if (line.size() > NAME_BUFFER - 1 || SplitCommandLine(line.c_str()) != words) return false;
+    for (const std::string &word : words)
+        if (word.size() > NAME_BUFFER - 1) return false;
+    if (SplitCommandLine(line.c_str()) != words) return false;
     StringCopy(gnCommand, line.c_str());
     return true;
 }
@@ -51,9 +54,11 @@ void writeLine(FILE *out, CONST_STRPTR text, CONST_STRPTR tail) {
     std::fputs(line, out);
 }
 
-// The rest of a file's step, after its scanner ran: a failure reported, or the module block of
-// source appended to out. Returns 0, or the failure's code.
+// The rest of a file's step, after its scanner ran: a file the scanner could not finish skipped
+// (--keep-going), a failure reported, or the module block of source appended to out. Returns
+// 0, or the failure's code.
 LONG finishFile(const ScanOutcome &o, const std::string &line, CONST_STRPTR source, FILE *out) {
+    if (o.rc == SCANNER_UNFINISHED && SkipUnfinished(source)) return 0;
     if (o.rc != 0) {
         compose(122, line.c_str());
         TellUser(ErrMsg, Msg(93));
@@ -72,20 +77,35 @@ LONG finishFile(const ScanOutcome &o, const std::string &line, CONST_STRPTR sour
     return 0;
 }
 
+// True when source exists but is no regular file (a FIFO, a device, a directory): a scanner
+// would wait on it or read it forever. A missing file is the scanner's to tell.
+bool oddSource(CONST_STRPTR source) {
+    FILE *in = Fopen(source, "r");
+    if (in) std::fclose(in);
+    return !in && IoErr() == ERROR_OBJECT_WRONG_TYPE;
+}
+
+// An odd source is refused with its cause, before any scanner runs: ERROR_OBJECT_WRONG_TYPE.
+LONG refuseOddSource(CONST_STRPTR source) {
+    if (!oddSource(source)) return 0;
+    compose(msg::NotARegularFile, source);
+    TellUser(ErrMsg, Msg(90));
+    return ERROR_OBJECT_WRONG_TYPE;
+}
+
 bool closeChecked(FILE *file) {
     bool ok = !std::ferror(file);
     return std::fclose(file) == 0 && ok;
 }
 
 // The paths of the first count lines of the list, each trimmed as opening it trims it (so the
-// modules match) and lower-cased; fewer when the list ends first.
+// modules match), letter case kept; fewer when the list ends first.
 std::vector<std::string> listedPaths(FILE *list, LONG count) {
     std::vector<std::string> paths;
     for (LONG i = 0; i < count; ++i) {
         char path[NAME_BUFFER] = {};
         if (!FGetS(path, NAME_BUFFER, list)) break;
         TrimSpaces(path);
-        strlwr(path);
         paths.emplace_back(path);
     }
     return paths;
@@ -107,6 +127,7 @@ LONG takeParallel(ParallelScans &scans, size_t index, STRPTR path, STRPTR scanne
 }  // namespace
 
 LONG get_names_one_file(STRPTR Srcfilename, STRPTR scanner, FILE *fp_out) {
+    if (LONG refused = refuseOddSource(Srcfilename)) return refused;
     char output[NAME_BUFFER];
     scannerOutputName(output);
     std::string line;
@@ -114,6 +135,7 @@ LONG get_names_one_file(STRPTR Srcfilename, STRPTR scanner, FILE *fp_out) {
     ScanOutcome outcome;  // a refused command counts as one that cannot be started
     if (fits) {
         ShowStatus(gnCommand);
+        NoteFileToCreate(output);  // the end of the run removes it only when this run made it
         RunScanner(line, output, nullptr, outcome);
     }
     return finishFile(outcome, line, Srcfilename, fp_out);
@@ -141,8 +163,9 @@ LONG BuildFuncs(STRPTR tempfilename, LONG num_files, STRPTR Listfile, STRPTR sca
     std::fclose(list);
     LONG jobs = BuildJobCount(TTBuildJobs, static_cast<LONG>(paths.size()));
     std::unique_ptr<ParallelScans> parallel;
+    // An odd source never runs in a job: its turn refuses it as the one-at-a-time build does.
     auto command = [scannerName](CONST_STRPTR source, CONST_STRPTR output, std::string &line) {
-        return composeCommand(scannerName, source, output, line);
+        return !oddSource(source) && composeCommand(scannerName, source, output, line);
     };
     if (jobs > 1 && ParallelScans::Possible()) parallel = std::make_unique<ParallelScans>(paths, command, jobs);
     LONG result = 0;

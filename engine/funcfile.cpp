@@ -69,7 +69,7 @@ FILE *openAndReadFirst(STRPTR name, STRPTR line, bool emptyAsAlarm, bool trace, 
         *result = -1;
         return nullptr;
     }
-    if (trace) std::fputs("ReadInDefinedFuncs():\n\n", stderr);
+    if (trace) TraceText("ReadInDefinedFuncs():\n\n");
     if (!FGetS(line, NAME_BUFFER, fp)) {
         std::snprintf(ErrMsg, sizeof ErrMsg, Msg(105), name);
         if (emptyAsAlarm)
@@ -101,7 +101,7 @@ LONG processModuleName(STRPTR InLine, BOOL flag) {
     }
     ++NumModules;
     if (flag) ModCnt = NumModules;
-    std::fprintf(stderr, "MODULE:  %s:\n", InLine);
+    Trace("MODULE:  %s:\n", InLine);
     readSlot = FindModule(InLine);
     return 0;
 }
@@ -116,7 +116,7 @@ LONG processFunctionName(STRPTR InLine) {
     }
     if (sfuncs *seen = FindFuncEntry(InLine)) {
         seen->ModuleName = current->name;
-        std::fprintf(stderr, Msg(115), InLine);
+        Trace(Msg(115), InLine);
     }
     LONG blank = FindBlankSFunc();
     Function *record = FindDefinedFunction(current, InLine);
@@ -125,7 +125,7 @@ LONG processFunctionName(STRPTR InLine) {
         return ERROR_NO_FREE_STORE;
     }
     SetFuncEntry(blank, sfuncs{record->name, record->used, SFuncs[blank].Parent, current->name});
-    std::fprintf(stderr, "%s\n", InLine);
+    Trace("%s\n", InLine);
     return 0;
 }
 

@@ -26,11 +26,12 @@ bool reportName(char (&name)[NAME_BUFFER], CONST_STRPTR file, CONST_STRPTR suffi
     return true;
 }
 
-// Closes the report. A write or the close that failed is told at once: the user must not
-// take a cut report for a whole one.
+// The report is written to a temporary file beside it and takes its name only when the run
+// has written it whole: a run that ends early or fails leaves the last good report as it was.
+// A write or the close that failed is told at once: the user must not take a cut report for
+// a whole one.
 bool closeReport(CONST_STRPTR name) {
-    bool ok = !std::ferror(outputFP);
-    ok = std::fclose(outputFP) == 0 && ok;
+    bool ok = CommitTemp(outputFP) == 0;
     outputFP = nullptr;
     if (!ok) {
         compose(107, name);
@@ -39,12 +40,22 @@ bool closeReport(CONST_STRPTR name) {
     return ok;
 }
 
-// A failed step: close the report and return the user's answer to the question in ErrMsg.
-LONG failedStep(CONST_STRPTR name, LONG title) {
-    char question[ERRMSG_BYTES];
-    StringCopy(question, ErrMsg);  // closing may have to tell a write failure in ErrMsg
-    closeReport(name);
-    return GetUserAnswer(question, Msg(title));
+// A failed step: drop the report and return the user's answer to the question in ErrMsg.
+LONG failedStep(LONG title) {
+    AbandonTemp(outputFP);
+    outputFP = nullptr;
+    return GetUserAnswer(ErrMsg, Msg(title));
+}
+
+// True when the report's name is that of a listed source file: the report never replaces one.
+bool reportIsASource(CONST_STRPTR report, STRPTR listFile) {
+    FILE *list = OpenFile(listFile, "r");
+    if (!list) return false;  // the call scan tells it
+    char path[NAME_BUFFER] = {};
+    bool same = false;
+    while (!same && FGetS(path, NAME_BUFFER, list)) same = SameFile(report, TrimSpaces(path));
+    std::fclose(list);
+    return same;
 }
 }  // namespace
 
@@ -70,7 +81,12 @@ LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR
     _Page_Length = pagelength;
     _Left_Margin = leftmargin;
     bool fits = reportName(name, OutputFile, OutputSuffix);
-    outputFP = fits ? OpenFile(name, "w+") : nullptr;
+    STRPTR report = TrimSpaces(name);  // as opening a file trims its name
+    if (fits && reportIsASource(report, ListFileName)) {
+        compose(msg::ReportIsASource, report);
+        return GetUserAnswer(ErrMsg, Msg(91));
+    }
+    outputFP = fits ? FopenTemp(report) : nullptr;
     if (!outputFP) {
         if (fits)
             compose(72, name);
@@ -82,12 +98,12 @@ LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR
     width = pagewidth - leftmargin - rightmargin;
     if (width <= NARROWEST) {
         compose(80, static_cast<int>(width));
-        return failedStep(name, 91);
+        return failedStep(91);
     }
     ShowStatus(Msg(62));
     if (CallScan(ListFileName) != 0) {
         compose(81, ListFileName ? ListFileName : "");
-        return failedStep(name, 87);
+        return failedStep(87);
     }
     ShowStatus(Msg(63));
     CountModules(Modules);
@@ -100,7 +116,7 @@ LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR
     Function *target = targetRecord(TargetFName);
     if (!target) {
         compose(82, TargetFName ? TargetFName : "");
-        return failedStep(name, 91);
+        return failedStep(91);
     }
     lineCnt = 0;
     ShowStatus(Msg(66));
@@ -117,7 +133,7 @@ LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR
     PrintStats(ModCnt);
     if (!ConsolidateFuncs(fCount)) {
         StringNCopy(ErrMsg, Msg(83), sizeof ErrMsg - 1);
-        return failedStep(name, 87);
+        return failedStep(87);
     }
     compose(68, static_cast<int>(fCount));
     ShowStatus(ErrMsg);

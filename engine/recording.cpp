@@ -75,7 +75,7 @@ LONG FindLastFuncEntry(sfuncs *FArray) {
         for (LONG i = 0; i < MAX_SFUNCS && blank < 0; ++i)
             if (!FArray[i].Name) blank = i;
     }
-    if (blank < 0) std::fprintf(stderr, Msg(msg::SFuncsOverflow), MAX_SFUNCS);
+    if (blank < 0) Trace(Msg(msg::SFuncsOverflow), MAX_SFUNCS);
     return blank;
 }
 
@@ -88,7 +88,7 @@ void SetCurrentFunc(STRPTR ttext) {
     LONG blank = FindLastFuncEntry(SFuncs);
     Function *def = findDefinition(name);
     if (!def) {  // the calls of this body go on to the function that was current
-        std::fprintf(stderr, Msg(msg::NotIn), name, CurrentModule->name);
+        Trace(Msg(msg::NotIn), name, CurrentModule->name);
         return;
     }
     ++def->used;
@@ -98,7 +98,7 @@ void SetCurrentFunc(STRPTR ttext) {
     } else {
         fillEntry(blank, def->name, nullptr);
     }
-    std::fprintf(stderr, "\n%s() // %s\n{\n", def->name, CurrentModule->name);
+    Trace("\n%s() // %s\n{\n", def->name, CurrentModule->name);
 }
 
 void AddCalledFunc(STRPTR ttext) {
@@ -115,7 +115,7 @@ void AddCalledFunc(STRPTR ttext) {
     if (Function *callee = FindDefinedFunction(CurrentModule, name)) ++callee->used;
     if (Function *known = FindCall(CurrentFuncDefn, name)) {
         ++known->used;
-        std::fprintf(stderr, "   CALL:  %s()\n", name);
+        Trace("   CALL:  %s()\n", name);
         return;
     }
     Function *rec = appendCall(name);
@@ -126,5 +126,5 @@ void AddCalledFunc(STRPTR ttext) {
     } else {
         fillEntry(blank, rec->name, CurrentFuncDefn);
     }
-    std::fprintf(stderr, "   CALL:  %s()\n", name);
+    Trace("   CALL:  %s()\n", name);
 }

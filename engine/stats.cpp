@@ -25,7 +25,7 @@ bool measure(STRPTR line) {
     LONG lines = 0;
     LONG bytes = GetFileSize(source, &lines);
     std::fclose(source);
-    LONG slot = FindModule(strlwr(line));
+    LONG slot = FindModule(line);
     if (slot == MAX_MODULES) return true;  // not built: no slot to fill, nothing else to change
     Modules[slot].length = static_cast<ULONG>(lines);
     Modules[slot].size = bytes;

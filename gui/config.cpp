@@ -1,15 +1,17 @@
-// config.cpp: the thirteen settings: names, defaults, reading them from the icon's tool types,
-// writing them back to the icon; the About requester and the version string.
+// config.cpp: the thirteen settings: names, defaults, reading them from the icons' tool types,
+// writing them back to the user's settings icon; the About requester and the version string.
 #include "config.h"
 
 #include <strings.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "CommonFuncs.h"
 #include "jobs.h"
+#include "commands.h"
 #include "platform/dos.h"
 #include "platform/icon.h"
 #include "modernscan.h"
@@ -64,6 +66,32 @@ std::vector<STRPTR> iconToolTypes;                   // the written icon's tool-
 STRPTR textSetting(STRPTR *toolptr, CONST_STRPTR name, STRPTR defaultText) {
     STRPTR value = GetToolStr(toolptr, name, defaultText);
     return value ? value : defaultText;
+}
+
+// A number outside the range its field accepts (0 to 300) is replaced by its default: the
+// fields fall back on these settings, and the report's width and margins are summed from them.
+// Every replacement is told in one advice.
+void keepNumbersInRange() {
+    struct Number {
+        CONST_STRPTR name;
+        LONG *value;
+        LONG fallback;
+    } numbers[] = {{_PageLength, &TTPageLength, DefPageLength},
+                   {_PageWidth, &TTPageWidth, DefPageWidth},
+                   {_RightMargin, &TTRightMargin, DefRightMargin},
+                   {_LeftMargin, &TTLeftMargin, DefLeftMargin}};
+    std::string told;
+    for (Number &n : numbers) {
+        if (*n.value >= 0 && *n.value <= PAGE_VALUE_MAX) continue;
+        char line[ERRMSG_BYTES];
+        std::snprintf(line, sizeof line, Msg(msg::ToolOutOfRange), n.name, static_cast<int>(*n.value), 0,
+                      static_cast<int>(PAGE_VALUE_MAX), static_cast<int>(n.fallback));
+        told += (told.empty() ? "" : "\n") + std::string(line);
+        *n.value = n.fallback;
+    }
+    if (told.empty()) return;
+    StringNCopy(ErrMsg, told.c_str(), ERRMSG_BYTES - 1);
+    DisplayAdvice(ErrMsg, Msg(93));
 }
 
 // The icon beside the program: "PROGDIR:" and the program's file name. FALSE without a name.
@@ -146,6 +174,7 @@ APTR processToolTypes(STRPTR *toolptr) {
     TTRightMargin = GetToolInt(toolptr, _RightMargin, DefRightMargin);
     TTLeftMargin = GetToolInt(toolptr, _LeftMargin, DefLeftMargin);
     if (!SelectCRules(GetToolStr(toolptr, _CRules, nullptr))) SelectCRules("classic");  // unknown: the default
+    keepNumbersInRange();
     return nullptr;
 }
 
@@ -158,14 +187,21 @@ void MakeToolStr(STRPTR buff, CONST_STRPTR toolname, CONST_STRPTR toolstr, LONG 
     StringNCopy(buff + n, toolstr ? toolstr : "", room > 0 ? room : 0);
 }
 
+std::string UserSettingsDirectory() { return ConfigDirectory() + "/ramulet"; }
+std::string UserSettingsName() { return UserSettingsDirectory() + "/Ramulet"; }
+
 void UpdateIcon() {
-    char name[NAME_BUFFER_BYTES];
-    if (!iconName(name)) return;
+    // The settings are the user's: written to their own file, which starts as a copy of the
+    // icon beside the program, so that the program's directory need not be writable.
+    std::string user = UserSettingsName();
     FreeDiskObject(diskobj);  // a second close keeps only the icon it writes
-    if (!(diskobj = GetDiskObject(name))) return;
+    diskobj = GetDiskObject(user.c_str());
+    char name[NAME_BUFFER_BYTES];
+    if (!diskobj && iconName(name)) diskobj = GetDiskObject(name);
+    if (!diskobj) return;
     composeEntries();
     replaceToolTypes(diskobj);
-    PutDiskObject(name, diskobj);  // its result is not reported
+    if (MakeDirectories(UserSettingsDirectory().c_str()) == 0) PutDiskObject(user.c_str(), diskobj);  // not reported
 }
 
 LONG About() {

@@ -1,7 +1,8 @@
-// config.h: Ramulet's thirteen settings (tool types of its icon), their defaults, the icon
-// update, the About requester and the version string.
+// config.h: Ramulet's thirteen settings (tool types of the user's settings icon and of the icon
+// beside the program), their defaults, the settings update, About and the version string.
 #pragma once
 #include <array>
+#include <string>
 
 #include "jobs.h"  // TTBuildJobs, MAX_BUILD_JOBS
 #include "platform/types.h"
@@ -34,9 +35,9 @@ extern STRPTR TTScannerOutput, TTScannerName, TTTargetFunction, TTOutputSuffix, 
     TTListFileName, TTDefaultOutput, TTHelpViewer;
 extern LONG TTPageLength, TTPageWidth, TTRightMargin, TTLeftMargin;
 
-// BUILDJOBS, a setting beyond the twelve slots: how many scanner runs a build starts side by
+// BUILDJOBS, a setting beyond the thirteen slots: how many scanner runs a build starts side by
 // side (TTBuildJobs, engine/jobs.h); 0, the default, one per processor; 1 one after the other.
-// Read from the icon like the others; an icon entry of it is kept when the icon is written.
+// Read from the settings like the others; an entry of it is kept when the settings are written.
 extern CONST_STRPTR const BuildJobsTool;
 constexpr LONG DefBuildJobs = 0;
 
@@ -46,6 +47,10 @@ extern const char VersionString[];
 extern CONST_STRPTR const AuthorName, AuthorContact;
 
 APTR processToolTypes(STRPTR *toolptr);
+// The user's own settings: the icon $XDG_CONFIG_HOME/ramulet/Ramulet.info (name without
+// ".info"); the icon beside the program gives the defaults of what it leaves out.
+std::string UserSettingsDirectory();
+std::string UserSettingsName();
 void MakeToolStr(STRPTR buff, CONST_STRPTR toolname, CONST_STRPTR toolstr, LONG strlength);
 void UpdateIcon();
 LONG About();

@@ -1,8 +1,12 @@
-// filelist.cpp: the source-file list: 100 fixed slots shown unchanged in the list view,
+// filelist.cpp: the source-file list: fixed slots shown unchanged in the list view,
 // adding, deleting, loading a list file and writing it; the shared file requester's tags.
 #include "filelist.h"
 
+#include <cstring>
+#include <string>
+
 #include "CommonFuncs.h"
+#include "RMStructs.h"
 #include "platform/dos.h"
 #include "config.h"
 #include "questions.h"
@@ -13,6 +17,21 @@ namespace {
 template <typename T> uintptr_t tagValue(T v) { return tag_detail::value(v); }
 
 Node *slotNodes() { return lvm ? lvm->lvm_Nodes : nullptr; }
+LONG slotCount() { return lvm ? lvm->lvm_NumItems : 0; }
+
+// A name with a line break cannot stand on one line of the list file, one that begins with a
+// blank would be opened without it, and one longer than a module line holds would be cut:
+// each would profile another file. Such a name is refused, and the user told.
+bool refusedName(CONST_STRPTR name) {
+    if (StringLength(name) > SOURCE_PATH_MAX)
+        std::snprintf(ErrMsg, sizeof ErrMsg, Msg(msg::PathTooLong), name, SOURCE_PATH_MAX);
+    else if (!AcceptableSourceName(name))
+        std::snprintf(ErrMsg, sizeof ErrMsg, Msg(msg::NameNotListed), name);
+    else
+        return false;
+    DisplayAdvice(ErrMsg, Msg(94));
+    return true;
+}
 
 // Detach the labels, change the slot names, attach them again with the first row selected.
 template <typename F> void changeSlots(F change) {
@@ -48,23 +67,28 @@ std::array<TagItem, FILE_TAG_CNT> FileTags = {{
     {TAG_DONE, 0},
 }};
 
+bool AcceptableSourceName(CONST_STRPTR name) {
+    return name && name[0] != ' ' && name[0] != '\t' && !std::strchr(name, '\n');
+}
+
 Node *FindFileNodePtr(Node *nodes, CONST_STRPTR name, LONG len) {
     if (!nodes) return nullptr;
-    for (LONG i = 0; i < RM_FILE_SLOTS; ++i)
+    for (LONG i = 0; i < slotCount(); ++i)
         if (StringNComp(nodes[i].ln_Name, name, len) == 0) return &nodes[i];
     return nullptr;
 }
 
 Node *FindBlankNode(Node *nodes) {
     if (!nodes) return nullptr;
-    for (LONG i = 0; i < RM_FILE_SLOTS; ++i)
+    for (LONG i = 0; i < slotCount(); ++i)
         if (StringLength(nodes[i].ln_Name) == 0) return &nodes[i];
-    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(104), static_cast<int>(RM_FILE_SLOTS));
+    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(104), static_cast<int>(slotCount()));
     DisplayAdvice(ErrMsg, Msg(94));
     return &nodes[0];
 }
 
 void AddFileToList(CONST_STRPTR name) {
+    if (name && refusedName(name)) return;
     Node *slot = FindBlankNode(slotNodes());
     if (!name || !slot) return;
     changeSlots([&] { StringNCopy(slot->ln_Name, name, RM_SLOT_BYTES - 1); });  // 511 characters fit
@@ -87,7 +111,7 @@ LONG FileNameStrClicked(LONG) {
 
 LONG FilesLVClicked(LONG row) {
     Node *nodes = slotNodes();
-    if (!nodes || row < 0 || row >= RM_FILE_SLOTS) return 1;  // no such row
+    if (!nodes || row < 0 || row >= slotCount()) return 1;  // no such row
     SetGadgetString(GD_FileNameStr, nodes[row].ln_Name);
     return 1;
 }
@@ -109,7 +133,7 @@ LONG MakeFileList(STRPTR filename) {
     LONG written = 0;
     bool ok = true;
     Node *nodes = slotNodes();
-    for (LONG i = 0; nodes && i < RM_FILE_SLOTS; ++i) {
+    for (LONG i = 0; nodes && i < slotCount(); ++i) {
         if (StringLength(nodes[i].ln_Name) == 0) continue;
         ok = ok && std::fprintf(fp, "%s\n", nodes[i].ln_Name) >= 0;
         ++written;
@@ -129,11 +153,19 @@ LONG LoadFileList(STRPTR filename) {
         return -1;
     }
     Node *nodes = slotNodes();
+    std::string refused;  // the first line refused, told once
     changeSlots([&] {
-        for (LONG i = 0; nodes && i < RM_FILE_SLOTS; ++i)
+        for (LONG i = 0; nodes && i < slotCount(); ++i) {
             if (!FGetS(nodes[i].ln_Name, LIST_LINE_BYTES, fp)) break;
+            STRPTR name = nodes[i].ln_Name;
+            if (AcceptableSourceName(name)) continue;
+            bool blank = name[std::strspn(name, " \t")] == '\0';  // only blanks: an empty line
+            if (!blank && refused.empty()) refused = name;
+            nodes[i].ln_Name[0] = '\0';  // a blank row, as an empty line gives
+        }
     });
     std::fclose(fp);
+    if (!refused.empty()) refusedName(refused.c_str());
     return 0;
 }
 

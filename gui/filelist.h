@@ -1,4 +1,5 @@
-// filelist.h: the source-file list of 100 slots and the shared file requester's tags.
+// filelist.h: the source-file list (the window's 100 slots, batch mode's 1000) and the shared
+// file requester's tags.
 // A slot is in use when its name is not empty; the list never grows or shrinks.
 #pragma once
 #include <array>
@@ -12,6 +13,8 @@ constexpr int FILE_TAG_CNT = 16;
 constexpr LONG LIST_LINE_BYTES = 255;  // FGetS size of a list-file line: 254 characters
 extern std::array<TagItem, FILE_TAG_CNT> FileTags;
 
+// False for a name the list never takes: one that begins with a blank or holds a line break.
+bool AcceptableSourceName(CONST_STRPTR name);
 Node *FindFileNodePtr(Node *nodes, CONST_STRPTR name, LONG len);
 Node *FindBlankNode(Node *nodes);
 void AddFileToList(CONST_STRPTR name);

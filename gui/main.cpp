@@ -10,6 +10,7 @@
 #endif
 
 int main(int argc, char **argv) {
+    InstallSignalCleanup();  // before any thread starts: every thread holds the ending signals
     PlatformInit(argc > 0 ? argv[0] : nullptr);
     OpenStartupLibraries();  // what the program's start-up code opens before its main runs
     int result = 0;

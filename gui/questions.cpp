@@ -1,8 +1,6 @@
 // questions.cpp: questions, alarms and advice over the requester layer; the status line.
 #include "questions.h"
 
-#include <cstdio>
-
 #include "CommonFuncs.h"
 
 Window *RMWnd = nullptr;
@@ -10,8 +8,6 @@ CONST_STRPTR RMWdt = nullptr;
 CONST_STRPTR ScrTitle = nullptr;
 
 namespace {
-bool echoStatus = false;
-
 LONG askUser(CONST_STRPTR msg, CONST_STRPTR title) {
     return Handle_Problem(msg, title, nullptr) == -1 ? 0 : 1;
 }
@@ -26,13 +22,7 @@ void alarmUser(CONST_STRPTR msg, CONST_STRPTR title) { singleButton(Msg(121), ms
 
 void adviseUser(CONST_STRPTR msg, CONST_STRPTR title) { singleButton(Msg(52), msg, title); }
 
-void showStatus(CONST_STRPTR status) {
-    DisplayTitle(RMWnd, status);
-    if (echoStatus && status && status != RMWdt) {
-        std::fprintf(stderr, "%.79s\n", status);
-        std::fflush(stderr);
-    }
-}
+void showStatus(CONST_STRPTR status) { DisplayTitle(RMWnd, status); }
 
 void restoreTitle() { showStatus(RMWdt); }
 
@@ -41,4 +31,3 @@ const UserIO windowIO = {askUser, alarmUser, adviseUser, UserInfo, showStatus, r
 
 const UserIO &WindowUserIO() { return windowIO; }
 void InstallWindowUserIO() { SetUserIO(&windowIO); }
-void EchoStatus(bool enabled) { echoStatus = enabled; }

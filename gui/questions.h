@@ -13,5 +13,3 @@ extern CONST_STRPTR ScrTitle;  // the screen title, message 0
 // library and the main window's title. SetupProgram installs it.
 const UserIO &WindowUserIO();
 void InstallWindowUserIO();
-// Batch mode: progress texts also go to the standard error stream, one line each.
-void EchoStatus(bool enabled);

@@ -3,6 +3,8 @@
 #include "startup.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "RMStructs.h"
 #include "config.h"
@@ -25,8 +27,7 @@ CompFont CFont{};
 DiskObject *diskobj = nullptr;
 
 namespace {
-constexpr size_t COMMAND_BUFFER = 256;  // the scratch-file deletion command
-LONG screenFailure = 0;                 // SetupScreen's last result, for the failure text
+LONG screenFailure = 0;  // SetupScreen's last result, for the failure text
 }  // namespace
 
 LONG openLibraries() {
@@ -97,9 +98,9 @@ void SetupCatalog() {
     for (int i = 0; i < TOOL_SLOTS; ++i) StringNCopy(names[i], Msg(ToolTypeMessage(i)), TOOL_NAME_BYTES - 1);
 }
 
-LONG SetupProgram() {
+LONG SetupProgram(LONG fileSlots) {
     InstallWindowUserIO();
-    if (!(lvm = Guarded_AllocLV(RM_FILE_SLOTS, RM_SLOT_BYTES))) return SETUP_NOMEMORY;
+    if (!(lvm = Guarded_AllocLV(fileSlots, RM_SLOT_BYTES))) return SETUP_NOMEMORY;
     SetupList(&FList, lvm);
     if (openLibraries() != 0) {
         ShutDownProgram();
@@ -145,24 +146,30 @@ CONST_STRPTR StartupFailureText(LONG result) {
     }
 }
 
-STRPTR *ProgramIconToolTypes(int argc, char **argv) {
+namespace {
+std::vector<STRPTR> settingsToolTypes;  // the settings' texts point into the icons behind these
+}
+
+STRPTR *SettingsToolTypes(int argc, char **argv) {
+    // The user's settings first: the first entry of a name is the one read.
+    std::string userDir = UserSettingsDirectory();
+    STRPTR *user = FindTools(&diskobj, UserSettingsName().c_str(), userDir.c_str());
     // The icon beside the program: its file name in the program's own directory.
-    if (argc > 0 && argv && argv[0]) return FindTools(&diskobj, FilePart(argv[0]), GetProgramDir());
-    return FindTools(&diskobj, nullptr, nullptr);  // no start-up message here: no icon
+    STRPTR *beside = argc > 0 && argv && argv[0] ? FindTools(&diskobj, FilePart(argv[0]), GetProgramDir())
+                                                 : FindTools(&diskobj, nullptr, nullptr);  // no start-up message: no icon
+    if (!user || !beside) return user ? user : beside;
+    settingsToolTypes.clear();
+    for (STRPTR *list : {user, beside})
+        for (STRPTR *t = list; *t; ++t) settingsToolTypes.push_back(*t);
+    settingsToolTypes.push_back(nullptr);
+    return settingsToolTypes.data();
 }
 
-void ReadIconSettings(int argc, char **argv) {
-    if (argc > 0 && argv && argv[0]) FindIcon(processToolTypes, &diskobj, FilePart(argv[0]));
-    else processToolTypes(ProgramIconToolTypes(argc, argv));
-}
+void ReadIconSettings(int argc, char **argv) { processToolTypes(SettingsToolTypes(argc, argv)); }
 
-// Removes the scanner's scratch output file: "Delete %s QUIET", the name kept one argument.
-static void deleteScratchFile() {
-    char command[COMMAND_BUFFER] = "Delete";
-    if (!AppendArgument(command, COMMAND_BUFFER, TTScannerOutput)) return;  // cannot be said safely
-    if (!AppendArgument(command, COMMAND_BUFFER, "QUIET")) return;
-    System(command, nullptr);
-}
+// Removes the scanner's output file, in-process and only when this run's build created it and
+// it is a regular file: the setting may name a file of the user's or a device.
+static void deleteScratchFile() { DeleteCreatedFile(TTScannerOutput); }
 
 void EndProgram() {
     FreeDiskObject(diskobj);
@@ -171,7 +178,14 @@ void EndProgram() {
     ShutDownProgram();
 }
 
+bool PrepareRun() {
+    std::string problem = PrepareScratchDirectory();
+    if (!problem.empty()) std::fprintf(stderr, "Ramulet: %s\n", problem.c_str());
+    return problem.empty();
+}
+
 int RamuletWindowMain(int argc, char **argv) {
+    if (!PrepareRun()) return RM_STARTUP_FAILED;
     LONG result = SetupProgram();
     if (result != SETUP_OK) {
         if (result == SETUP_NOSCREEN && screenFailure == -1) std::fprintf(stderr, "%s\n", StartupFailureText(result));

@@ -6,7 +6,7 @@
 #include "platform/icon.h"
 #include "platform/intuition.h"
 
-constexpr LONG RM_FILE_SLOTS = 100;  // the source-file list
+constexpr LONG RM_FILE_SLOTS = 100;  // the window's source-file list
 constexpr LONG RM_SLOT_BYTES = 512;  // one path: 511 characters and the terminator
 constexpr LONG RM_STARTUP_FAILED = 20;
 
@@ -27,7 +27,8 @@ extern DiskObject *diskobj;
 // The program: start-up, the settings, the event loop, the end. The process's return code.
 int RamuletWindowMain(int argc, char **argv);
 
-LONG SetupProgram();
+// fileSlots: the slots of the source-file list (batch mode has one for every module).
+LONG SetupProgram(LONG fileSlots = RM_FILE_SLOTS);
 LONG openLibraries();
 void closeLibraries();
 LONG SetupScreen();  // 0; -1 no public screen; -2 no visual information
@@ -35,10 +36,14 @@ void CloseDownScreen();
 void SetupCatalog();
 void ShutDownProgram();
 
-// Steps shared with batch mode: the settings from the icon beside the program (argv[0]), and
-// the end of a run (icon object, scratch file, ShutDownProgram).
+// Steps shared with batch mode: the settings, from the user's settings icon and the icon
+// beside the program (argv[0]), the user's entries first; and the end of a run (icon object,
+// scratch file, ShutDownProgram).
 void ReadIconSettings(int argc, char **argv);
-STRPTR *ProgramIconToolTypes(int argc, char **argv);
+STRPTR *SettingsToolTypes(int argc, char **argv);
 void EndProgram();
+// The run's scratch directory, made before anything else; false, after one line on the
+// standard error stream saying what is wrong and how to mend it, when it cannot be had.
+bool PrepareRun();
 // Why start-up failed, for the one line on the standard error stream.
 CONST_STRPTR StartupFailureText(LONG result);

@@ -1,40 +1,64 @@
-// children.cpp: the record of System's running child processes, for a signal handler.
+// children.cpp: the record of System's running child processes, for the signal clean-up.
 #include "children.h"
 
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
-#include <array>
-#include <atomic>
+#include <mutex>
 
 namespace {
-// Slot values: 0 free, otherwise a running child's process id. Lock-free atomics, so that
-// a handler interrupting a writer still reads whole values.
-std::array<std::atomic<int>, RUNNING_COMMAND_SLOTS> running{};
-static_assert(std::atomic<int>::is_always_lock_free);
+std::mutex recordLock;
+std::set<pid_t> running;
+bool stopped = false;  // the program is ending: no command starts any more
+
+std::set<pid_t> signalRecorded(int signal, bool stopping) {
+    std::lock_guard<std::mutex> hold(recordLock);
+    if (stopping) stopped = true;
+    for (pid_t pid : running) kill(-pid, signal);
+    return running;
+}
+
+// True when every process of the set has ended (a zombie not yet reaped counts as ended).
+bool allEnded(const std::set<pid_t> &pids) {
+    for (pid_t pid : pids) {
+        siginfo_t info{};
+        if (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == 0)
+            return false;
+    }
+    return true;
+}
 }  // namespace
 
-void RecordRunningCommand(int pid) {
-    for (auto &slot : running) {
-        int free = 0;
-        if (slot.compare_exchange_strong(free, pid)) return;
-    }
+pid_t StartRecordedCommand(const std::function<int(pid_t *)> &spawn) {
+    std::lock_guard<std::mutex> hold(recordLock);
+    pid_t pid = 0;
+    if (stopped || spawn(&pid) != 0 || pid <= 0) return 0;
+    running.insert(pid);
+    return pid;
 }
 
-void ForgetRunningCommand(int pid) {
-    for (auto &slot : running) {
-        int mine = pid;
-        if (slot.compare_exchange_strong(mine, 0)) return;
-    }
+void ForgetRunningCommand(pid_t pid) {
+    std::lock_guard<std::mutex> hold(recordLock);
+    running.erase(pid);
 }
 
-void SignalRunningCommands(int signal) {
-    for (auto &slot : running)
-        if (int pid = slot.load(); pid > 0) kill(pid, signal);
-}
+std::set<pid_t> SignalRunningCommands(int signal) { return signalRecorded(signal, false); }
 
 int RunningCommands() {
-    int n = 0;
-    for (auto &slot : running)
-        if (slot.load() > 0) ++n;
-    return n;
+    std::lock_guard<std::mutex> hold(recordLock);
+    return static_cast<int>(running.size());
+}
+
+void StopRunningCommands() { signalRecorded(SIGTERM, true); }
+
+void EndRunningCommands() {
+    std::set<pid_t> ending = signalRecorded(SIGTERM, true);
+    for (int i = 0; i < 100 && !allEnded(ending); ++i) usleep(10000);  // a second to end on their own
+    signalRecorded(SIGKILL, true);
+}
+
+bool RunningCommandsStopped() {
+    std::lock_guard<std::mutex> hold(recordLock);
+    return stopped;
 }

@@ -1,19 +1,30 @@
-// children.h: the record of the commands running now (System's child processes), kept so
-// that a signal handler can end them: a fixed table of process ids, read without locks.
+// children.h: the record of the commands running now (System's child processes, each the
+// leader of a process group of its own), kept so that the program's end can end them and
+// what they started.
 #pragma once
+#include <sys/types.h>
 
-// System enters a child when it has started and removes it before reaping it, so the table
-// never names a process id that may already belong to another process.
-void RecordRunningCommand(int pid);
-void ForgetRunningCommand(int pid);
+#include <functional>
+#include <set>
 
-// Sends signal to every command running now. Safe in a signal handler (async-signal-safe):
-// it only reads the table and calls kill.
-void SignalRunningCommands(int signal);
+// Runs spawn (a posix_spawn that fills in the process id and gives its result) with the record
+// held, and records the process it started. 0 when spawn fails, or when the program is ending:
+// from then on no command starts, so none can slip past the clean-up.
+pid_t StartRecordedCommand(const std::function<int(pid_t *)> &spawn);
+// The command has ended (it is waited for without being reaped): it leaves the record before it
+// is reaped, so that its process number, free again once reaped, is never signalled.
+void ForgetRunningCommand(pid_t pid);
 
-// How many commands the table names now (tests).
+// Sends signal to the process group of every command running now and gives their numbers.
+// It takes a lock, so it is for a thread, never a signal handler: the program's ending signals
+// are taken by a thread of their own (InstallSignalCleanup).
+std::set<pid_t> SignalRunningCommands(int signal);
+// How many commands the record names now (tests).
 int RunningCommands();
 
-// The number of commands the table can hold at once; a command started while it is full
-// runs unrecorded (a signal handler cannot end it).
-constexpr int RUNNING_COMMAND_SLOTS = 128;
+// The signal clean-up: StopRunningCommands asks every command System is running to end
+// (SIGTERM) and starts no more; EndRunningCommands waits a second for them and kills those
+// left. A System call whose command was ended so never returns: the program is ending.
+void StopRunningCommands();
+void EndRunningCommands();
+bool RunningCommandsStopped();  // StopRunningCommands or EndRunningCommands was called

@@ -1,7 +1,6 @@
-// dos.cpp: paths with assigns and case-insensitive lookup, IoErr, System without a shell.
+// dos.cpp: paths with assigns, IoErr, files written whole, System without a shell.
 #include "dos.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <strings.h>
@@ -9,11 +8,17 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <mutex>
+#include <set>
+#include <thread>
 
 #include "children.h"
 #include "intuition.h"
@@ -25,66 +30,10 @@ thread_local LONG lastError = 0;
 bool delayEnabled = true;
 std::string programName;      // argv[0] as started
 std::string programDirectory;  // where the executable lives
-std::string currentDirectory = ".";
 
 bool startsWithIgnoringCase(const std::string &s, const char *prefix) {
     size_t n = std::strlen(prefix);
     return s.size() >= n && strncasecmp(s.c_str(), prefix, n) == 0;
-}
-
-bool isSafeScratch(const std::string &dir) {
-    struct stat st{};
-    if (lstat(dir.c_str(), &st) != 0) return false;
-    return S_ISDIR(st.st_mode) && !S_ISLNK(st.st_mode) && st.st_uid == geteuid() &&
-           (st.st_mode & 077) == 0;
-}
-
-bool exists(const std::string &path) {
-    struct stat st{};
-    return lstat(path.c_str(), &st) == 0;
-}
-
-// Finds the entry of dir whose name equals name ignoring case; empty when none.
-std::string matchIgnoringCase(const std::string &dir, const std::string &name) {
-    DIR *d = opendir(dir.empty() ? "." : dir.c_str());
-    if (!d) return {};
-    std::string found;
-    while (dirent *e = readdir(d)) {
-        if (strcasecmp(e->d_name, name.c_str()) == 0) {
-            found = e->d_name;
-            break;
-        }
-    }
-    closedir(d);
-    return found;
-}
-
-// Resolves each component ignoring case where the exact name does not exist.
-std::string resolveIgnoringCase(const std::string &path) {
-    if (path.empty() || exists(path)) return path;
-    std::string result;
-    size_t pos = 0;
-    if (path[0] == '/') {
-        result = "/";
-        pos = 1;
-    }
-    while (pos <= path.size()) {
-        size_t slash = path.find('/', pos);
-        std::string part = path.substr(pos, slash == std::string::npos ? std::string::npos : slash - pos);
-        if (!part.empty()) {
-            std::string candidate = result + part;
-            if (!exists(candidate)) {
-                std::string dir = result.empty() ? "." : result;
-                std::string match = matchIgnoringCase(dir, part);
-                if (!match.empty()) candidate = result + match;
-            }
-            result = candidate;
-        }
-        if (slash == std::string::npos) break;
-        result += '/';
-        pos = slash + 1;
-    }
-    return result;
 }
 }  // namespace
 
@@ -115,20 +64,7 @@ LONG IoErrFromErrno(int err, bool writing) {
     }
 }
 
-std::string ScratchDirectory() {
-    const char *tmp = std::getenv("TMPDIR");
-    std::string base = (tmp && *tmp) ? tmp : "/tmp";
-    std::string dir = base + "/ramulet-" + std::to_string(geteuid());
-    if (!exists(dir)) mkdir(dir.c_str(), 0700);
-    return isSafeScratch(dir) ? dir : std::string();
-}
-
-std::string RunScratchName(const std::string &name) {
-    std::string dir = ScratchDirectory();
-    return dir.empty() ? dir : dir + "/" + std::to_string(getpid()) + "-" + name;
-}
-
-std::string ResolvePath(const char *path, bool forWriting) {
+std::string ResolvePath(const char *path) {
     std::string p = path ? path : "";
     std::string rest;
     std::string base;
@@ -144,19 +80,10 @@ std::string ResolvePath(const char *path, bool forWriting) {
         base = programDirectory.empty() ? "." : programDirectory;
         rest = p.substr(8);
     } else {
-        if (forWriting) {
-            size_t slash = p.rfind('/');
-            if (slash == std::string::npos) return p;
-            std::string dir = resolveIgnoringCase(p.substr(0, slash));
-            std::string name = p.substr(slash + 1);
-            std::string match = exists(dir + "/" + name) ? name : matchIgnoringCase(dir, name);
-            return dir + "/" + (match.empty() ? name : match);
-        }
-        return resolveIgnoringCase(p);
+        return p;
     }
     while (!rest.empty() && rest[0] == '/') rest.erase(0, 1);
-    std::string joined = rest.empty() ? base : base + "/" + rest;
-    return forWriting ? joined : resolveIgnoringCase(joined);
+    return rest.empty() ? base : base + "/" + rest;
 }
 
 FILE *Fopen(const char *name, const char *mode) {
@@ -165,13 +92,15 @@ FILE *Fopen(const char *name, const char *mode) {
         return nullptr;
     }
     bool writing = std::strpbrk(mode, "wa+") != nullptr;
-    std::string path = ResolvePath(name, writing);
+    std::string path = ResolvePath(name);
     if (path.empty()) {
         SetIoErr(ERROR_READ_PROTECTED);  // the scratch directory is not safe to use
         return nullptr;
     }
+    // A directory is never opened; nor is anything but a regular file read: a FIFO would
+    // block the open and a device such as /dev/zero never ends.
     struct stat st{};
-    if (stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (stat(path.c_str(), &st) == 0 && (S_ISDIR(st.st_mode) || (!writing && !S_ISREG(st.st_mode)))) {
         SetIoErr(ERROR_OBJECT_WRONG_TYPE);
         return nullptr;
     }
@@ -185,10 +114,24 @@ namespace {
 struct PendingFile {
     std::string temp, final;
 };
-std::map<FILE *, PendingFile> &pendingFiles() {
-    static std::map<FILE *, PendingFile> files;
-    return files;
+// The files being written whole, by their streams; the signal clean-up reads it from its own
+// thread.
+std::mutex pendingLock;
+std::map<FILE *, PendingFile> pendingFiles;
+
+// Forgets fp's pending file and gives it; false when fp is none.
+bool takePending(FILE *fp, PendingFile &file) {
+    std::lock_guard<std::mutex> hold(pendingLock);
+    auto it = pendingFiles.find(fp);
+    if (!fp || it == pendingFiles.end()) return false;
+    file = it->second;
+    pendingFiles.erase(it);
+    return true;
 }
+
+// Files a command of this run is to create (NoteFileToCreate), by resolved path.
+std::mutex createdLock;
+std::set<std::string> filesToCreate;
 }  // namespace
 
 FILE *FopenTemp(const char *name) {
@@ -196,7 +139,7 @@ FILE *FopenTemp(const char *name) {
         SetIoErr(ERROR_OBJECT_NOT_FOUND);
         return nullptr;
     }
-    std::string path = ResolvePath(name, true);
+    std::string path = ResolvePath(name);
     struct stat st{};
     bool existing = stat(path.c_str(), &st) == 0;
     if (path.empty() || (existing && !S_ISREG(st.st_mode))) {
@@ -219,15 +162,14 @@ FILE *FopenTemp(const char *name) {
         unlink(temp.c_str());
         return nullptr;
     }
-    pendingFiles()[fp] = {temp, path};
+    std::lock_guard<std::mutex> hold(pendingLock);
+    pendingFiles[fp] = {temp, path};
     return fp;
 }
 
 LONG CommitTemp(FILE *fp) {
-    auto it = pendingFiles().find(fp);
-    if (!fp || it == pendingFiles().end()) return SetIoErr(ERROR_OBJECT_NOT_FOUND), IoErr();
-    PendingFile file = it->second;
-    pendingFiles().erase(it);
+    PendingFile file;
+    if (!takePending(fp, file)) return SetIoErr(ERROR_OBJECT_NOT_FOUND), IoErr();
     int streamErr = std::ferror(fp) ? errno : 0;  // a write that failed earlier left its reason here
     errno = 0;
     bool ok = !std::ferror(fp);
@@ -245,21 +187,67 @@ LONG CommitTemp(FILE *fp) {
 }
 
 void AbandonTemp(FILE *fp) {
-    auto it = pendingFiles().find(fp);
-    if (!fp || it == pendingFiles().end()) return;
-    std::string temp = it->second.temp;
-    pendingFiles().erase(it);
+    PendingFile file;
+    if (!takePending(fp, file)) return;
     std::fclose(fp);
-    unlink(temp.c_str());
+    unlink(file.temp.c_str());
+}
+
+void RemovePendingTemps() {
+    // The streams stay open: the thread writing them may be inside a write right now.
+    std::lock_guard<std::mutex> hold(pendingLock);
+    for (const auto &entry : pendingFiles) unlink(entry.second.temp.c_str());
 }
 
 LONG DeleteFile(const char *name) {
-    std::string path = ResolvePath(name, false);
+    std::string path = ResolvePath(name);
     if (path.empty() || unlink(path.c_str()) != 0) {
         SetIoErr(path.empty() ? ERROR_READ_PROTECTED : IoErrFromErrno(errno, true));
         return IoErr();
     }
     return 0;
+}
+
+std::string ReadProblem(const char *name) {
+    std::string path = ResolvePath(name);
+    if (path.empty()) return "the scratch directory is not safe to use";
+    struct stat st{};
+    if (stat(path.c_str(), &st) != 0) return std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return "not a regular file";
+    int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0) return std::strerror(errno);
+    close(fd);
+    return {};
+}
+
+bool SameFile(const char *a, const char *b) {
+    struct stat sa{}, sb{};
+    std::string pa = ResolvePath(a), pb = ResolvePath(b);
+    return !pa.empty() && !pb.empty() && stat(pa.c_str(), &sa) == 0 && stat(pb.c_str(), &sb) == 0 &&
+           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+void NoteFileToCreate(const char *name) {
+    std::string path = ResolvePath(name);
+    struct stat st{};
+    if (path.empty() || lstat(path.c_str(), &st) == 0 || errno != ENOENT) return;  // there already, or unknown
+    std::lock_guard<std::mutex> hold(createdLock);
+    filesToCreate.insert(path);
+}
+
+LONG DeleteCreatedFile(const char *name) {
+    std::string path = ResolvePath(name);
+    bool ours = false;
+    {
+        std::lock_guard<std::mutex> hold(createdLock);
+        ours = filesToCreate.erase(path) > 0;
+    }
+    struct stat st{};
+    if (!ours || lstat(path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        SetIoErr(ERROR_OBJECT_WRONG_TYPE);
+        return IoErr();
+    }
+    return DeleteFile(path.c_str());
 }
 
 CONST_STRPTR FilePart(CONST_STRPTR path) {
@@ -350,7 +338,7 @@ BOOL AppendArgument(STRPTR buffer, LONG size, CONST_STRPTR text) {
 namespace {
 std::string findProgram(const std::string &name) {
     if (name.find('/') != std::string::npos || name.find(':') != std::string::npos)
-        return ResolvePath(name.c_str(), false);
+        return ResolvePath(name.c_str());
     std::string own = ProgramDirectory() + "/" + name;
     if (access(own.c_str(), X_OK) == 0) return own;
     const char *path = std::getenv("PATH");
@@ -368,7 +356,7 @@ std::string findProgram(const std::string &name) {
 }
 
 // Waits for a started child: it leaves the record of running commands before it is reaped,
-// so that a signal handler never signals a process id the system may have reused.
+// so that the clean-up never signals a process id the system may have reused.
 int waitForChild(pid_t pid) {
     siginfo_t info{};
     while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {}
@@ -381,34 +369,64 @@ int waitForChild(pid_t pid) {
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
+
+std::atomic<bool> commandErrorsShown{true};
+
+// The spawn attributes of a command: its own process group, the signals the program holds for
+// its clean-up (InstallSignalCleanup) unblocked and at their defaults again, and its error
+// stream nowhere when command errors are not shown, else in errorPath when one is given.
+struct SpawnSetup {
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_t actions;
+    explicit SpawnSetup(const std::string &errorPath) {
+        posix_spawnattr_init(&attr);
+        sigset_t none, defaults;
+        sigemptyset(&none);
+        sigemptyset(&defaults);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&defaults, sig);
+        posix_spawnattr_setsigmask(&attr, &none);
+        posix_spawnattr_setsigdefault(&attr, &defaults);
+        posix_spawnattr_setpgroup(&attr, 0);
+        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+        posix_spawn_file_actions_init(&actions);
+        if (!commandErrorsShown)
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        else if (!errorPath.empty())
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    }
+    ~SpawnSetup() {
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attr);
+    }
+};
+
+// The file a SYS_Error tag names, resolved; empty without one.
+std::string errorStreamPath(const TagItem *tags) {
+    const TagItem *error = FindTagItem(SYS_Error, tags);
+    return error && error->ti_Data ? ResolvePath(reinterpret_cast<const char *>(error->ti_Data)) : std::string();
+}
 }  // namespace
 
 LONG System(CONST_STRPTR command, const struct TagItem *tags) {
     std::vector<std::string> words = SplitCommandLine(command);
     if (words.empty()) return -1;
-    if (strcasecmp(words[0].c_str(), "Delete") == 0) {
-        if (words.size() < 2) return 20;
-        return DeleteFile(words[1].c_str()) == 0 ? 0 : 20;
-    }
     std::string program = findProgram(words[0]);
     if (program.empty()) return -1;
     std::vector<char *> argv;
     for (auto &w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    const TagItem *error = FindTagItem(SYS_Error, tags);
-    std::string errorPath = error && error->ti_Data ? ResolvePath(reinterpret_cast<const char *>(error->ti_Data), true) : "";
-    if (!errorPath.empty())
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    SpawnSetup setup(errorStreamPath(tags));
     std::fflush(nullptr);
-    pid_t pid = 0;
-    int started = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    if (started != 0) return -1;
-    RecordRunningCommand(pid);
-    return waitForChild(pid);
+    pid_t pid = StartRecordedCommand([&](pid_t *started) {
+        return posix_spawn(started, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
+    });
+    LONG result = pid > 0 ? waitForChild(pid) : -1;
+    // A command ended because the program is ending: the caller must not go on meanwhile.
+    while (RunningCommandsStopped()) std::this_thread::sleep_for(std::chrono::hours(1));
+    return result;
 }
+
+void ShowCommandErrors(bool shown) { commandErrorsShown = shown; }
 
 bool IsInteractive(FILE *stream) { return stream && isatty(fileno(stream)) == 1; }
 

@@ -24,14 +24,32 @@ LONG IoErr();
 LONG SetIoErr(LONG code);  // returns the previous code
 LONG IoErrFromErrno(int err, bool writing);
 
-// Paths: NAME: assigns (T:, SYS:T/, RAM:, PROGDIR:) are resolved; other paths pass unchanged,
-// and a path that does not exist as written is looked up again ignoring letter case.
-std::string ResolvePath(const char *path, bool forWriting);
-std::string ScratchDirectory();  // the private per-user directory behind T: and RAM:
-// The path of a scratch file of this run only: name in the scratch directory, behind this
-// process's number, so that runs sharing the directory never share the file. Empty when the
-// scratch directory is not safe to use.
+// Paths: NAME: assigns (T:, SYS:T/, RAM:, PROGDIR:) are resolved, their names matched ignoring
+// case; every other path passes unchanged and keeps its letter case: a file is opened by
+// exactly the name given. Empty when the scratch directory cannot be had.
+std::string ResolvePath(const char *path);
+
+// The scratch directory behind T:, SYS:T/ and RAM:. A program that prepared one at start-up
+// (PrepareScratchDirectory) has its own, made fresh for the run, so that two runs never share
+// a scratch file; the commands it starts share it (RAMULET_SCRATCH). Any other program uses
+// the private per-user directory $TMPDIR/ramulet-UID itself. Empty when that directory is not
+// safe to use (a link, another user's, open to others).
+std::string ScratchDirectory();
+// The path of a scratch file of this run only. In the run's own directory it is name there; a
+// program without one (the per-user or a handed-on directory, shared with other processes)
+// puts its process number before name. Empty when the scratch directory is not safe to use.
 std::string RunScratchName(const std::string &name);
+// Start-up: makes this run's scratch directory (mkdtemp, 0700) inside the per-user one, which is
+// created 0700 when missing. It is removed with everything in it when the program ends. Empty
+// when all is well, otherwise one text saying what is wrong and how to put it right.
+std::string PrepareScratchDirectory();
+// Removes this run's scratch directory now (the end of the program does it by itself); T:
+// names no directory afterwards.
+void RemoveScratchDirectory();
+// From now on SIGINT, SIGTERM and SIGHUP end the program tidily: the commands it started are
+// ended, the files being written whole (FopenTemp) and the scratch directory are removed, and
+// the program then dies of the signal. Called first thing in main, before any thread starts.
+void InstallSignalCleanup();
 
 // fopen with the platform's paths; sets IoErr on failure (never leaves it 0).
 FILE *Fopen(const char *name, const char *mode);
@@ -41,8 +59,21 @@ FILE *Fopen(const char *name, const char *mode);
 FILE *FopenTemp(const char *name);
 LONG CommitTemp(FILE *fp);
 void AbandonTemp(FILE *fp);
+// Why name cannot be read as a source: empty when it opens as a regular file, otherwise the
+// reason, as the system says it ("No such file or directory") or "not a regular file".
+std::string ReadProblem(const char *name);
+// True when both names lead to one existing file (links followed), however they are written.
+bool SameFile(const char *a, const char *b);
+// Removes the temporary file of every FopenTemp not yet committed (the signal clean-up).
+void RemovePendingTemps();
 // Removes a file (resolved like Fopen); 0 on success, else the IoErr code.
 LONG DeleteFile(const char *name);
+// The program's own clean-up of a file that a command it starts will write: NoteFileToCreate
+// before the command runs remembers name when no file of that name exists yet;
+// DeleteCreatedFile removes it only when it was remembered so and is a regular file, never
+// anything that was there before the run or a device, link or directory. 0 when removed.
+void NoteFileToCreate(const char *name);
+LONG DeleteCreatedFile(const char *name);
 
 CONST_STRPTR FilePart(CONST_STRPTR path);
 STRPTR PathPart(CONST_STRPTR path);
@@ -51,19 +82,30 @@ STRPTR PathPart(CONST_STRPTR path);
 void PlatformInit(const char *argv0);
 BOOL GetProgramName(STRPTR buffer, LONG length);
 std::string ProgramDirectory();
+// The user's configuration directory: $XDG_CONFIG_HOME when it is an absolute path, otherwise
+// ~/.config (the home directory from $HOME, else the user database).
+std::string ConfigDirectory();
+// Makes a directory and every missing parent, each new one private (0700); 0 when it exists
+// afterwards, otherwise the IoErr code.
+LONG MakeDirectories(const char *path);
 // Directory locks are paths here.
 using BPTR = const char *;
 BPTR GetProgramDir();
 BPTR CurrentDir(BPTR lock);  // makes lock the current directory; returns the previous one
 
 // Runs a command line synchronously without a shell: words split at blanks, double quotes
-// group. "Delete NAME QUIET" is done in-process. Returns the command's return code, or -1
-// when it cannot be started. Safe to call from several threads at once; each running
-// command is in the record of children.h. Tags: SYS_Error, a path (BPTR): the command's
-// error stream goes to that file, created or emptied, instead of the program's.
+// group; the first word is the program, looked up in the program's own directory, then in
+// PATH. Returns the command's return code, or -1 when it cannot be started. Several threads
+// may run commands at once; each running command is in the record of children.h, and every
+// command still running is ended with the program. Tags: SYS_Error, a path (BPTR): the
+// command's error stream goes to that file, created or emptied, instead of the program's.
 constexpr ULONG SYS_Dummy = 0x80000000u + 32;
 constexpr ULONG SYS_Error = SYS_Dummy + 10;
 LONG System(CONST_STRPTR command, const struct TagItem *tags);
+// Whether commands started later write their error stream where the program does (the
+// default) or nowhere (quiet batch mode: their diagnostics are the program's trace), a
+// SYS_Error tag's file included: that file is then not written.
+void ShowCommandErrors(bool shown);
 // Splits a command line as System does (exposed for tests).
 std::vector<std::string> SplitCommandLine(const char *command);
 // One word as a command line says it: quoted when System would take it apart (a blank),

@@ -1,8 +1,7 @@
-// icon.cpp: icons as text files of tool types, written through a temporary file and rename.
+// icon.cpp: icons as text files of tool types, written whole through a temporary file.
 #include "icon.h"
 
 #include <strings.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -24,14 +23,12 @@ std::vector<std::unique_ptr<LoadedIcon>> &loadedIcons() {
     static std::vector<std::unique_ptr<LoadedIcon>> icons;
     return icons;
 }
-std::string iconPath(CONST_STRPTR name, bool forWriting) {
-    return ResolvePath((std::string(name) + ".info").c_str(), forWriting);
-}
+std::string iconPath(CONST_STRPTR name) { return ResolvePath((std::string(name) + ".info").c_str()); }
 }  // namespace
 
 DiskObject *GetDiskObject(CONST_STRPTR name) {
     if (!name || !*name) return nullptr;
-    std::string path = iconPath(name, false);
+    std::string path = iconPath(name);
     FILE *fp = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
     if (!fp) {
         SetIoErr(ERROR_OBJECT_NOT_FOUND);
@@ -68,24 +65,19 @@ DiskObject *GetDiskObject(CONST_STRPTR name) {
 
 BOOL PutDiskObject(CONST_STRPTR name, const DiskObject *icon) {
     if (!name || !*name || !icon) return FALSE;
-    std::string path = iconPath(name, true);
-    if (path.empty()) return FALSE;
-    std::string temp = path + ".tmp" + std::to_string(getpid());
-    FILE *fp = std::fopen(temp.c_str(), "wb");
-    if (!fp) {
-        SetIoErr(IoErrFromErrno(errno, true));
-        return FALSE;
-    }
+    // A new file of its own beside the icon (never a name someone could have planted a link
+    // under), renamed over it once written whole.
+    FILE *fp = FopenTemp((std::string(name) + ".info").c_str());
+    if (!fp) return FALSE;
     bool ok = true;
     for (STRPTR const *t = icon->do_ToolTypes; t && *t; ++t)
         ok = ok && std::fputs(*t, fp) >= 0 && std::fputc('\n', fp) != EOF;
-    ok = (std::fflush(fp) == 0) && ok;
-    ok = (fsync(fileno(fp)) == 0) && ok;
-    ok = (std::fclose(fp) == 0) && ok;
-    if (ok && std::rename(temp.c_str(), path.c_str()) == 0) return TRUE;
-    SetIoErr(IoErrFromErrno(errno, true));
-    std::remove(temp.c_str());
-    return FALSE;
+    if (!ok) {
+        SetIoErr(IoErrFromErrno(errno, true));
+        AbandonTemp(fp);
+        return FALSE;
+    }
+    return CommitTemp(fp) == 0 ? TRUE : FALSE;
 }
 
 void FreeDiskObject(DiskObject *icon) {

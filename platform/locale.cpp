@@ -80,7 +80,8 @@ bool readCatalog(const std::string &path, Catalog &cat) {
     return true;
 }
 
-// The printf directives of a text, each reduced to what decides the argument it takes.
+// The printf directives of a text, each whole: flags, width and precision too, so that a
+// translation can neither take other arguments nor widen a field beyond the built-in text's.
 std::vector<std::string> directives(CONST_STRPTR text) {
     std::vector<std::string> out;
     for (const char *p = text ? text : ""; *p; ++p) {
@@ -88,8 +89,7 @@ std::vector<std::string> directives(CONST_STRPTR text) {
         ++p;
         if (*p == '%') continue;
         std::string d;
-        while (*p && std::strchr("-+ #0123456789.", *p)) ++p;
-        while (*p == '*') d += *p++;  // a star width takes an argument of its own
+        while (*p && std::strchr("-+ #0123456789.*", *p)) d += *p++;
         while (*p && std::strchr("hlLqjzt", *p)) d += *p++;
         if (!*p) {
             out.push_back("?");

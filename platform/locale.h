@@ -14,9 +14,10 @@ constexpr ULONG OC_BuiltInLanguage = 0x80090004;
 Catalog *OpenCatalog(Locale *locale, CONST_STRPTR name, const TagItem *tags);
 Catalog *OpenCatalogTags(CONST_STRPTR name, CONST_STRPTR builtInLanguage);
 // The catalog's text for number, or defaultText when the catalog lacks it or when its printf
-// directives differ from those of defaultText (a bad translation must not crash a caller).
+// directives differ from those of defaultText, flags, widths and precisions included (a bad
+// translation must neither crash a caller nor write a huge field).
 CONST_STRPTR GetCatalogStr(const Catalog *catalog, LONG number, CONST_STRPTR defaultText);
 void CloseCatalog(Catalog *catalog);  // accepts null
 
-// True when the two texts carry the same printf directives in the same order.
+// True when the two texts carry the same printf directives, each written alike, in the same order.
 bool SameFormatDirectives(CONST_STRPTR a, CONST_STRPTR b);

@@ -1,19 +1,15 @@
 #!/usr/bin/env bash
-# demo.sh BUILD: profiles the bundled example program and prints the report.
+# demo.sh BUILD: builds the two programs the demo needs (quietly: their output is shown only
+# when the build fails) and prints the report of the bundled example program. A failed
+# Ramulet run fails the demo, with what Ramulet said.
 set -euo pipefail
 build=${1:-build}
-bin="$build/bin"
-work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
-sources=(examples/wordfreq.c examples/table.c examples/words.c)
-if "$bin/Ramulet" --help >/dev/null 2>&1; then
-  "$bin/Ramulet" --batch --set LISTFILENAME="$work/Ramula.rm" --output "$work/wordfreq" \
-    "${sources[@]}" 2>"$work/log" || {
-    cat "$work/log" >&2; exit 1; }
-  cat "$work/wordfreq.diagram"
-else
-  for f in "${sources[@]}"; do
-    "$bin/RMDefScanner" "$f" "$work/out"
-    echo "$f:"; sed 's/^/    /' "$work/out"
-  done
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+if ! { cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo &&
+       cmake --build "$build" -j "$(nproc)" --target Ramulet RMDefScanner; } >"$log" 2>&1; then
+  cat "$log" >&2
+  echo "demo: the programs could not be built" >&2
+  exit 1
 fi
+"$build/bin/Ramulet" --batch --output - examples/wordfreq.c examples/table.c examples/words.c

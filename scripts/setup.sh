@@ -2,7 +2,7 @@
 # setup.sh: installs the Debian packages the build, the tests and the demo need (only the
 # missing ones), through sudo when not run as root.
 set -euo pipefail
-packages=(cmake ninja-build g++ flex libfltk1.3-dev googletest libgtest-dev libgmock-dev
+packages=(cmake ninja-build g++ flex libfltk1.3-dev googletest libgtest-dev libgmock-dev dpkg-dev
           xvfb xauth xdotool x11-apps clang libclang-rt-14-dev)
 missing=()
 for p in "${packages[@]}"; do

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 
+#include "platform/dos.h"
+
 HyperPage GuideViewer::page() {
     const guide::Node &node = reader_.current();
     HyperPage page;
@@ -58,14 +60,24 @@ std::string GuideViewer::buttonLabel(HyperButton b) {
     return b >= 0 && b < HB_COUNT ? labels[b] : "";
 }
 
+// The document named, or, when there is none of that name, the one of its file name beside
+// the viewer: a program started through a link in PREFIX/bin asks for PREFIX/bin/Ramulet.guide,
+// which lies beside the programs in PREFIX/lib/ramulet.
+static std::string documentPath(const char *name) {
+    if (ReadProblem(name).empty()) return name;
+    std::string beside = ProgramDirectory() + "/" + FilePart(name);
+    return ReadProblem(beside.c_str()).empty() ? beside : std::string(name);
+}
+
 int HelpViewerMain(int argc, char **argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: MultiView FILE\n");
         return 10;
     }
+    PlatformInit(argv[0]);
     guide::Document doc;
     std::string error;
-    if (!guide::Load(argv[1], doc, error)) {
+    if (!guide::Load(documentPath(argv[1]), doc, error)) {
         std::fprintf(stderr, "MultiView: %s\n", error.c_str());
         return 10;
     }

@@ -181,7 +181,7 @@ bool ShowFileRequest(Window *, FileRequester &request) {
     const char *cancel = tagText(request, ASLFR_NegativeText);
     const char *drawer = tagText(request, ASLFR_InitialDrawer);
     const char *file = tagText(request, ASLFR_InitialFile);
-    std::string directory = drawer && *drawer ? ResolvePath(drawer, false) : std::string(".");
+    std::string directory = drawer && *drawer ? ResolvePath(drawer) : std::string(".");
     std::string filter = FltkFilterFromPattern(tagText(request, ASLFR_InitialPattern));
     std::string caption = title && *title ? title : "File";
 

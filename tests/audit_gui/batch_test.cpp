@@ -1,8 +1,8 @@
 // batch_test.cpp: the real Ramulet in batch mode: every requester on the standard error
-// stream as "TITLE BODY", questions answered ABORT unless --continue, and the exit status.
+// stream as one line "Ramulet: TITLE BODY", the sources checked before the build, questions
+// answered ABORT unless --continue, and the exit status.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -39,74 +39,88 @@ protected:
     fs::path dir;
 };
 
-// The requesters' "TITLE BODY" texts appear in this order (other lines may lie between).
-::testing::AssertionResult inOrder(const std::string &err, const std::vector<std::string> &texts) {
-    size_t at = 0;
-    for (const std::string &t : texts) {
-        size_t found = err.find(t + "\n", at);
-        if (found == std::string::npos) return ::testing::AssertionFailure() << "missing in order: " << t << "\n" << err;
-        at = found + t.size() + 1;
-    }
-    return ::testing::AssertionSuccess();
-}
-
-const std::string kEmptyListQ = "Help me out, User: Could NOT open Ramula.rm list file!\nShould I Continue?";
+// The lines on the standard error stream, each ended by a newline.
+std::vector<std::string> lines(const std::string &err) { return testsupport::splitLines(err); }
 }  // namespace
 
-TEST_F(AuditBatch, AnEmptyListIsAnsweredAbortAndNothingElseIsShown) {
+TEST_F(AuditBatch, NoSourceFilesIsAStartUpProblemAndNothingIsWritten) {
     Outcome r = run({"--batch", "--output", "x"});
-    EXPECT_EQ(r.status, 10);
-    EXPECT_EQ(r.err, kEmptyListQ + "\n");
-    EXPECT_EQ(readFile(dir / "Ramula.rm"), "");
-    EXPECT_FALSE(fs::exists(dir / "x.diagram"));
-}
-
-TEST_F(AuditBatch, AFileThatCannotBeScannedIsReportedThenTheStatisticsQuestionIsAborted) {
-    Outcome r = run({"--batch", "--output", "x", "missing.c"});
-    EXPECT_EQ(r.status, 10);
-    EXPECT_TRUE(inOrder(r.err, {"Invalid ToolType? RMDefScanner missing.c Sys:T/scan.out\n could NOT be run by the "
-                                "System,\ncheck your spelling!",
-                                "BuildFuncs() Problem: Cannot process missing.c",
-                                "What the $*@^&!?? Sys:T/Funcs.txt is EMPTY!!",
-                                "ATTENTION User: Could NOT open missing.c for reading!",
-                                "Program ERROR: Internal Ramulet() ERROR in ComputeStats()!  Should I Continue?"}));
-    EXPECT_FALSE(fs::exists(dir / "x.diagram"));
-}
-
-TEST_F(AuditBatch, TheHundredAndFirstSourceIsAdvisedAndTheReportIsStillWritten) {
-    std::vector<std::string> args = {"--batch", "--stats-only", "--output", "full"};
-    for (int i = 0; i < 101; ++i) args.push_back("a.c");
-    Outcome r = run(args);
-    EXPECT_EQ(r.status, 10);
-    EXPECT_TRUE(inOrder(r.err, {"User Advisement: You have filled up the Source Files List (max = 100)!\n"
-                                "Over-writing the first item."}));
-    EXPECT_TRUE(fs::exists(dir / "full.diagram"));
-    std::string list = readFile(dir / "Ramula.rm");
-    EXPECT_EQ(std::count(list.begin(), list.end(), '\n'), 100);
-}
-
-TEST_F(AuditBatch, ContinueAfterAnUnreadableListFileStillMakesItTheListFile) {
-    Outcome r = run({"--batch", "--continue", "--list", "new.rm", "--output", "x", "a.c"});
-    EXPECT_EQ(r.status, 10);  // a requester reported a problem on the way
-    EXPECT_TRUE(inOrder(r.err, {"ATTENTION User: Could NOT open new.rm file! ",
-                                "Help me out, User: Could NOT open new.rm list file!\nShould I Continue?"}));
-    EXPECT_EQ(readFile(dir / "new.rm"), "a.c\n");
+    EXPECT_EQ(r.status, 20);
+    EXPECT_EQ(lines(r.err), (std::vector<std::string>{
+                                "Ramulet: no source files: name them as arguments or in a list file (--list)",
+                                "Ramulet: try 'Ramulet --help'."}));
     EXPECT_FALSE(fs::exists(dir / "Ramula.rm"));
-    EXPECT_TRUE(fs::exists(dir / "x.diagram"));
+    EXPECT_FALSE(fs::exists(dir / "x.diagram"));
+}
+
+// A source that cannot be opened is said as such, before the build starts, and nothing else.
+TEST_F(AuditBatch, AMissingSourceIsToldByItsCauseBeforeTheBuild) {
+    Outcome r = run({"--batch", "--output", "x", "a.c", "missing.c"});
+    EXPECT_EQ(r.status, 10);
+    EXPECT_EQ(lines(r.err), std::vector<std::string>{"Ramulet: cannot open missing.c: No such file or directory"});
+    EXPECT_FALSE(fs::exists(dir / "x.diagram"));
+}
+
+// A scanner that fails: every requester of the window's chain, one line each, in order.
+TEST_F(AuditBatch, AScannerThatFailsShowsTheWindowsRequestersAsLines) {
+    Outcome r = run({"--batch", "--set", "SCANNERNAME=false", "--output", "x", "a.c"});
+    EXPECT_EQ(r.status, 10);
+    EXPECT_EQ(lines(r.err),
+              (std::vector<std::string>{
+                  "Ramulet: Invalid ToolType? false a.c Sys:T/scan.out could NOT be run by the System, check your "
+                  "spelling!",
+                  "Ramulet: BuildFuncs() Problem: Cannot process a.c",
+                  "Ramulet: What the $*@^&!?? Sys:T/Funcs.txt is EMPTY!!",
+                  "Ramulet: User ERROR: main NOT found! Should I Continue?"}));
+    EXPECT_FALSE(fs::exists(dir / "x.diagram"));
+}
+
+// Batch mode takes a source for every module slot: 1000, from the arguments and a list file;
+// one more is refused before anything runs.
+TEST_F(AuditBatch, AThousandSourcesAreProfiledAndOneMoreIsRefused) {
+    std::string list;
+    std::vector<std::string> args = {"--batch", "--stats-only", "--output", "full"};
+    for (int i = 0; i < 1000; ++i) {
+        std::string name = "f" + std::to_string(i) + ".c";
+        write(name, i == 0 ? "int main(void)\n{\n}\n" : "int f" + std::to_string(i) + "(void)\n{\n}\n");
+        if (i < 400) list += name + "\n";
+        else args.push_back(name);
+    }
+    write("first.rm", list);
+    args.insert(args.begin() + 1, {"--list", "first.rm"});
+    Outcome r = run(args);
+    EXPECT_EQ(r.status, 0) << r.err.substr(0, 500);
+    EXPECT_EQ(r.err, "");
+    std::string report = readFile(dir / "full.diagram");
+    EXPECT_NE(report.find("for 1000 modules"), std::string::npos);
+    args.push_back("a.c");
+    fs::remove(dir / "full.diagram");
+    r = run(args);
+    EXPECT_EQ(r.status, 20);
+    EXPECT_EQ(lines(r.err).at(0), "Ramulet: 1001 source files are more than the 1000 one run profiles");
+    EXPECT_FALSE(fs::exists(dir / "full.diagram"));
+}
+
+TEST_F(AuditBatch, AnUnreadableListFileEndsTheRunEvenWithContinue) {
+    Outcome r = run({"--batch", "--continue", "--list", "new.rm", "--output", "x", "a.c"});
+    EXPECT_EQ(r.status, 10);
+    EXPECT_EQ(lines(r.err), std::vector<std::string>{"Ramulet: cannot open the list file new.rm: No such file or directory"});
+    EXPECT_FALSE(fs::exists(dir / "new.rm"));
+    EXPECT_FALSE(fs::exists(dir / "x.diagram"));
 }
 
 TEST_F(AuditBatch, AFunctionThatIsNotDefinedIsAskedAboutAndGivesTen) {
     Outcome r = run({"--batch", "--function", "nowhere", "--output", "nf", "a.c"});
     EXPECT_EQ(r.status, 10);
-    EXPECT_TRUE(inOrder(r.err, {"User ERROR: nowhere NOT found!\nShould I Continue?"})) << r.err;
+    EXPECT_EQ(lines(r.err), std::vector<std::string>{"Ramulet: User ERROR: nowhere NOT found! Should I Continue?"});
 }
 
-TEST_F(AuditBatch, ACleanRunShowsNoRequesterAndGivesZero) {
+TEST_F(AuditBatch, ACleanRunShowsNothingGivesZeroAndLeavesNoScratchFile) {
     Outcome r = run({"--batch", "--output", "ok", "a.c"});
     EXPECT_EQ(r.status, 0) << r.err;
-    for (const char *title : {"Help me out, User:", "Program ERROR:", "User ERROR:", "ATTENTION User:",
-                              "Invalid ToolType?", "User Advisement:"})
-        EXPECT_EQ(r.err.find(title), std::string::npos) << title;
+    EXPECT_EQ(r.err, "");
     EXPECT_TRUE(fs::exists(dir / "ok.diagram"));
-    EXPECT_FALSE(fs::exists(dir / ("ramulet-" + std::to_string(geteuid())) / "scan.out"));  // deleted at the end
+    fs::path scratch = dir / ("ramulet-" + std::to_string(geteuid()));
+    EXPECT_TRUE(fs::is_directory(scratch));
+    EXPECT_TRUE(fs::is_empty(scratch));  // the run's own directory went with it
 }

@@ -207,8 +207,23 @@ INSTANTIATE_TEST_SUITE_P(
                      std::string(253, 'y') + "\nb.c\n"},
         // Only the newline is removed: a carriage return stays part of the name.
         ListLineCase{"CarriageReturnsStay", "a.c\r\nb.c\r\n", {"a.c\r", "b.c\r"}, "a.c\r\nb.c\r\n"},
-        ListLineCase{"BlanksStay", "  a.c \n", {"  a.c "}, "  a.c \n"}),
+        ListLineCase{"TrailingBlanksStay", "a.c \t\n", {"a.c \t"}, "a.c \t\n"},
+        ListLineCase{"OnlyBlanksAreAnEmptyLine", "   \nb.c\n", {"", "b.c"}, "b.c\n"}),
     [](const ::testing::TestParamInfo<ListLineCase> &info) { return std::string(info.param.name); });
+
+// A line that begins with a blank would be opened without it, as another file: it is refused
+// as a blank row, and told once.
+TEST_F(Audit, ListLinesBeginningWithABlankAreRefused) {
+    std::string file = writeFile("in.rm", "  a.c \nb.c\n\tc.c\n");
+    EXPECT_EQ(LoadFileList(file.data()), 0);
+    std::vector<std::string> want = {"", "b.c", ""};
+    want.resize(RM_FILE_SLOTS);
+    EXPECT_EQ(slots(), want);
+    ASSERT_EQ(seen().size(), 1u);
+    EXPECT_EQ(seen()[0].title, "User Advisement:");
+    EXPECT_EQ(seen()[0].body,
+              "\"  a.c \" cannot be listed: a source name must not begin with a blank or hold a line break.");
+}
 
 TEST_F(Audit, TheHundredAndFirstLineIsNotReadAndTheEndOfFileSlotKeepsItsName) {
     addFiles({"keep1.c", "keep2.c", "keep3.c"});
@@ -262,7 +277,7 @@ TEST_F(Audit, TheIconGetsTheWindowsNumbersAndTheSettingsTexts) {
                                      "PAGELENGTH=66", "PAGEWIDTH=80", "RIGHTMARGIN=12", "LEFTMARGIN=5",
                                      "SCANNERNAME=RMDefScanner", "SCANNEROUTPUT=Sys:T/scan.out", "CRULES=classic",
                                      "FOURTEENTH=14"};
-    EXPECT_EQ(splitLines(readFile(iconFile())), want);
+    EXPECT_EQ(splitLines(readFile(settingsFile())), want);
 }
 
 TEST_F(Audit, TheListFileChosenByTheUserIsWrittenToTheIcon) {
@@ -275,5 +290,5 @@ TEST_F(Audit, TheListFileChosenByTheUserIsWrittenToTheIcon) {
     Headless().fileAnswers = {{dir, "chosen.rm"}};
     ASSERT_EQ(PressGadget(GD_LoadListFile), 1);
     UpdateIcon();
-    EXPECT_EQ(splitLines(readFile(iconFile())).at(3), "LISTFILENAME=" + dir + "/chosen.rm");
+    EXPECT_EQ(splitLines(readFile(settingsFile())).at(3), "LISTFILENAME=" + dir + "/chosen.rm");
 }

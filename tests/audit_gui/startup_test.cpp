@@ -66,6 +66,6 @@ TEST_F(Start, AbortInAQuestionEndsTheRunWithZeroWithoutTouchingTheIcon) {
     ASSERT_EQ(seen().size(), 1u);
     EXPECT_EQ(seen()[0].body, "Problem with Load ListFile Requester!\nShould I Continue?");
     EXPECT_EQ(splitLines(readFile(iconFile())), (std::vector<std::string>{"SCANNEROUTPUT=" + scratch, "PAGEWIDTH=132"}));
-    EXPECT_FALSE(std::filesystem::exists(scratch));
+    EXPECT_EQ(readFile(scratch), "x");  // no build of this run made it: it is not this run's to delete
     EXPECT_EQ(Headless().script.size(), 1u);
 }

@@ -9,7 +9,7 @@ namespace audit {
 using Files = std::vector<std::pair<std::string, std::string>>;  // path, content
 
 // Three modules: main calls ping (util.c) and helper (io.c) twice and puts; ping and pong call
-// each other; pong calls helper; helper calls write. main.c is listed in capitals.
+// each other; pong calls helper; helper calls write.
 // main.c 10 lines 153 bytes, util.c 10 lines 110 bytes, io.c 4 lines 42 bytes.
 inline const Files pingPong = {
     {"work:proj/main.c",
@@ -40,7 +40,7 @@ inline const Files pingPong = {
      "    return write(1);\n"
      "}\n"},
 };
-inline const std::vector<std::string> pingPongList = {"Work:Proj/Main.c", "work:proj/util.c", "work:proj/io.c"};
+inline const std::vector<std::string> pingPongList = {"work:proj/main.c", "work:proj/util.c", "work:proj/io.c"};
 
 // Four modules: log_msg (db.c) is called from main, init, net_send (twice) and db_store; init
 // is defined in app.c and in net.c; extra_fn belongs to a file that is not listed; data.c

@@ -126,7 +126,7 @@ TEST_F(RunsTest, FailedSteps) {
         std::vector<std::string> list;  // the listed files; empty: the ping-pong list
         const char *removed;            // a source deleted after the build
         std::string title, body;
-        bool reportLeft;
+        bool hadReport;      // a good report of that name was there before, and stays
         size_t titlesShown;  // the first titles of a complete run that were shown
     };
     const Case cases[] = {
@@ -157,12 +157,15 @@ TEST_F(RunsTest, FailedSteps) {
                 Headless().answers.push_back(1);  // the statistics pass tells it first
             }
             Headless().answers.push_back(answer);
+            if (c.hadReport) writeFile(c.output + ".diagram", "the last good report\n");
+            std::vector<std::string> before = testsupport::listDirectory(".");
             EXPECT_EQ(profile(c.output, 0, 80, c.right, c.left, c.statsOnly, c.target), answer);
             ASSERT_FALSE(requesters().empty());
             EXPECT_EQ(requesters().back().title, c.title);
             EXPECT_EQ(requesters().back().body, c.body);
-            EXPECT_EQ(exists(c.output + ".diagram"), c.reportLeft);
-            EXPECT_EQ(report, "");
+            EXPECT_EQ(exists(c.output + ".diagram"), c.hadReport);
+            EXPECT_EQ(report, c.hadReport ? "the last good report\n" : "");
+            EXPECT_EQ(testsupport::listDirectory("."), before);  // no temporary file is left
             EXPECT_EQ(outputFP, nullptr);
             if (!c.list.empty()) continue;  // another project: other titles
             EXPECT_EQ(titles(), std::vector<std::string>(scanTitles.begin(), scanTitles.begin() + c.titlesShown));

@@ -137,23 +137,24 @@ TEST_F(RecordingAudit, FullTableWithoutCurrentFunction) {
     EXPECT_EQ(FindFuncEntry("k"), nullptr);
 }
 
-// The worked example: a path typed in capitals, a module that defines init and main.
+// The worked example: a path typed in capitals (the module keeps them), a module that defines
+// init and main.
 TEST_F(RecordingAudit, WorkedExample) {
-    std::filesystem::create_directories(path("src"));
-    writeFile("src/a.c", "void init(void)\n{\n}\nint main(void)\n{\n    puts(\"a\");\n    puts(\"b\");\n}\n");
-    defineModule("src/a.c", {"init", "main"});
+    std::filesystem::create_directories(path("Src"));
+    writeFile("Src/A.c", "void init(void)\n{\n}\nint main(void)\n{\n    puts(\"a\");\n    puts(\"b\");\n}\n");
+    defineModule("Src/A.c", {"init", "main"});
     char *here = getcwd(nullptr, 0);
     ASSERT_EQ(chdir(dir.c_str()), 0);
     LONG result = scan({"Src/A.c"});
     ASSERT_EQ(chdir(here), 0);
     free(here);
     ASSERT_EQ(result, 0);
-    EXPECT_EQ(err, "Processing src/a.c functions...\ninit() // src/a.c\n{\n\nmain() // src/a.c\n{\n"
+    EXPECT_EQ(err, "Processing Src/A.c functions...\ninit() // Src/A.c\n{\n\nmain() // Src/A.c\n{\n"
                    "   CALL:  puts()\n   CALL:  puts()\n");
     EXPECT_EQ(callsOf("main"), "puts:2");
     sfuncs *e = FindFuncEntry("puts");
     ASSERT_NE(e, nullptr);
     EXPECT_EQ(e->Used, 0);
     EXPECT_EQ(e->Parent, SearchModules("main"));
-    EXPECT_STREQ(e->ModuleName, "src/a.c");
+    EXPECT_STREQ(e->ModuleName, "Src/A.c");
 }

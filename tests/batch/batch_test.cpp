@@ -1,71 +1,24 @@
 // batch_test.cpp: Ramulet --batch run as a separate process: its help, its reports and its
 // exit codes. Each test runs a private copy of the programs (so the icon beside it is the
 // test's own) in a private directory.
-#include <gtest/gtest.h>
+#include "fixture.h"
 
-#include <filesystem>
-#include <string>
-#include <vector>
-
-#include "process.h"
-#include "test_support.h"
-
-namespace fs = std::filesystem;
-
-namespace {
-using Outcome = testsupport::ProgramRun;
-using testsupport::readFile;
-
-bool contains(const std::string &text, const std::string &part) { return text.find(part) != std::string::npos; }
-
-class Batch : public ::testing::Test {
-protected:
-    void SetUp() override {
-        dir = testsupport::makeTempDir("ramulet-batch");
-        ASSERT_FALSE(dir.empty());
-        testsupport::installPrograms(dir, RAMULET_PROGRAM, RAMULET_SCANNER);
-        for (const char *f : {"wordfreq.c", "table.c", "words.c", "wordfreq.h"})
-            fs::copy_file(fs::path(RAMULET_EXAMPLES) / f, dir / f);
+TEST_F(Batch, HelpListsEveryOptionEveryToolTypeAndTheExitStatus) {
+    for (const char *help : {"--help", "-h"}) {
+        Outcome r = run({"--batch", help});
+        EXPECT_EQ(r.status, 0);
+        for (const char *option : {"--batch", "--list", "--output", "--function", "--stats-only", "--rules",
+                                   "--length", "--width", "--right", "--left", "--set", "--jobs", "--continue",
+                                   "--keep-going", "--verbose", "--help", "-h,", "--version"})
+            EXPECT_TRUE(contains(r.out, std::string(" ") + option + " ")) << option;
+        for (const char *tool : {"SCANNEROUTPUT", "SCANNERNAME", "TARGETFUNCTION", "OUTPUTSUFFIX", "TEMPFILENAME",
+                                 "LISTFILENAME", "DEFAULTOUTPUT", "HELPVIEWER", "PAGELENGTH", "PAGEWIDTH",
+                                 "RIGHTMARGIN", "LEFTMARGIN", "CRULES", "BUILDJOBS"})
+            EXPECT_TRUE(contains(r.out, tool)) << tool;
+        for (const char *status : {"\n   0  ", "\n   5  ", "\n  10  ", "\n  20  "})
+            EXPECT_TRUE(contains(r.out, status)) << status;
+        EXPECT_EQ(r.err, "");
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    fs::path program() const { return dir / "bin" / "Ramulet"; }
-    std::vector<std::string> examples() const { return {"wordfreq.c", "table.c", "words.c"}; }
-
-    // Runs the program with args in the test's directory; stdout and stderr are kept.
-    Outcome run(std::vector<std::string> args, bool withDisplay = true) const {
-        args.insert(args.begin(), program().string());
-        return runCommand(args, withDisplay);
-    }
-    // Runs a command line (the program first) in the test's directory.
-    Outcome runCommand(std::vector<std::string> args, bool withDisplay = true) const {
-        return testsupport::runProgram(args, dir, {.display = withDisplay, .keepOutput = true});
-    }
-    Outcome runOnExamples(std::vector<std::string> options) const {
-        for (const std::string &e : examples()) options.push_back(e);
-        options.insert(options.begin(), "--batch");
-        return run(options);
-    }
-    void write(const std::string &name, const std::string &text) const { testsupport::writeFile(dir / name, text); }
-    std::string report(const std::string &name) const { return readFile(dir / name); }
-
-    fs::path dir;
-};
-}  // namespace
-
-TEST_F(Batch, HelpListsEveryOptionAndEveryToolType) {
-    Outcome r = run({"--help"});
-    EXPECT_EQ(r.status, 0);
-    for (const char *option : {"--batch", "--list", "--output", "--function", "--stats-only", "--rules", "--length",
-                               "--width", "--right", "--left", "--set", "--continue", "--help"})
-        EXPECT_TRUE(contains(r.out, std::string("  ") + option + " ")) << option;
-    for (const char *tool : {"SCANNEROUTPUT", "SCANNERNAME", "TARGETFUNCTION", "OUTPUTSUFFIX", "TEMPFILENAME",
-                             "LISTFILENAME", "DEFAULTOUTPUT", "HELPVIEWER", "PAGELENGTH", "PAGEWIDTH",
-                             "RIGHTMARGIN", "LEFTMARGIN", "CRULES"})
-        EXPECT_TRUE(contains(r.out, tool)) << tool;
-    EXPECT_EQ(r.err, "");
 }
 
 // GNU-style C: the classic rules see main but neither helper's definition (its brace stands on
@@ -90,7 +43,7 @@ TEST_F(Batch, TheModernRulesFindGnuStyleDefinitionsAndCalls) {
     }
 }
 
-TEST_F(Batch, TheExampleProgramGivesAReportAndExitStatus0) {
+TEST_F(Batch, TheExampleProgramGivesAReportExitStatus0AndNothingElse) {
     Outcome r = runOnExamples({"--output", "wordfreq"});
     EXPECT_EQ(r.status, 0) << r.err;
     std::string text = report("wordfreq.diagram");
@@ -99,8 +52,9 @@ TEST_F(Batch, TheExampleProgramGivesAReportAndExitStatus0) {
     EXPECT_TRUE(contains(text, "Module stat's"));
     EXPECT_TRUE(contains(text, "Function index"));
     EXPECT_TRUE(contains(text, "Un-used function list"));
-    EXPECT_EQ(readFile(dir / "Ramula.rm"), "wordfreq.c\ntable.c\nwords.c\n");  // the list file, as the window writes it
-    EXPECT_FALSE(contains(r.err, "Should I Continue?"));
+    EXPECT_EQ(r.err, "");  // quiet: nothing went wrong
+    EXPECT_EQ(r.out, "");
+    EXPECT_FALSE(fs::exists(dir / "Ramula.rm"));  // the list the build needs is the run's own
 }
 
 TEST_F(Batch, WithoutAnOutputNameTheDefaultOutputSettingIsUsed) {
@@ -146,12 +100,20 @@ TEST_F(Batch, EveryNumberOfBuildJobsGivesTheSameReport) {
     EXPECT_EQ(report("icon.diagram"), one);
 }
 
-TEST_F(Batch, AListFileIsLoadedFirstAndBecomesTheListFile) {
-    write("mine.rm", "wordfreq.c\ntable.c\n");
+TEST_F(Batch, AListFileIsReadFirstAndLeftAsItWas) {
+    const std::string list = "wordfreq.c\n\n   \ntable.c\n";  // blank lines are skipped
+    write("mine.rm", list);
     Outcome r = run({"--batch", "--list", "mine.rm", "--output", "two", "words.c"});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_EQ(readFile(dir / "mine.rm"), "wordfreq.c\ntable.c\nwords.c\n");
+    EXPECT_EQ(readFile(dir / "mine.rm"), list);
     EXPECT_TRUE(contains(report("two.diagram"), "for 3 modules"));
+}
+
+TEST_F(Batch, TheListTheBuildNeedsGoesWhereListFileNameSays) {
+    Outcome r = runOnExamples({"--set", "LISTFILENAME=built.rm", "--output", "x"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(readFile(dir / "built.rm"), "wordfreq.c\ntable.c\nwords.c\n");
+    EXPECT_FALSE(fs::exists(dir / "Ramula.rm"));
 }
 
 TEST_F(Batch, AFunctionOtherThanMainIsTheTarget) {
@@ -172,19 +134,24 @@ TEST_F(Batch, ANumberOutOfRangeIsReplacedByTheSettingAndSaidSo) {
 TEST_F(Batch, AProblemOnTheWayGivesExitStatus10) {
     struct Case {
         std::vector<std::string> args;
-        const char *message;  // on the standard error stream
+        const char *message;  // the first line on the standard error stream
     };
     const Case cases[] = {
-        {{"--batch", "--output", "x"}, "Could NOT open Ramula.rm list file!"},        // no sources
-        {{"--batch", "--output", "x", "missing.c"}, "Should I Continue?"},             // cannot be scanned
-        {{"--batch", "--continue", "--output", "x", "missing.c", "words.c"}, "Should I Continue?"},
-        {{"--batch", "--list", "nolist.rm", "--output", "x"}, "Could NOT open nolist.rm file! "},
-        {{"--batch", "--set", "SCANNERNAME=no-such-scanner", "--output", "x", "words.c"}, "could NOT be run"},
+        {{"--batch", "--output", "x", "missing.c"}, "Ramulet: cannot open missing.c: No such file or directory\n"},
+        {{"--batch", "--continue", "--output", "x", "words.c", "missing.c"},
+         "Ramulet: cannot open missing.c: No such file or directory\n"},
+        {{"--batch", "--list", "nolist.rm", "--output", "x"},
+         "Ramulet: cannot open the list file nolist.rm: No such file or directory\n"},
+        {{"--batch", "--set", "SCANNERNAME=no-such-scanner", "--output", "x", "words.c"},
+         "Ramulet: Invalid ToolType? no-such-scanner words.c Sys:T/scan.out could NOT be run by the System, check "
+         "your spelling!\n"},
+        {{"--batch", "--output", "x", "words.c"}, "Ramulet: User ERROR: main NOT found! Should I Continue?\n"},
     };
     for (const Case &c : cases) {
         Outcome r = run(c.args);
         EXPECT_EQ(r.status, 10) << c.args.back() << "\n" << r.err;
-        EXPECT_TRUE(contains(r.err, c.message)) << r.err;
+        EXPECT_EQ(r.err.substr(0, r.err.find('\n') + 1), c.message) << r.err;
+        EXPECT_FALSE(fs::exists(dir / "x.diagram"));
     }
 }
 
@@ -197,16 +164,17 @@ TEST_F(Batch, AStartUpProblemGivesExitStatus20AndSaysWhy) {
         {{"--batch", "--frobnicate"}, "unknown option --frobnicate"},
         {{"--batch", "--length", "abc"}, "--length needs a whole number"},
         {{"--batch", "--output"}, "--output needs a value"},
-        {{"--batch", "--set", "COLOUR=blue"}, "'COLOUR' is none of the thirteen tool types"},
-        {{"--batch", "--rules", "fancy"}, "--rules needs classic or modern, not 'fancy'"},
+        {{"--batch", "--set", "COLOUR=blue", "words.c"}, "'COLOUR' is none of the thirteen tool types"},
+        {{"--batch", "--rules", "fancy", "words.c"}, "--rules needs classic or modern, not 'fancy'"},
         {{"--batch", "--rules"}, "--rules needs a value"},
-        {{"--batch", "--set", "nonsense"}, "--set needs TOOLTYPE=VALUE"},
-        {{"--batch", "--jobs", "65"}, "--jobs needs a whole number from 0 to 64, not '65'"},
-        {{"--batch", "--jobs", "-1"}, "--jobs needs a whole number from 0 to 64, not '-1'"},
-        {{"--batch", "--jobs", "two"}, "--jobs needs a whole number from 0 to 64, not 'two'"},
+        {{"--batch", "--set", "nonsense", "words.c"}, "--set needs TOOLTYPE=VALUE"},
+        {{"--batch", "--jobs", "65", "words.c"}, "--jobs needs a whole number from 0 to 64, not '65'"},
+        {{"--batch", "--jobs", "-1", "words.c"}, "--jobs needs a whole number from 0 to 64, not '-1'"},
+        {{"--batch", "--jobs", "two", "words.c"}, "--jobs needs a whole number from 0 to 64, not 'two'"},
         {{"--batch", "--jobs"}, "--jobs needs a value"},
         {{"--batch", "--stats-only", "--function", "f"}, "exclude each other"},
-        {{"--batch", std::string(600, 'p') + ".c"}, "longer than 511 characters"},
+        {{"--batch", std::string(511, 'p') + ".c"}, "longer than 510 characters"},
+        {{"--batch", "--output", "x"}, "no source files"},
     };
     for (const Case &c : cases) {
         Outcome r = run(c.args);
@@ -221,14 +189,27 @@ TEST_F(Batch, TheWindowWithoutADisplaySaysSoAndGives20) {
     EXPECT_TRUE(contains(r.err, "no display")) << r.err;
 }
 
-TEST_F(Batch, ProgressGoesToTheErrorStreamOnlyOnATerminal) {
+// On a terminal one progress line, erased at the end; on anything else nothing; with
+// --verbose every status text, a line each.
+TEST_F(Batch, ProgressIsOneErasableLineOnATerminalAndOnlyThere) {
     Outcome r = runOnExamples({"--output", "p"});
-    EXPECT_FALSE(contains(r.err, "Generating output..."));  // stderr is a file here
+    EXPECT_EQ(r.err, "");  // stderr is a file here
     if (!fs::exists("/usr/bin/script")) GTEST_SKIP() << "no script(1) to give the program a terminal";
     // script(1) runs the program on a pseudo-terminal; all it writes comes back on stdout.
-    std::string command = program().string() + " --batch --stats-only --output q wordfreq.c table.c words.c";
-    Outcome t = runCommand({"/usr/bin/script", "-qec", command, "/dev/null"});
+    auto onTerminal = [&](const std::string &options) {
+        std::string command = program().string() + " --batch " + options + " --output q wordfreq.c table.c words.c";
+        return runCommand({"/usr/bin/script", "-qec", command, "/dev/null"});
+    };
+    Outcome t = onTerminal("--stats-only");
     EXPECT_EQ(t.status, 0) << t.out;
+    std::string expected;
+    for (const char *stage : {"build 1 of 3", "build 2 of 3", "build 3 of 3", "scan 1 of 3", "scan 2 of 3",
+                              "scan 3 of 3", "writing the report"})
+        expected += std::string("\r\033[KRamulet: ") + stage;
+    EXPECT_EQ(t.out, expected + "\r\033[K");
+    Outcome v = onTerminal("--verbose --stats-only");
+    EXPECT_EQ(v.status, 0) << v.out;
     for (const char *line : {"Setting up Modules...\r\n", "Computing file statistics...\r\n", "Generating output...\r\n"})
-        EXPECT_TRUE(contains(t.out, line)) << line << t.out;
+        EXPECT_TRUE(contains(v.out, line)) << line << v.out;
+    EXPECT_FALSE(contains(v.out, "\033[K"));
 }

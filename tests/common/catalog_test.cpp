@@ -153,6 +153,13 @@ const Expected kProgramTexts[] = {
     {147, "CRULES"},
     {148, "Modern C rules"},
     {149, "Unknown C rules %s (classic or modern)!\n"},
+    {160, "%s is one of the listed sources: a report never replaces it!\nShould I Continue?"},
+    {161, "The scan of %s was cut short: the report lacks the calls after that point!"},
+    {162, "%s=%d is out of range (%d to %d): the default %d is used."},
+    {163, "\"%s\" cannot be listed: a source name must not begin with a blank or hold a line break."},
+    {164, "%s is not a regular file!"},
+    {165, "The scanner could not finish %s: the report leaves it out."},
+    {166, "\"%s\" cannot be listed: a source path has at most %d characters."},
 };
 
 // Program messages whose default is described rather than given.
@@ -210,13 +217,13 @@ TEST_F(MessageTest, LeadingAndTrailingBlanksArePartOfTheTexts) {
 TEST_F(MessageTest, TheUnlistedNumbersDoNotExist) {
     std::set<LONG> listed(kDescribed);
     for (const Expected &e : kProgramTexts) listed.insert(e.number);
-    EXPECT_EQ(listed.size(), 135u);
+    EXPECT_EQ(listed.size(), 142u);  // 0 to 149 less the 15 unused, and 160 to 166
     for (LONG n : {31, 32, 86, 92, 106, 110, 117, 119, 124, 125, 128, 129, 130, 131, 132})
         EXPECT_EQ(MsgDefault(n), nullptr) << n;
     for (LONG n = -1; n <= 200; ++n) EXPECT_EQ(MsgDefault(n) != nullptr, listed.count(n) == 1) << n;
     size_t count = 0;
     const MessageDef *all = ProgramMessages(&count);
-    ASSERT_EQ(count, 135u);
+    ASSERT_EQ(count, 142u);
     for (size_t i = 0; i < count; ++i) {
         EXPECT_EQ(listed.count(all[i].number), 1u) << all[i].number;
         if (i > 0) {

@@ -51,15 +51,18 @@ TEST_F(StatsTest, ListedPathsFindTheirModules) {
     std::string a = writeFile("a.c", "1\n2\n");
     std::string b = writeFile("b.c", "1\n");
     std::string upper = writeFile("UPPER.C", "1\n2\n3\n");
+    writeFile("upper.c", "1\n");  // another file
     Module *ma = module(a.c_str());
     Module *mb = module(b.c_str());
-    Module *mu = module(lower(upper).c_str());
+    Module *mu = module(upper.c_str());
+    Module *ml = module(lower(upper).c_str());
     std::string list = "\n" + a + "   \n\n" + upper + "\n" + b + "\n" + b + "\n" + path("unbuilt.c") + "\n";
     writeFile("unbuilt.c", "x\n");
     LONG before = CountModules(Modules);
     EXPECT_EQ(computeWithList(list), 0);
     EXPECT_EQ(ma->length, 2u);  // trailing blanks are trimmed before opening and matching
-    EXPECT_EQ(mu->length, 3u);  // a path written in capitals finds the lower-cased module
+    EXPECT_EQ(mu->length, 3u);  // a path written in capitals is the module of that name
+    EXPECT_EQ(ml->length, 0u);  // not the one of the lower-cased name
     EXPECT_EQ(mb->size, 2);     // listed twice: measured twice, same values
     EXPECT_EQ(CountModules(Modules), before);  // a file without a slot is skipped
     EXPECT_TRUE(requesters().empty());

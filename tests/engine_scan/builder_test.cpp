@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "modernscan.h"
+#include "outcome.h"
 #include "scan_fixture.h"
 
 using testsupport::commandOutput;
@@ -100,13 +101,13 @@ TEST_F(BuilderTest, TheModernRulesArePassedToTheScanner) {
     }
 }
 
-TEST_P(BuilderJobs, CapitalsAreLowerCasedEverywhere) {
-    std::string lower = writeFile("caps.c", twoDefinitions);
-    std::string typed = path("CAPS.C");
+TEST_P(BuilderJobs, CapitalsAreKeptEverywhere) {
+    writeFile("caps.c", "int lower(void)\n{\n}\n");
+    std::string typed = writeFile("CAPS.C", twoDefinitions);
     EXPECT_EQ(build({typed}, 1), 0);
-    EXPECT_EQ(readFile(funcs), "\n" + lower + ":\nmain\ndupstr;\n");
-    EXPECT_TRUE(titled(std::string(SCANNER_PATH) + " " + lower + " " + TTScannerOutput));
-    EXPECT_TRUE(titled(lower + ":   1 of   1 files"));
+    EXPECT_EQ(readFile(funcs), "\n" + typed + ":\nmain\ndupstr;\n");
+    EXPECT_TRUE(titled(std::string(SCANNER_PATH) + " " + typed + " " + TTScannerOutput));
+    EXPECT_TRUE(titled(typed + ":   1 of   1 files"));
 }
 
 TEST_P(BuilderJobs, TrailingBlanksAreTrimmedAsOpeningTrimsThem) {
@@ -157,17 +158,35 @@ TEST_P(BuilderJobs, FailedFileKeepsTheEarlierBlocks) {
     EXPECT_EQ(Headless().titles.back(), "Ramulet");
 }
 
-TEST_P(BuilderJobs, CommandTooLongForItsBufferIsRefused) {
-    std::string name = rep(470, 'p') + ".c";
-    std::string a = writeFile(name, "int f(void)\n{\n}\n");
-    ASSERT_LT(a.size(), 512u);
-    std::string command = std::string(SCANNER_PATH) + " " + a + " " + TTScannerOutput;
-    ASSERT_GT(command.size(), 511u);
-    EXPECT_EQ(build({a}, 1), -1);
-    ASSERT_GE(requesters().size(), 1u);
-    EXPECT_EQ(requesters()[0].body, command + "\n could NOT be run by the System,\ncheck your spelling!");
-    EXPECT_FALSE(titled(command));
-    EXPECT_FALSE(exists(TTScannerOutput));  // nothing was run
+// A path of exactly length characters ending in leaf, made of directories below dir, which
+// are created.
+std::string longestPath(const std::string &dir, char letter, const std::string &leaf, size_t length) {
+    std::string p = dir;
+    while (p.size() + 101 + 1 + leaf.size() < length - 50) p += "/" + std::string(100, letter);
+    p += "/" + std::string(length - p.size() - 2 - leaf.size(), letter);
+    std::filesystem::create_directories(p);
+    return p + "/" + leaf;
+}
+
+// The longest names: a source of 510 characters (its module line adds a colon and is read
+// back in 511), a scanner and an output name of 511 (the most a setting holds), under both
+// rule sets (the modern ones add their option).
+TEST_P(BuilderJobs, ACommandOfTheLongestNamesRuns) {
+    std::string a = longestPath(dir, 's', "a.c", SOURCE_PATH_MAX);
+    testsupport::writeFile(a, "int f(void)\n{\n}\n");
+    std::string scanner = longestPath(dir, 'p', "RMDefScanner", NAME_BUFFER - 1);
+    std::filesystem::create_symlink(SCANNER_PATH, scanner);
+    std::string output = longestPath(dir, 'o', "scan.out", NAME_BUFFER - 1);
+    std::snprintf(TTScannerOutput, NAME_BUFFER, "%s", output.c_str());
+    for (bool modern : {false, true}) {
+        SCOPED_TRACE(modern);
+        CRules = modern ? crules::RuleSet::Modern : crules::RuleSet::Classic;
+        EXPECT_EQ(build({a}, 1, scanner), 0);
+        CRules = crules::RuleSet::Classic;
+        EXPECT_EQ(readFile(funcs), "\n" + a + ":\nf;\n");
+        EXPECT_STREQ(gnCommand, (scanner + (modern ? " --rules modern " : " ") + a + " " + output).c_str());
+        EXPECT_TRUE(requesters().empty());
+    }
 }
 
 TEST_P(BuilderJobs, QuoteThatWouldRegroupTheWordsIsRefused) {
@@ -342,7 +361,7 @@ TEST_F(BuildSideBySide, GivesTheFileAndMessagesOfTheOneAtATimeBuild) {
         files.push_back(writeFile("s" + std::to_string(i) + ".c",
                                   "int s" + std::to_string(i) + "(void)\n{\n}\n/* no end" + std::string(i % 5 == 0, '\n')));
     std::string broken = path("absent.c");
-    std::string tooLong = writeFile(rep(470, 'p') + ".c", "int p(void)\n{\n}\n");  // its command is refused
+    std::string refused = path("q\"uote.c");  // its command is refused: the quote would regroup the words
     struct Case {
         const char *name;
         std::vector<std::string> lines;
@@ -354,7 +373,7 @@ TEST_F(BuildSideBySide, GivesTheFileAndMessagesOfTheOneAtATimeBuild) {
         {"last missing", {files[0], files[1], broken}, 3},
         {"list shorter than the count", {files[0], files[1], files[2]}, 5},
         {"empty line", {files[0], "", files[1]}, 3},
-        {"command too long", {files[0], tooLong, files[1]}, 3},
+        {"command refused", {files[0], refused, files[1]}, 3},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -375,26 +394,56 @@ TEST_F(BuildSideBySide, GivesTheFileAndMessagesOfTheOneAtATimeBuild) {
     }
 }
 
-// A command of exactly 511 characters with the setting's short output name: a job's own
-// output name would make it too long, so that file takes the one-at-a-time step and is built
-// all the same, its command the setting's.
-TEST_P(BuilderJobs, ACommandThatFitsOnlyWithTheSettingsOutputIsStillBuilt) {
+// A job's output file lies in the scratch directory; one deep enough (TMPDIR) gives it a name
+// longer than a command word holds (511 characters). Such a file takes the one-at-a-time step
+// and is built all the same, its command naming the setting's output file.
+TEST_P(BuilderJobs, AJobOutputNameTooLongForACommandWordFallsBackToTheSettings) {
+    std::string deep = dir;  // directories of at most 200 characters, 495 in all
+    while (deep.size() + 1 + 200 < 495) deep += "/" + rep(200, 't');
+    deep += "/" + rep(495 - deep.size() - 1, 't');
+    std::filesystem::create_directories(deep);
+    testsupport::EnvVar tmpdir{"TMPDIR", deep.c_str()};
+    ASSERT_GT(ScannerJobOutput(2).size(), 511u);
     std::snprintf(TTScannerOutput, NAME_BUFFER, "%s", "T:s");
     std::string a = writeFile("a.c", "int f(void)\n{\n}\n");
-    size_t length = 511 - std::string(SCANNER_PATH).size() - 1 - 4;  // the source path's room: " T:s"
-    std::string b = dir;  // directories of at most 200 characters down to that length
-    while (b.size() + 1 + 200 + 3 < length) {
-        b += "/" + rep(200, 'd');
-        std::filesystem::create_directory(b);
-    }
-    b += "/" + rep(length - b.size() - 3, 'q') + ".c";
-    testsupport::writeFile(b, "int g(void)\n{\n}\n");
-    std::string classic = std::string(SCANNER_PATH) + " " + b + " T:s";
-    ASSERT_EQ(classic.size(), 511u);
-    ASSERT_GT((std::string(SCANNER_PATH) + " " + b + " " + ScannerJobOutput(2)).size(), 511u);
+    std::string b = writeFile("b.c", "int g(void)\n{\n}\n");
     EXPECT_EQ(build({a, b}, 2), 0);
     EXPECT_EQ(readFile(funcs), "\n" + a + ":\nf;\n\n" + b + ":\ng;\n");
-    EXPECT_STREQ(gnCommand, classic.c_str());
+    EXPECT_STREQ(gnCommand, (std::string(SCANNER_PATH) + " " + b + " T:s").c_str());
     EXPECT_TRUE(requesters().empty());
     DeleteFile("T:s");
+}
+
+// A source that is no regular file (a FIFO, which a scanner would wait on for ever) is refused
+// in its turn, before any scanner reads it, and the files before it are kept; no job ever
+// opens it, however far the jobs had got.
+TEST_P(BuilderJobs, ASourceThatIsNoRegularFileIsRefusedInItsTurn) {
+    std::string a = writeFile("a.c", "int f(void)\n{\n}\n");
+    std::string fifo = path("pipe.c");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string c = writeFile("c.c", "int h(void)\n{\n}\n");
+    EXPECT_EQ(build({a, fifo, c}, 3), ERROR_OBJECT_WRONG_TYPE);
+    EXPECT_EQ(readFile(funcs), "\n" + a + ":\nf;\n");
+    ASSERT_EQ(requesters().size(), 2u);
+    EXPECT_EQ(requesters()[0].body, fifo + " is not a regular file!");
+    EXPECT_EQ(requesters()[1].body, "Cannot process " + fifo);
+}
+
+// --keep-going: a file the scanner cannot finish (result 2) is left out with one warning, and
+// the files after it are built, in list order.
+TEST_P(BuilderJobs, AFileTheScannerCannotFinishIsSkippedWhenAsked) {
+    std::string a = writeFile("a.c", "int f(void)\n{\n}\n");
+    std::string big = writeFile("big.c", rep(20000, 'x') + "\n");  // one token past the 16384-byte buffer
+    std::string c = writeFile("c.c", "int h(void)\n{\n}\n");
+    ClearOutcome();
+    SkipUnfinishedFiles(true);
+    LONG result = build({a, big, c}, 3);
+    SkipUnfinishedFiles(false);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(readFile(funcs), "\n" + a + ":\nf;\n\n" + c + ":\nh;\n");
+    EXPECT_EQ(SkippedFiles(), std::vector<std::string>{big});
+    ASSERT_EQ(requesters().size(), 1u);
+    EXPECT_EQ(requesters()[0].body, "The scanner could not finish " + big + ": the report leaves it out.");
+    ClearOutcome();
+    EXPECT_EQ(build({a, big, c}, 3), SCANNER_UNFINISHED);  // without it the build stops there
 }

@@ -141,13 +141,15 @@ TEST_F(CallScanTest, ListEndsAtAnEmptyLine) {
     EXPECT_EQ(callsOf("g"), "");
 }
 
-TEST_F(CallScanTest, ListedPathsAreLowerCasedAndTrimmed) {
+TEST_F(CallScanTest, ListedPathsKeepTheirCaseAndAreTrimmed) {
     writeFile("t.c", "int f(void)\n{\n    a();\n}\n");
-    std::string typed = source.substr(0, source.size() - 3) + "T.C  ";
-    ASSERT_EQ(scan({typed}), 0);
+    std::string upper = writeFile("T.C", "int f(void)\n{\n    b();\n}\n");  // another file
+    ASSERT_EQ(scan({upper + "  "}), 0);
+    EXPECT_EQ(callsOf("f"), "");  // f is t.c's: T.C has no module
+    EXPECT_NE(err.find("Processing " + upper + " functions..."), std::string::npos) << err;
+    EXPECT_EQ(Headless().titles.back(), "Processing " + upper + " functions...");
+    ASSERT_EQ(scan({source + "\t"}), 0);
     EXPECT_EQ(callsOf("f"), "a:1");
-    EXPECT_NE(err.find("Processing " + source + " functions..."), std::string::npos) << err;
-    EXPECT_EQ(Headless().titles.back(), "Processing " + source + " functions...");
 }
 
 TEST_F(CallScanTest, ListFileFailures) {

@@ -1,6 +1,7 @@
 // profile_test.cpp: the profile run's failed steps and their questions, its progress texts,
 // the report file's name and opening, statistics-only mode and a report that cannot be written.
 #include <cstring>
+#include <filesystem>
 
 #include "platform/exec.h"
 #include "scan_fixture.h"
@@ -26,13 +27,15 @@ protected:
     std::string source;
 };
 
-TEST_F(ProfileTest, FailedStepsAskAndReturnTheAnswer) {
+// Every failed step asks its question and returns the answer; the report that was there
+// before stays as it was, and no new or temporary file is left.
+TEST_F(ProfileTest, FailedStepsAskAndReturnTheAnswerAndKeepTheOldReport) {
     struct Case {
         const char *what;
         std::string output, target, listName;  // names in the scratch directory
         LONG right, left;
         std::string title, body;  // "@" stands for the scratch directory
-        bool reportLeft;          // the report file exists afterwards, empty
+        bool hadReport;           // a report of that name was there before
     };
     const Case cases[] = {
         {"no drawer", "nodir/out", "main", "", 0, 0, "System PROBLEM:",
@@ -45,6 +48,7 @@ TEST_F(ProfileTest, FailedStepsAskAndReturnTheAnswer) {
          "Problem in scanning @/none.rm!\nShould I Continue?", true},
         {"no such target", "out", "nosuch", "", 0, 0, "User ERROR:", "nosuch NOT found!\nShould I Continue?", true},
         {"target only called", "out", "lib", "", 0, 0, "User ERROR:", "lib NOT found!\nShould I Continue?", true},
+        {"first report", "new", "lib", "", 0, 0, "User ERROR:", "lib NOT found!\nShould I Continue?", false},
     };
     for (const auto &c : cases) {
         for (LONG answer : {1, 0}) {
@@ -53,6 +57,8 @@ TEST_F(ProfileTest, FailedStepsAskAndReturnTheAnswer) {
             SetUp();
             Headless().answers.push_back(answer);
             std::string report = path(c.output) + ".diagram", body = c.body;
+            if (c.hadReport) writeFile(c.output + ".diagram", "the last good report\n");
+            std::vector<std::string> before = testsupport::listDirectory(dir);
             if (size_t at = body.find('@'); at != std::string::npos) body.replace(at, 1, dir);
             EXPECT_EQ(profile(path(c.output), ".diagram", c.target, 0, 80, c.right, c.left, FALSE,
                               c.listName.empty() ? "" : path(c.listName)),
@@ -60,10 +66,11 @@ TEST_F(ProfileTest, FailedStepsAskAndReturnTheAnswer) {
             ASSERT_EQ(requesters().size(), 1u);
             EXPECT_EQ(requesters()[0].title, c.title);
             EXPECT_EQ(requesters()[0].body, body);
-            EXPECT_EQ(exists(report), c.reportLeft);
-            if (c.reportLeft) {
-                EXPECT_EQ(readFile(report), "");
+            EXPECT_EQ(exists(report), c.hadReport);
+            if (c.hadReport) {
+                EXPECT_EQ(readFile(report), "the last good report\n");
             }
+            EXPECT_EQ(testsupport::listDirectory(dir), before);
             EXPECT_EQ(outputFP, nullptr);
         }
     }
@@ -85,13 +92,13 @@ TEST_F(ProfileTest, NoMemoryToMergeTheTable) {
     exec_test::ResetAllocationCounters();
     exec_test::FailAllocationAt(last);
     Headless().answers.push_back(1);
+    std::vector<std::string> before = testsupport::listDirectory(dir);
     EXPECT_EQ(profile(path("out")), 1);
     ASSERT_EQ(requesters().size(), 1u);
     EXPECT_EQ(requesters()[0].title, "System PROBLEM:");
     EXPECT_EQ(requesters()[0].body, "Ran out of Memory!\nShould I Continue?");
-    std::string report = readFile(path("out.diagram"));
-    EXPECT_NE(report.find("Module stat's"), std::string::npos);  // what was written stays
-    EXPECT_EQ(report.find("Function index"), std::string::npos);
+    EXPECT_FALSE(exists(path("out.diagram")));  // a report cut short is never left as one
+    EXPECT_EQ(testsupport::listDirectory(dir), before);
 }
 
 TEST_F(ProfileTest, ProgressTexts) {
@@ -130,13 +137,32 @@ TEST_F(ProfileTest, ReportReplacesAnOlderFile) {
     EXPECT_EQ(report.back(), '\f');
 }
 
-TEST_F(ProfileTest, ReportThatCannotBeWrittenIsTold) {
+TEST_F(ProfileTest, ADeviceIsNeverTakenForTheReport) {
+    Headless().answers.push_back(0);
     EXPECT_EQ(profile("/dev/full", ""), 0);
     ASSERT_EQ(requesters().size(), 1u);
     EXPECT_EQ(requesters()[0].title, "System PROBLEM:");
-    EXPECT_EQ(requesters()[0].body, "Could NOT open /dev/full for writing!");
-    EXPECT_EQ(requesters()[0].buttons, "Aaarrgghh!!");
-    EXPECT_NE(Headless().titles.back(), "Ramulet");  // the last progress text stays
+    EXPECT_EQ(requesters()[0].body, "Could NOT open output file: /dev/full!\nShould I Continue?");
+    EXPECT_TRUE(Headless().titles.empty());  // refused before the run began
+}
+
+TEST_F(ProfileTest, AReportNamedLikeAListedSourceIsRefused) {
+    std::string text = readFile(source);
+    std::filesystem::create_symlink(source, path("alias.c"));
+    for (const std::string &output : {source, dir + "/./p.c", path("alias.c")}) {
+        SCOPED_TRACE(output);
+        Headless().reset();
+        Headless().answers.push_back(1);
+        EXPECT_EQ(profile(output, ""), 1);
+        ASSERT_EQ(requesters().size(), 1u);
+        EXPECT_EQ(requesters()[0].title, "User ERROR:");
+        EXPECT_EQ(requesters()[0].body, output + " is one of the listed sources: a report never replaces it!\n"
+                                                 "Should I Continue?");
+        EXPECT_EQ(readFile(source), text);
+    }
+    Headless().reset();
+    EXPECT_EQ(profile(path("p"), ".diagram"), 0);  // beside it is fine
+    EXPECT_TRUE(requesters().empty());
 }
 
 TEST_F(ProfileTest, LabelsComeFromTheCatalog) {

@@ -41,11 +41,11 @@ TEST_F(RecordingTest, CallsAndUseCounts) {
 }
 
 TEST_F(RecordingTest, WorkedExampleTracesAndEntries) {
-    // The list names Src/A.c; the module is the lower-cased path.
-    std::string module = path("src/a.c");
-    std::filesystem::create_directories(path("src"));
+    // The list names Src/A.c; the module is the path as listed.
+    std::string module = path("Src/A.c");
+    std::filesystem::create_directories(path("Src"));
     defineModule(module, {"init", "main"});
-    writeFile("src/a.c", "void init(void)\n{\n}\nint main(void)\n{\n    puts(\"a\");\n    puts(\"b\");\n}\n");
+    writeFile("Src/A.c", "void init(void)\n{\n}\nint main(void)\n{\n    puts(\"a\");\n    puts(\"b\");\n}\n");
     ASSERT_EQ(scan({path("Src/A.c")}), 0);
     EXPECT_EQ(err, "Processing " + module + " functions..." +
                        "\ninit() // " + module + "\n{\n" +

@@ -1,5 +1,9 @@
-// config_test.cpp: the thirteen settings read from the icon and written back to it.
-// The icon is the text file beside the test program, as it is beside Ramulet.
+// config_test.cpp: the thirteen settings read from the user's settings and the icon beside the
+// program, and written back to the user's settings. The icon is the text file beside the test
+// program, as it is beside Ramulet.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -72,13 +76,34 @@ TEST_F(Config, EveryToolTypeIsReadAndNamesIgnoreCase) {
     EXPECT_EQ(TTLeftMargin, 2);
 }
 
-TEST_F(Config, EmptyEntriesGiveEmptyTextsAndZeroWithoutARangeTest) {
-    writeIcon({"OUTPUTSUFFIX", "DEFAULTOUTPUT=", "PAGELENGTH=", "PAGEWIDTH=-40"});
+TEST_F(Config, EmptyEntriesGiveEmptyTextsAndZero) {
+    writeIcon({"OUTPUTSUFFIX", "DEFAULTOUTPUT=", "PAGELENGTH="});
     readIcon(programName);
     EXPECT_STREQ(TTOutputSuffix, "");
     EXPECT_STREQ(TTDefaultOutput, "");
     EXPECT_EQ(TTPageLength, 0);
-    EXPECT_EQ(TTPageWidth, -40);
+    EXPECT_TRUE(shown().empty());
+}
+
+// A number outside its field's range (0 to 300) would be used as it stands wherever a field
+// falls back on it (a report 17.9 GB wide, a margin sum that overflows): its default is used,
+// and every one replaced is told in one advice.
+TEST_F(Config, NumbersOutOfRangeAreReplacedByTheirDefaultsWithOneWarning) {
+    writeIcon({"PAGELENGTH=300", "PAGEWIDTH=2147483647", "RIGHTMARGIN=0", "LEFTMARGIN=-2147483648"});
+    readIcon(programName);
+    EXPECT_EQ(TTPageLength, 300);
+    EXPECT_EQ(TTPageWidth, 80);
+    EXPECT_EQ(TTRightMargin, 0);
+    EXPECT_EQ(TTLeftMargin, 5);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(last().title, "Invalid ToolType?");
+    EXPECT_EQ(last().body, "PAGEWIDTH=2147483647 is out of range (0 to 300): the default 80 is used.\n"
+                           "LEFTMARGIN=-2147483648 is out of range (0 to 300): the default 5 is used.");
+    writeIcon({"PAGELENGTH=301", "RIGHTMARGIN=-1"});
+    readIcon(programName);
+    EXPECT_EQ(TTPageLength, 66);
+    EXPECT_EQ(TTRightMargin, 5);
+    EXPECT_EQ(shown().size(), 2u);
 }
 
 TEST_F(Config, NoIconANonTextIconOrAnEmptyOneLeavesTheDefaults) {
@@ -100,13 +125,13 @@ TEST_F(Config, AListFileNameLongerThanItsBufferIsCutTo511) {
     EXPECT_EQ(std::string(TTHelpViewer).size(), 5000u);  // used in place, in the icon's text
 }
 
-TEST_F(Config, UpdateWritesTheTwelveEntriesInSlotOrderFromTheFields) {
+TEST_F(Config, UpdateWritesTheThirteenEntriesInSlotOrderFromTheFields) {
     writeIcon({"PAGEWIDTH=132"});
     readIcon(programName);
     UpdateIcon();
     std::vector<std::string> want = defaultEntries();
     want[7] = "PAGEWIDTH=80";  // the field, not the setting
-    EXPECT_EQ(iconLines(), want);
+    EXPECT_EQ(settingsLines(), want);
 }
 
 TEST_F(Config, TheFieldsTheUserTypedAreWritten) {
@@ -120,7 +145,7 @@ TEST_F(Config, TheFieldsTheUserTypedAreWritten) {
         TypeIntoField(field, value);
     }
     UpdateIcon();
-    std::vector<std::string> icon = iconLines();
+    std::vector<std::string> icon = settingsLines();
     ASSERT_EQ(icon.size(), 13u);
     EXPECT_EQ(icon[0], "TARGETFUNCTION=start");
     EXPECT_EQ(icon[4], "DEFAULTOUTPUT=Report1");
@@ -135,7 +160,7 @@ TEST_F(Config, EmptyTextFieldsWriteTheSettingsInForce) {
     readIcon(programName);
     ClickCheckbox(GD_TargetFunction);  // empties the function field
     UpdateIcon();
-    std::vector<std::string> icon = iconLines();
+    std::vector<std::string> icon = settingsLines();
     ASSERT_EQ(icon.size(), 13u);
     EXPECT_EQ(icon[0], "TARGETFUNCTION=start");
     EXPECT_EQ(icon[4], "DEFAULTOUTPUT=Kept");
@@ -145,7 +170,7 @@ TEST_F(Config, AScannerNameSetByHandSurvivesTheUpdate) {
     writeIcon({"SCANNERNAME=/opt/bin/MyScanner"});
     readIcon(programName);
     UpdateIcon();
-    EXPECT_EQ(iconLines()[10], "SCANNERNAME=/opt/bin/MyScanner");
+    EXPECT_EQ(settingsLines()[10], "SCANNERNAME=/opt/bin/MyScanner");
 }
 
 TEST_F(Config, EntriesBehindTheThirteenthStayAndAShortIconGetsExactlyThirteen) {
@@ -157,11 +182,12 @@ TEST_F(Config, EntriesBehindTheThirteenthStayAndAShortIconGetsExactlyThirteen) {
     std::vector<std::string> want = defaultEntries();
     want.push_back("EXTRA=14");
     want.push_back("DONOTTOUCH");
-    EXPECT_EQ(iconLines(), want);
+    EXPECT_EQ(settingsLines(), want);
 
+    std::filesystem::remove(settingsFile());  // the user's settings would be the start otherwise
     writeIcon({"A=1", "B=2", "C=3"});
     UpdateIcon();
-    EXPECT_EQ(iconLines(), defaultEntries());
+    EXPECT_EQ(settingsLines(), defaultEntries());
 }
 
 TEST_F(Config, AThousandEntriesKeepTheNineHundredAndEightySevenBehind) {
@@ -169,7 +195,7 @@ TEST_F(Config, AThousandEntriesKeepTheNineHundredAndEightySevenBehind) {
     for (int i = 0; i < 1000; ++i) many.push_back("E" + std::to_string(i));
     writeIcon(many);
     UpdateIcon();
-    std::vector<std::string> icon = iconLines();
+    std::vector<std::string> icon = settingsLines();
     ASSERT_EQ(icon.size(), 1000u);
     EXPECT_EQ(icon[11], "SCANNEROUTPUT=Sys:T/scan.out");
     EXPECT_EQ(icon[12], "CRULES=classic");
@@ -183,7 +209,7 @@ TEST_F(Config, LongValuesAreCutToTheirEntrysLimit) {
     readIcon(programName);
     SetGadgetString(GD_FunctionStr, "");  // the function field falls back on the long setting
     UpdateIcon();
-    std::vector<std::string> icon = iconLines();
+    std::vector<std::string> icon = settingsLines();
     ASSERT_EQ(icon.size(), 13u);
     EXPECT_EQ(icon[5].size(), 511u);
     EXPECT_EQ(icon[5].substr(0, 11), "HELPVIEWER=");
@@ -202,6 +228,7 @@ TEST_F(Config, CRulesIsReadTickedAndWrittenBack) {
                  {"CRULES=classic", false}, {"CRULES=", false}, {"CRULES=fancy", false}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.entry ? c.entry : "none");
+        std::filesystem::remove(settingsFile());  // the last case's write would be read first
         writeIcon(c.entry ? std::vector<std::string>{c.entry} : std::vector<std::string>{});
         readIcon(programName);
         EXPECT_EQ(CRules == crules::RuleSet::Modern, c.modern);
@@ -209,14 +236,70 @@ TEST_F(Config, CRulesIsReadTickedAndWrittenBack) {
         ASSERT_NE(item, nullptr);
         EXPECT_EQ((item->Flags & CHECKED) != 0, c.modern);
         UpdateIcon();
-        EXPECT_EQ(iconLines()[12], c.modern ? "CRULES=modern" : "CRULES=classic");
+        EXPECT_EQ(settingsLines()[12], c.modern ? "CRULES=modern" : "CRULES=classic");
     }
 }
 
 TEST_F(Config, NoIconBesideTheProgramMeansNothingIsWritten) {
     UpdateIcon();
     EXPECT_FALSE(std::filesystem::exists(iconFile()));
+    EXPECT_FALSE(std::filesystem::exists(settingsFile()));
     EXPECT_EQ(diskobj, nullptr);
+}
+
+// The settings are the user's: the update writes their own file, never the icon beside the
+// program, which gives the defaults of what the user's file leaves out.
+TEST_F(Config, TheUpdateWritesTheUsersSettingsAndTheyAreReadFirst) {
+    writeIcon({"PAGEWIDTH=132", "HELPVIEWER=less", "EXTRA=beside"});
+    readIcon(programName);
+    TypeIntoField(GD_OutFileStr, "Report1");
+    UpdateIcon();
+    EXPECT_EQ(iconLines(), (std::vector<std::string>{"PAGEWIDTH=132", "HELPVIEWER=less", "EXTRA=beside"}));
+    std::vector<std::string> want = defaultEntries();
+    want[4] = "DEFAULTOUTPUT=Report1";
+    want[5] = "HELPVIEWER=less";
+    EXPECT_EQ(settingsLines(), want);
+    struct stat st{};
+    ASSERT_EQ(stat((dir + "/config/ramulet").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 077, 0u);  // made private
+
+    writeFile(settingsFile(), "PAGELENGTH=40\nOUTPUTSUFFIX=.txt\nMINE\n");
+    readIcon(programName);
+    EXPECT_EQ(TTPageLength, 40);                 // the user's
+    EXPECT_STREQ(TTOutputSuffix, ".txt");
+    EXPECT_EQ(TTPageWidth, 132);                 // the icon beside the program's
+    EXPECT_STREQ(TTHelpViewer, "less");
+    EXPECT_STREQ(TTScannerName, "RMDefScanner");  // neither's: the default
+    UpdateIcon();
+    std::vector<std::string> lines = settingsLines();
+    ASSERT_EQ(lines.size(), 13u);  // the user's three entries are replaced, none kept behind
+    EXPECT_EQ(lines[1], "OUTPUTSUFFIX=.txt");
+    EXPECT_EQ(lines[6], "PAGELENGTH=66");  // the field's number
+}
+
+TEST_F(Config, AProgramInADirectoryTheUserCannotWriteStillKeepsTheirSettings) {
+    if (geteuid() != 0) GTEST_SKIP() << "needs root to run the update as a user of no privileges";
+    writeIcon({"PAGEWIDTH=100"});
+    testsupport::TempDir top;  // a directory that user can reach, unlike the test's own
+    std::filesystem::permissions(top.path(), std::filesystem::perms(0755));
+    std::string home = top / "config";
+    std::filesystem::create_directory(home);
+    ASSERT_EQ(chown(home.c_str(), 65534, 65534), 0);
+    std::string settings = home + "/ramulet/Ramulet.info";
+    int code = testsupport::runInChild([&] {
+        if (setgid(65534) != 0 || setuid(65534) != 0) return 1;
+        if (access(ProgramDirectory().c_str(), W_OK) == 0) return 2;
+        setenv("XDG_CONFIG_HOME", home.c_str(), 1);
+        TypeIntoField(GD_OutFileStr, "Kept");
+        UpdateIcon();
+        return 0;
+    });
+    ASSERT_EQ(code, 0);
+    std::vector<std::string> lines = splitLines(readFile(settings));
+    ASSERT_EQ(lines.size(), 13u);
+    EXPECT_EQ(lines[4], "DEFAULTOUTPUT=Kept");
+    EXPECT_EQ(lines[7], "PAGEWIDTH=80");
+    EXPECT_EQ(iconLines(), std::vector<std::string>{"PAGEWIDTH=100"});
 }
 
 TEST_F(Config, MakeToolStrKeepsTheWholeEntryWithinItsLimit) {
@@ -278,14 +361,14 @@ TEST_F(TranslatedConfig, NamesComeFromTheCatalog) {
     readIcon(programName);
     EXPECT_EQ(TTPageWidth, 120);
     UpdateIcon();
-    std::vector<std::string> icon = iconLines();
+    std::vector<std::string> icon = settingsLines();
     ASSERT_EQ(icon.size(), 13u);
     EXPECT_EQ(icon[5], "HILFE=MultiView");
     EXPECT_EQ(icon[7], "SEITENBREITE=80");
 }
 
-// BUILDJOBS, the setting beyond the twelve slots: read ignoring case; a number outside 0 to 64
-// (or none) gives the default 0; an icon entry of it is written back whatever its place.
+// BUILDJOBS, the setting beyond the thirteen slots: read ignoring case; a number outside 0 to 64
+// (or none) gives the default 0; an entry of it is written back whatever its place.
 TEST_F(Config, BuildJobsIsReadAndKeptWhereverItStands) {
     struct Case {
         const char *entry;
@@ -295,18 +378,20 @@ TEST_F(Config, BuildJobsIsReadAndKeptWhereverItStands) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.entry);
         TTBuildJobs = 9;
+        std::filesystem::remove(settingsFile());  // the last case's write would be read first
         writeIcon({"PAGEWIDTH=132", c.entry});
         readIcon(programName);
         EXPECT_EQ(TTBuildJobs, c.jobs);
         UpdateIcon();
         std::vector<std::string> want = defaultEntries();
         want.push_back(c.entry);
-        EXPECT_EQ(iconLines(), want);
+        EXPECT_EQ(settingsLines(), want);
     }
+    std::filesystem::remove(settingsFile());
     writeIcon({"PAGEWIDTH=132"});
     readIcon(programName);
     EXPECT_EQ(TTBuildJobs, 0);
     UpdateIcon();
-    EXPECT_EQ(iconLines(), defaultEntries());  // no entry is made up
+    EXPECT_EQ(settingsLines(), defaultEntries());  // no entry is made up
     ResetSettings();
 }

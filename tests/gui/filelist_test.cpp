@@ -1,6 +1,7 @@
 // filelist_test.cpp: the source-file list: slots, adding, deleting, list files, requesters.
 // The list's slots are read straight from the list-view memory.
 #include "CommonFuncs.h"
+#include "RMStructs.h"
 #include "config.h"
 #include "filelist.h"
 #include "fixture.h"
@@ -47,6 +48,33 @@ TEST_F(FileList, TheHundredAndFirstFileOverwritesTheFirstRowAfterAnAdvice) {
     std::vector<std::string> want = names(100);
     want[0] = "extra.c";
     EXPECT_EQ(slots(), want);
+}
+
+// A name that begins with a blank would be opened without it, and one with a line break
+// would stand on two lines of the list file: either would profile another file. Refused.
+TEST_F(FileList, ANameWithALeadingBlankOrALineBreakIsRefused) {
+    for (const char *odd : {" a.c", "\ta.c", "a.c\nb.c"}) {
+        SCOPED_TRACE(odd);
+        Headless().requesters.clear();
+        AddFileToList(odd);
+        EXPECT_EQ(slots(), withBlanks({}));
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(last().title, "User Advisement:");
+        EXPECT_EQ(last().body,
+                  "\"" + std::string(odd) + "\" cannot be listed: a source name must not begin with a blank or hold a "
+                  "line break.");
+    }
+    // A path longer than its module line holds (510 characters) would be cut into another.
+    Headless().requesters.clear();
+    std::string longest(SOURCE_PATH_MAX, 'p'), tooLong(SOURCE_PATH_MAX + 1, 'p');
+    AddFileToList(tooLong.c_str());
+    EXPECT_EQ(slots(), withBlanks({}));
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(last().body, "\"" + tooLong + "\" cannot be listed: a source path has at most 510 characters.");
+    Headless().requesters.clear();
+    addFiles({"a.c ", "A B.c", longest});  // a blank behind or inside is part of the name
+    EXPECT_EQ(slots(), withBlanks({"a.c ", "A B.c", longest}));
+    EXPECT_TRUE(shown().empty());
 }
 
 TEST_F(FileList, DeletingTheSecondOfThreeLeavesABlankRowThatTheNextFileFills) {
@@ -132,12 +160,15 @@ TEST_F(FileList, FileRequesterTagsStartAsDesigned) {
     EXPECT_EQ(FileTags[15].ti_Tag, TAG_DONE);
 }
 
-TEST_F(FileList, AFieldTakes512CharactersAndASlot511) {
+// The field takes 512 characters; a path the list cannot hold whole is refused, never cut
+// into the name of another file.
+TEST_F(FileList, AFieldTakes512CharactersAndAPathTooLongForTheListIsRefused) {
     std::string longPath(600, 'p');
     TypeIntoField(GD_FileNameStr, longPath.c_str());
     EXPECT_EQ(std::string(GadgetString(GD_FileNameStr)).size(), 512u);
-    EXPECT_EQ(slots()[0], std::string(511, 'p'));
-    EXPECT_EQ(slots()[1], "");
+    EXPECT_EQ(slots()[0], "");
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(last().title, "User Advisement:");
 }
 
 TEST_F(FileList, MakeFileListWritesTheUsedSlotsInOrderAndLeavesBlanksOut) {

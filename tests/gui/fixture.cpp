@@ -10,5 +10,6 @@ const HeadlessBackend::Shown &FrontEnd::last() const {
 }
 
 std::vector<std::string> FrontEnd::iconLines() const { return splitLines(readFile(iconFile())); }
+std::vector<std::string> FrontEnd::settingsLines() const { return splitLines(readFile(settingsFile())); }
 
 void FrontEnd::noHelpViewer() const { StringCopy(DefHelpViewer, path("no-such-viewer").c_str()); }

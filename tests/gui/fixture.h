@@ -14,7 +14,8 @@ protected:
     // The requesters shown so far, and the last one.
     const std::vector<HeadlessBackend::Shown> &shown() const { return Headless().requesters; }
     const HeadlessBackend::Shown &last() const;
-    std::vector<std::string> iconLines() const;
+    std::vector<std::string> iconLines() const;      // the icon beside the program
+    std::vector<std::string> settingsLines() const;  // the user's settings file
     // A help viewer that cannot be started (a real one would open a window).
     void noHelpViewer() const;
 };

@@ -1,5 +1,7 @@
 // keys_test.cpp: the key table, the raw keys and the event loop's dispatch and end.
 // Messages are scripted on the headless backend; an empty script ends with the key q.
+#include <filesystem>
+
 #include "CommonFuncs.h"
 #include "commands.h"
 #include "config.h"
@@ -154,6 +156,7 @@ TEST_F(EventLoop, QuitKeyLeavesTheIconUnchanged) {
     EXPECT_EQ(HandleRMIDCMP(), 0);
     EXPECT_NE(RMWnd, nullptr);  // the window is closed later, by ShutDownProgram
     EXPECT_EQ(iconLines(), std::vector<std::string>{"PAGEWIDTH=132"});
+    EXPECT_FALSE(std::filesystem::exists(settingsFile()));
 }
 
 TEST_F(EventLoop, CloseGadgetWritesTheIconThenClosesTheWindow) {
@@ -163,7 +166,7 @@ TEST_F(EventLoop, CloseGadgetWritesTheIconThenClosesTheWindow) {
     EXPECT_EQ(HandleRMIDCMP(), 0);
     EXPECT_EQ(RMWnd, nullptr);
     EXPECT_TRUE(Headless().fileRequests.empty());  // nothing after the close was read
-    std::vector<std::string> icon = iconLines();
+    std::vector<std::string> icon = settingsLines();
     ASSERT_EQ(icon.size(), 13u);
     EXPECT_EQ(icon[4], "DEFAULTOUTPUT=Report1");
     EXPECT_EQ(icon[7], "PAGEWIDTH=80");  // the window's field, not the icon's value
@@ -185,5 +188,5 @@ TEST_F(EventLoop, ModernRulesItemSwitchesTheRulesAndTheCloseKeepsThem) {
     }
     Headless().script = {message(IDCMP_CLOSEWINDOW, 0)};
     EXPECT_EQ(HandleRMIDCMP(), 0);
-    EXPECT_EQ(iconLines().at(12), "CRULES=modern");
+    EXPECT_EQ(settingsLines().at(12), "CRULES=modern");
 }

@@ -1,9 +1,12 @@
 // startup_test.cpp: start-up in its order, its failures, and the end of a run.
 // The program's icon and scratch file are the test's own.
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "CommonFuncs.h"
 #include "RMStructs.h"
+#include "commands.h"
 #include "config.h"
 #include "filelist.h"
 #include "fixture.h"
@@ -123,26 +126,42 @@ TEST_F(StartUp, AnActiveOtherScreenIsUsedWithoutALock) {
     UnlockPubScreen(nullptr, other);
 }
 
-TEST_F(StartUp, QuitKeyEndsTheRunWith0DeletesTheScratchFileAndLeavesTheIcon) {
+TEST_F(StartUp, QuitKeyEndsTheRunWith0AndLeavesTheIconAndFilesNoBuildOfItsMade) {
     std::string scratch = path("scan.out");
     writeFile("scan.out", "old scanner output");
     writeIcon({"SCANNEROUTPUT=" + scratch, "PAGEWIDTH=132"});
     EXPECT_EQ(runProgram(), 0);  // the headless script is empty: the user presses q
-    EXPECT_FALSE(std::filesystem::exists(scratch));
+    EXPECT_EQ(readFile(scratch), "old scanner output");  // not this run's to delete
     EXPECT_EQ(iconLines(), (std::vector<std::string>{"SCANNEROUTPUT=" + scratch, "PAGEWIDTH=132"}));
+    EXPECT_FALSE(std::filesystem::exists(settingsFile()));
     EXPECT_EQ(diskobj, nullptr);
     EXPECT_EQ(RMWnd, nullptr);
     EXPECT_EQ(lvm, nullptr);
 }
 
-TEST_F(StartUp, AScratchNameWithBlanksIsDeletedAsOneFile) {
+// The end of the run removes the scanner's output when this run's build made it, as one file
+// whatever its name holds, and only a regular file: a setting may name a device.
+TEST_F(StartUp, TheEndDeletesTheScannerOutputTheBuildMadeAndNothingElse) {
+    std::string source = writeFile("a.c", "int main(void)\n{\n}\n");
     std::string scratch = path("my scan.out");
-    writeFile("my scan.out", "x");
     writeFile("my", "must stay");
-    writeIcon({"SCANNEROUTPUT=" + scratch});
-    EXPECT_EQ(runProgram(), 0);
+    ASSERT_EQ(SetupProgram(), 0);
+    StringCopy(DefScannerOutput, scratch.c_str());
+    AddFileToList(source.c_str());
+    ASSERT_EQ(BuildFuncsClicked(0), 1);
+    ASSERT_EQ(readFile(scratch), "main\n");
+    EndProgram();
     EXPECT_FALSE(std::filesystem::exists(scratch));
-    EXPECT_TRUE(std::filesystem::exists(path("my")));
+    EXPECT_EQ(readFile(path("my")), "must stay");
+
+    ASSERT_EQ(SetupProgram(), 0);
+    StringCopy(DefScannerOutput, "/dev/null");  // SCANNEROUTPUT=/dev/null: the build reads nothing back
+    AddFileToList(source.c_str());
+    BuildFuncsClicked(0);
+    EndProgram();
+    struct stat st{};
+    ASSERT_EQ(stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
 }
 
 TEST_F(StartUp, TheDeleteRunsEvenWhenNoBuildMadeTheScratchFile) {
@@ -156,7 +175,7 @@ TEST_F(StartUp, CloseGadgetWritesTheIconAndTheRunStillEndsWith0) {
     close.Class = IDCMP_CLOSEWINDOW;
     Headless().script = {close};
     EXPECT_EQ(runProgram(), 0);
-    std::vector<std::string> icon = iconLines();
+    std::vector<std::string> icon = settingsLines();
     ASSERT_EQ(icon.size(), 13u);
     EXPECT_EQ(icon[7], "PAGEWIDTH=80");
     EXPECT_EQ(icon[11], "SCANNEROUTPUT=" + path("scan.out"));
@@ -168,4 +187,5 @@ TEST_F(StartUp, WithoutAnIconEverySettingKeepsItsDefault) {
     EXPECT_EQ(TTPageWidth, 80);
     EXPECT_EQ(TTScannerOutput, DefScannerOutput);
     EXPECT_FALSE(std::filesystem::exists(iconFile()));
+    EXPECT_FALSE(std::filesystem::exists(settingsFile()));
 }

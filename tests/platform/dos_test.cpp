@@ -1,7 +1,9 @@
-// dos_test.cpp: tests of error codes, assigns, case-insensitive paths, System and Delay.
+// dos_test.cpp: tests of error codes, assigns, scratch directories, paths kept as written,
+// the program's own clean-up, System and Delay.
 #include <fcntl.h>
 #include <grp.h>
 #include <sys/resource.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -19,6 +21,7 @@
 #include "platform/children.h"
 #include "platform/dos.h"
 #include "platform/intuition.h"
+#include "process.h"
 #include "test_support.h"
 
 using namespace testsupport;
@@ -242,12 +245,12 @@ TEST_F(ScratchTest, TSysTAndRamAllNameTheScratchDirectory) {
     std::string dir = ScratchDirectory();
     ASSERT_FALSE(dir.empty());
     for (const char *name : {"T:x.txt", "t:x.txt", "SYS:T/x.txt", "Sys:T/x.txt", "sys:t/x.txt", "RAM:x.txt", "ram:x.txt"})
-        for (bool writing : {false, true})
-            EXPECT_EQ(ResolvePath(name, writing), dir + "/x.txt") << name;
-    EXPECT_EQ(ResolvePath("T:", true), dir);
-    EXPECT_EQ(ResolvePath("RAM:", true), dir);
-    EXPECT_EQ(ResolvePath("SYS:T", true), dir);
-    EXPECT_EQ(ResolvePath("T:sub/y", true), dir + "/sub/y");
+        EXPECT_EQ(ResolvePath(name), dir + "/x.txt") << name;
+    EXPECT_EQ(ResolvePath("T:X.txt"), dir + "/X.txt");  // the assign's name ignores case, the file's does not
+    EXPECT_EQ(ResolvePath("T:"), dir);
+    EXPECT_EQ(ResolvePath("RAM:"), dir);
+    EXPECT_EQ(ResolvePath("SYS:T"), dir);
+    EXPECT_EQ(ResolvePath("T:sub/y"), dir + "/sub/y");
 }
 
 TEST_F(ScratchTest, FilesWrittenToTAreReadBackThroughRamAndSysT) {
@@ -256,7 +259,8 @@ TEST_F(ScratchTest, FilesWrittenToTAreReadBackThroughRamAndSysT) {
     std::fputs("main\n", fp);
     std::fclose(fp);
     EXPECT_EQ(readFile(ScratchDirectory() + "/scan.out"), "main\n");
-    for (const char *name : {"SYS:T/scan.out", "RAM:scan.out", "Sys:T/SCAN.OUT"}) {
+    EXPECT_EQ(openError("Sys:T/SCAN.OUT", "r"), 205);
+    for (const char *name : {"SYS:T/scan.out", "RAM:scan.out", "t:scan.out"}) {
         FILE *in = Fopen(name, "r");
         ASSERT_NE(in, nullptr) << name;
         char line[16] = {};
@@ -311,27 +315,134 @@ TEST_F(ScratchTest, AScratchDirectoryOthersCanEnterIsRefused) {
     EXPECT_FALSE(exists(dir + "/planted"));
 }
 
+// Runs body in a child that ends through exit(), as a program does, so that what the
+// platform does at the end of a program is done; gives body's code, or -1.
+int runAsProgram(const std::function<int()> &body) {
+    return runInChild([&] {
+        std::exit(body());
+        return 0;
+    });
+}
+
+TEST_F(ScratchTest, APreparedRunGetsAFreshPrivateDirectoryRemovedWithEverythingAtItsEnd) {
+    std::string user = ScratchDirectory();
+    std::vector<std::string> made;
+    for (int run = 0; run < 2; ++run) {
+        std::string record = tmp / ("run" + std::to_string(run));
+        int code = runAsProgram([&] {
+            if (!PrepareScratchDirectory().empty()) return 1;
+            std::string dir = ScratchDirectory();
+            struct stat st{};
+            if (lstat(dir.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || (st.st_mode & 07777) != 0700) return 2;
+            if (fs::path(dir).parent_path() != user) return 3;
+            if (ResolvePath("Sys:T/scan.out") != dir + "/scan.out" || ResolvePath("RAM:") != dir) return 4;
+            const char *handed = std::getenv("RAMULET_SCRATCH");
+            if (!handed || handed != dir) return 5;  // the commands it starts use it too
+            FILE *fp = Fopen("T:Funcs.txt", "w");
+            if (!fp) return 6;
+            std::fclose(fp);
+            fs::create_directory(dir + "/sub");
+            writeFile(dir + "/sub/deeper", "x");
+            writeFile(record, dir);
+            return 0;
+        });
+        EXPECT_EQ(code, 0) << run;
+        made.push_back(readFile(record));
+        EXPECT_FALSE(made.back().empty());
+        EXPECT_FALSE(exists(made.back())) << made.back();
+    }
+    EXPECT_NE(made[0], made[1]);
+    EXPECT_TRUE(exists(user));  // the per-user directory stays
+}
+
+TEST_F(ScratchTest, ACommandOfAPreparedRunSharesItsDirectoryAndAForeignOneIsNotTaken) {
+    std::string user = ScratchDirectory();
+    std::string shared = user + "/run-given";
+    fs::create_directory(shared);
+    fs::permissions(shared, fs::perms(0700));
+    std::string open = user + "/run-open";
+    fs::create_directory(open);
+    fs::permissions(open, fs::perms(0755));
+    std::string outside = tmp / "elsewhere";
+    fs::create_directory(outside);
+    fs::permissions(outside, fs::perms(0700));
+    EnvVar handed{"RAMULET_SCRATCH"};
+    struct Case {
+        std::string given, used;
+    } cases[] = {{shared, shared}, {open, user}, {outside, user}, {user + "/missing", user}};
+    for (const Case &c : cases) {
+        handed.set(c.given.c_str());
+        EXPECT_EQ(ScratchDirectory(), c.used) << c.given;
+    }
+    handed.set(shared.c_str());
+    EXPECT_EQ(runAsProgram([&] { return 0; }), 0);
+    EXPECT_TRUE(exists(shared));  // only the run that made it removes it
+}
+
+TEST_F(ScratchTest, AnUnsafePerUserDirectoryIsToldAtStartUpWithWhatToDo) {
+    std::string leaf = scratchLeaf();
+    struct Case {
+        const char *kind;
+        std::vector<std::string> said;
+    } cases[] = {
+        {"link", {"is a symbolic link", "remove it, or set TMPDIR"}},
+        {"file", {"is not a directory", "set TMPDIR"}},
+        {"open", {"is open to others (mode 0777)", "chmod 700 "}},
+        {"foreign", {"belongs to another user (uid 65534)", "set TMPDIR"}},
+    };
+    for (const Case &c : cases) {
+        std::string kind = c.kind;
+        if (kind == "foreign" && geteuid() != 0) continue;  // needs root to give a directory away
+        std::string other = tmp / ("other-" + kind);
+        fs::create_directory(other);
+        std::string dir = other + "/" + leaf;
+        if (kind == "link") {
+            fs::create_directory(tmp / "target");
+            fs::permissions(tmp / "target", fs::perms(0700));
+            fs::create_directory_symlink(tmp / "target", dir);
+        } else if (kind == "file") {
+            writeFile(dir, "x");
+        } else {
+            fs::create_directory(dir);
+            fs::permissions(dir, fs::perms(kind == "open" ? 0777 : 0700));
+            if (kind == "foreign") {
+                ASSERT_EQ(chown(dir.c_str(), kNobody, kNobody), 0);
+            }
+        }
+        tmpdir.set(other.c_str());
+        std::string record = tmp / ("said-" + kind);
+        EXPECT_EQ(runAsProgram([&] {
+                      writeFile(record, PrepareScratchDirectory());
+                      return 0;
+                  }),
+                  0);
+        std::string said = readFile(record);
+        EXPECT_NE(said.find(dir), std::string::npos) << said;
+        for (const std::string &part : c.said) EXPECT_NE(said.find(part), std::string::npos) << said;
+    }
+}
+
 TEST_F(DosTest, ProgdirIsTheDirectoryOfTheRunningProgram) {
     char self[4096] = {};
     ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
     std::string dir = fs::path(self).parent_path().string();
     EXPECT_EQ(ProgramDirectory(), dir);
     EXPECT_STREQ(GetProgramDir(), dir.c_str());
-    EXPECT_EQ(ResolvePath("PROGDIR:catalogs/x", true), dir + "/catalogs/x");
-    EXPECT_EQ(ResolvePath("progdir:platform_probe", false), dir + "/platform_probe");
+    EXPECT_EQ(ResolvePath("PROGDIR:catalogs/x"), dir + "/catalogs/x");
+    EXPECT_EQ(ResolvePath("progdir:platform_probe"), dir + "/platform_probe");
     FILE *fp = Fopen("PROGDIR:platform_probe", "rb");
     EXPECT_NE(fp, nullptr);
     if (fp) std::fclose(fp);
 }
 
 TEST_F(DosTest, AnUnknownAssignIsAnOrdinaryPath) {
-    EXPECT_EQ(ResolvePath("Work:notes.txt", true), "Work:notes.txt");
-    EXPECT_EQ(ResolvePath((tmp / "Work:notes.txt").c_str(), true), tmp / "Work:notes.txt");
+    EXPECT_EQ(ResolvePath("Work:notes.txt"), "Work:notes.txt");
+    EXPECT_EQ(ResolvePath((tmp / "Work:notes.txt").c_str()), tmp / "Work:notes.txt");
     FILE *fp = Fopen((tmp / "Work:notes.txt").c_str(), "w");
     ASSERT_NE(fp, nullptr);
     std::fclose(fp);
     EXPECT_TRUE(exists(tmp / "Work:notes.txt"));
-    EXPECT_EQ(ResolvePath("/etc/hostname", false), "/etc/hostname");
+    EXPECT_EQ(ResolvePath("/etc/hostname"), "/etc/hostname");
 }
 
 TEST_F(DosTest, GetProgramNameCopiesTheStartedNameWithinTheBuffer) {
@@ -358,32 +469,25 @@ TEST_F(DosTest, CurrentDirChangesDirectoryAndGivesThePreviousOne) {
 }
 
 // ---- letter case ----
-TEST_F(DosTest, EachComponentIsFoundIgnoringCaseWhenTheExactPathIsMissing) {
-    fs::create_directories(tmp / "Src/Lib");
-    writeFile(tmp / "Src/Lib/Main.C", "int main;\n");
-    for (const char *name : {"src/lib/main.c", "SRC/LIB/MAIN.C", "Src/Lib/Main.C", "sRc/Lib/mAiN.c"}) {
-        FILE *fp = Fopen((tmp / name).c_str(), "r");
-        ASSERT_NE(fp, nullptr) << name;
-        char line[32] = {};
-        EXPECT_NE(std::fgets(line, sizeof line, fp), nullptr);
-        EXPECT_STREQ(line, "int main;\n") << name;
-        std::fclose(fp);
-    }
-}
-
-TEST_F(DosTest, WritingFindsExistingDirectoriesAndFilesIgnoringCase) {
+TEST_F(DosTest, APathOpensExactlyAsWrittenNeverByAnotherLetterCase) {
     fs::create_directories(tmp / "Src/Lib");
     writeFile(tmp / "Src/Lib/Main.C", "old");
-    FILE *fp = Fopen((tmp / "src/lib/main.c").c_str(), "w");
+    for (const char *name : {"src/lib/main.c", "SRC/LIB/MAIN.C", "Src/Lib/main.c", "Src/Lib/Main.c"})
+        EXPECT_EQ(openError(tmp / name, "r"), 205) << name;
+    EXPECT_EQ(openError(tmp / "src/lib/main.c", "w"), 205);  // there is no directory src
+    EXPECT_EQ(FopenTemp((tmp / "src/Lib/Main.C").c_str()), nullptr);
+    FILE *fp = Fopen((tmp / "Src/Lib/main.c").c_str(), "w");  // a file of its own beside Main.C
     ASSERT_NE(fp, nullptr);
     std::fputs("new", fp);
     std::fclose(fp);
-    EXPECT_EQ(readFile(tmp / "Src/Lib/Main.C"), "new");
-    EXPECT_FALSE(exists(tmp / "src"));
-    fp = Fopen((tmp / "SRC/LIB/Added.c").c_str(), "w");
+    fp = FopenTemp((tmp / "Src/Lib/MAIN.C").c_str());
     ASSERT_NE(fp, nullptr);
-    std::fclose(fp);
-    EXPECT_TRUE(exists(tmp / "Src/Lib/Added.c"));
+    std::fputs("whole", fp);
+    EXPECT_EQ(CommitTemp(fp), 0);
+    EXPECT_EQ(readFile(tmp / "Src/Lib/Main.C"), "old");
+    EXPECT_EQ(readFile(tmp / "Src/Lib/main.c"), "new");
+    EXPECT_EQ(readFile(tmp / "Src/Lib/MAIN.C"), "whole");
+    EXPECT_FALSE(exists(tmp / "src"));
 }
 
 TEST_F(DosTest, TheExactNameWinsOverOneThatDiffersInCase) {
@@ -528,19 +632,98 @@ TEST_F(SystemTest, ACommandThatCannotBeStartedGivesMinusOne) {
     EXPECT_EQ(System(nullptr, nullptr), -1);
 }
 
-TEST_F(SystemTest, DeleteQuietIsDoneWithoutAnyDeleteProgram) {
-    EnvVar tmpdir{"TMPDIR", tmp.path().c_str()};
-    writeFile(ScratchDirectory() + "/scan.out", "x");
-    EXPECT_EQ(System("Delete Sys:T/scan.out QUIET", nullptr), 0);
-    EXPECT_FALSE(exists(ScratchDirectory() + "/scan.out"));
-    std::string odd = tmp / "odd ; touch made $(touch made2)";
-    writeFile(odd, "x");
-    EXPECT_EQ(System(("delete \"" + odd + "\" QUIET").c_str(), nullptr), 0);
-    EXPECT_FALSE(exists(odd));
-    EXPECT_FALSE(exists(tmp / "made"));
-    EXPECT_FALSE(exists(tmp / "made2"));
-    EXPECT_NE(System(("Delete " + tmp / "never-there" + " QUIET").c_str(), nullptr), 0);
-    EXPECT_NE(System("Delete", nullptr), 0);
+TEST_F(SystemTest, DeleteIsTheNameOfAProgramLikeAnyOther) {
+    writeFile(tmp / "words.c", "int x;\n");
+    for (const char *command : {"Delete words.c QUIET", "delete words.c", "DELETE words.c"})
+        EXPECT_EQ(System(command, nullptr), -1) << command;  // no program of that name
+    EXPECT_EQ(readFile(tmp / "words.c"), "int x;\n");
+    installInPath("delete");
+    EXPECT_EQ(System(("delete " + out + " 3 words.c").c_str(), nullptr), 3);
+    EXPECT_EQ(probeLines(), (std::vector<std::string>{pathDir + "/delete", "words.c"}));
+    EXPECT_TRUE(exists(tmp / "words.c"));
+}
+
+// The program is ending: its commands and what they started end, and the System call that
+// ran one never returns, so that nothing goes on with a command's result meanwhile.
+TEST_F(SystemTest, EndingTheRunningCommandsEndsWhatTheyStartedAndTheCallNeverReturns) {
+    writeFile(pathDir + "/slow", "#!/bin/sh\n/bin/sleep 60 &\necho $! > \"$1\"\nwait\n");
+    fs::permissions(pathDir + "/slow", fs::perms(0755));
+    std::string started = tmp / "started";
+    int code = runInChild([&] {
+        std::atomic<bool> returned{false};
+        std::thread runner([&] {
+            System(("slow " + started).c_str(), nullptr);
+            returned = true;
+        });
+        runner.detach();
+        for (int i = 0; i < 500 && readFile(started).empty(); ++i) usleep(10000);
+        pid_t sleeper = std::atoi(readFile(started).c_str());
+        if (sleeper <= 0) return 1;
+        EndRunningCommands();
+        for (int i = 0; i < 100 && processRunning(sleeper); ++i) usleep(10000);
+        if (processRunning(sleeper)) return 2;  // what the command started ends too
+        usleep(200000);
+        return returned ? 3 : 0;
+    });
+    EXPECT_EQ(code, 0);
+}
+
+TEST_F(SystemTest, QuietCommandsWriteNoErrorStream) {
+    writeFile(pathDir + "/noisy", "#!/bin/sh\necho complaint >&2\n");
+    fs::permissions(pathDir + "/noisy", fs::perms(0755));
+    for (bool shown : {true, false}) {
+        std::string err = tmp / (shown ? "shown" : "quiet");
+        EXPECT_EQ(runInChild([&] {
+                      int fd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+                      dup2(fd, 2);
+                      ShowCommandErrors(shown);
+                      return static_cast<int>(System("noisy", nullptr));
+                  }),
+                  0);
+        EXPECT_EQ(readFile(err), shown ? "complaint\n" : "") << shown;
+    }
+}
+
+// ---- the program's own clean-up ----
+TEST_F(DosTest, OnlyARegularFileThatACommandOfThisRunCreatedIsDeleted) {
+    writeFile(tmp / "target", "keep");
+    struct Case {
+        const char *name;
+        bool before;    // there before the command runs
+        const char *made;  // what the command leaves: "file", "fifo", "link" or "dir"
+        bool deleted;
+    } cases[] = {
+        {"made", false, "file", true},
+        {"users", true, "file", false},
+        {"fifo", false, "fifo", false},
+        {"link", false, "link", false},
+        {"dir", false, "dir", false},
+    };
+    for (const Case &c : cases) {
+        std::string path = tmp / c.name;
+        if (c.before) writeFile(path, "the user's");
+        NoteFileToCreate(path.c_str());
+        std::string made = c.made;
+        if (made == "file") writeFile(path, "names");
+        if (made == "fifo") {
+            ASSERT_EQ(mkfifo(path.c_str(), 0600), 0);
+        }
+        if (made == "link") fs::create_symlink(tmp / "target", path);
+        if (made == "dir") fs::create_directory(path);
+        EXPECT_EQ(DeleteCreatedFile(path.c_str()) == 0, c.deleted) << c.name;
+        EXPECT_EQ(exists(path), !c.deleted) << c.name;
+    }
+    EXPECT_EQ(readFile(tmp / "target"), "keep");
+    writeFile(tmp / "never-noted", "x");
+    EXPECT_NE(DeleteCreatedFile((tmp / "never-noted").c_str()), 0);
+    EXPECT_TRUE(exists(tmp / "never-noted"));
+}
+
+TEST_F(DosTest, OnlyRegularFilesAreOpenedForReading) {
+    ASSERT_EQ(mkfifo((tmp / "fifo").c_str(), 0600), 0);
+    for (const std::string &name : {tmp / "fifo", std::string("/dev/zero"), std::string("/dev/null")})
+        EXPECT_EQ(openError(name, "r"), ERROR_OBJECT_WRONG_TYPE) << name;  // at once, never waiting
+    EXPECT_EQ(openError("/dev/null", "w"), 1);
 }
 
 TEST_F(SystemTest, TheErrorStreamGoesToTheFileATagNames) {
@@ -580,7 +763,7 @@ TEST_F(SystemTest, CommandsRunFromSeveralThreadsAtOnce) {
     EXPECT_EQ(RunningCommands(), 0);
 }
 
-// A command that runs is in the record until it ends, so a signal handler can end it: the
+// A command that runs is in the record until it ends, so the signal clean-up can end it: the
 // record's signal ends a long sleep at once, and System gives 128 + the signal.
 TEST_F(SystemTest, ARunningCommandIsRecordedAndCanBeSignalled) {
     ASSERT_EQ(access("/bin/sleep", X_OK), 0);

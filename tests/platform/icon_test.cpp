@@ -1,5 +1,6 @@
 // icon_test.cpp: tests of icons as tool-type text files and their atomic writing.
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -73,11 +74,13 @@ TEST_F(IconTest, FindToolTypeMatchesNamesIgnoringCase) {
     FreeDiskObject(d);
 }
 
-TEST_F(IconTest, TheIconFileNameIsFoundIgnoringCase) {
+TEST_F(IconTest, TheIconFileIsTheNameGivenInItsLetterCase) {
     writeFile(tmp / "ramulet.INFO", "A=1\n");
+    EXPECT_EQ(GetDiskObject(icon.c_str()), nullptr);
+    writeFile(icon + ".info", "A=2\n");
     DiskObject *d = GetDiskObject(icon.c_str());
     ASSERT_NE(d, nullptr);
-    EXPECT_STREQ(FindToolType(d->do_ToolTypes, "a"), "1");
+    EXPECT_STREQ(FindToolType(d->do_ToolTypes, "a"), "2");
     FreeDiskObject(d);
 }
 
@@ -128,6 +131,18 @@ TEST_F(IconTest, PutDiskObjectWritesEveryToolTypeAndLeavesNoTemporaryFile) {
     out.do_ToolTypes = ptrs.data();
     ASSERT_EQ(PutDiskObject(icon.c_str(), &out), TRUE);
     EXPECT_EQ(readFile(icon + ".info"), "PAGEWIDTH=132\n");
+}
+
+TEST_F(IconTest, ALinkPlantedWhereTheTemporaryFileMightGoIsNeverFollowed) {
+    writeFile(tmp / "victim", "precious");
+    for (const std::string &planted : {icon + ".info.tmp" + std::to_string(getpid()), icon + ".info.tmp"})
+        fs::create_symlink(tmp / "victim", planted);
+    STRPTR list[] = {const_cast<STRPTR>("PAGEWIDTH=132"), nullptr};
+    DiskObject out{list};
+    ASSERT_EQ(PutDiskObject(icon.c_str(), &out), TRUE);
+    EXPECT_EQ(readFile(tmp / "victim"), "precious");
+    EXPECT_EQ(readFile(icon + ".info"), "PAGEWIDTH=132\n");
+    EXPECT_TRUE(fs::is_symlink(icon + ".info.tmp"));
 }
 
 TEST_F(IconTest, AFailedWriteLeavesTheExistingIconUntouched) {

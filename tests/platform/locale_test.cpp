@@ -103,6 +103,11 @@ TEST_F(CatalogTest, ATranslationWithOtherDirectivesIsRefused) {
         {"%d entries", "%s Eintraege", false},     // other argument type
         {"%d entries", "%n Eintraege", false},     // never a %n
         {"%d entries", "%d Eintraege %", false},   // a dangling %
+        {"%d entries", "%9999999d Eintraege", false},  // a width of its own: a huge field
+        {"%s found", "%.9999999s gefunden", false},   // a precision of its own
+        {"Page:%4d\n", "Seite:%5d\n", false},       // another width
+        {"%-32.32s - ", "%32.32s - ", false},         // other flags
+        {"%d entries", "%*d Eintraege", false},       // a width taken from the arguments
     };
     std::string content;
     for (size_t i = 0; i < std::size(cases); ++i) content += std::to_string(i) + "\t" + escaped(cases[i].translation) + "\n";

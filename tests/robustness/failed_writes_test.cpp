@@ -1,7 +1,7 @@
 // failed_writes_test.cpp: writes that fail, under a file-size limit and on a full device.
 // A failed write is never reported as success; the saved defined-functions file, the list
-// file and the icon replace an old file only when written whole; the report and the build's
-// file keep what was written before the failure.
+// file, the icon and the report replace an old file only when written whole; the build's
+// file keeps what was written before the failure.
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -29,18 +29,6 @@ std::string outcome(LONG result, const std::vector<std::string> &shown) {
     for (const auto &s : shown) text += "\n" + s;
     return text;
 }
-
-// The names in a directory that begin with the name of file (it and its temporary files), to see
-// that no temporary file was left behind. Other programs' files are no concern: test programs
-// running at the same time write their own icons beside the program.
-std::vector<std::string> entries(const std::string &dir, const std::string &file) {
-    std::string stem = file.substr(file.rfind('/') + 1);
-    std::vector<std::string> names;
-    for (const auto &e : std::filesystem::directory_iterator(dir))
-        if (e.path().filename().string().rfind(stem, 0) == 0) names.push_back(e.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-}
 }  // namespace
 
 class FailedWrites : public Robust {
@@ -64,21 +52,25 @@ protected:
     }
 };
 
-// The report: cut by the limit, or refused by the device, the run tells it (message 107
-// under 87) and the file keeps the report's beginning.
-TEST_F(FailedWrites, AReportThatCannotBeWrittenIsTold) {
+// The report: a write cut by the limit is told (message 107 under 87) and leaves the last
+// good report as it was, and no temporary file; a device is never taken for the report.
+TEST_F(FailedWrites, AReportThatCannotBeWrittenIsToldAndTheOldOneStays) {
     std::string whole = path("whole");
     ASSERT_EQ(profileOutcome(whole), "0");
     std::string normal = read(whole);
     ASSERT_GT(normal.size(), static_cast<size_t>(LIMIT));
     ResetModel();
     std::string cut = path("cut");
+    write(cut, "old");
+    std::vector<std::string> listing = testsupport::listDirectory(dir);
     EXPECT_EQ(underFileSizeLimit(LIMIT, [&] { return profileOutcome(cut); }),
               "0\nSystem PROBLEM:|Could NOT open " + cut + " for writing!");
-    EXPECT_EQ(read(cut), normal.substr(0, LIMIT));
+    EXPECT_EQ(read(cut), "old");
+    EXPECT_EQ(testsupport::listDirectory(dir), listing);
     ResetModel();
     Headless().requesters.clear();
-    EXPECT_EQ(profileOutcome("/dev/full"), "0\nSystem PROBLEM:|Could NOT open /dev/full for writing!");
+    EXPECT_EQ(profileOutcome("/dev/full"),
+              "0\nSystem PROBLEM:|Could NOT open output file: /dev/full!\nShould I Continue?");
 }
 
 // The build's defined-functions file: a failed write fails the build (-1, message 107 under
@@ -131,23 +123,25 @@ TEST_F(FailedWrites, ReplacedFilesSurviveAFailedWrite) {
              return outcome(result, shown());
          },
          "-1"},
-        {"icon", iconFile(),
+        {"icon", settingsFile(),
          [&] {
              UpdateIcon();
              return outcome(0, shown());
          },
          "0"},
     };
+    std::filesystem::create_directories(dir + "/config/ramulet");
+    write(settingsFile(), old);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        if (std::string(c.what) != "icon") write(c.file, old);
+        write(c.file, old);
         std::string before = read(c.file);
         std::string where = c.file.substr(0, c.file.rfind('/'));
-        std::vector<std::string> listing = entries(where, c.file);
+        std::vector<std::string> listing = testsupport::listDirectory(where);
         Headless().requesters.clear();
         EXPECT_EQ(underFileSizeLimit(LIMIT, c.step), c.told);
         EXPECT_EQ(read(c.file), before);
-        EXPECT_EQ(entries(where, c.file), listing);
+        EXPECT_EQ(testsupport::listDirectory(where), listing);
     }
     // Without a limit each is written whole.
     std::string saved = path("saved.txt"), files = path("files.rm");
@@ -157,7 +151,7 @@ TEST_F(FailedWrites, ReplacedFilesSurviveAFailedWrite) {
     EXPECT_EQ(read(files), "a-rather-long-source-name-0.c\na-rather-long-source-name-1.c\n"
                            "a-rather-long-source-name-2.c\n");
     UpdateIcon();
-    EXPECT_NE(read(iconFile()).find("DEFAULTOUTPUT=a-new-output-name-longer-than-the-limit\n"),
+    EXPECT_NE(read(settingsFile()).find("DEFAULTOUTPUT=a-new-output-name-longer-than-the-limit\n"),
               std::string::npos);
 }
 

@@ -34,10 +34,10 @@ void Robust::SetUp() {
     unsetenv("RAMULET_CATALOG_DIR");
     previousDir = fs::current_path();
     if (RMWnd) ShutDownProgram();  // a replay earlier in this process left the program up
-    // Lower case only: the engine lower-cases listed paths to find their modules.
     dir = testsupport::makeScratchDir("ramulet-robust");
     fs::current_path(dir);
     setenv("TMPDIR", dir.c_str(), 1);
+    setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
     programName = "robust-" + std::to_string(getpid());
     PlatformInit(programName.c_str());
     CloseStartupLibraries();

@@ -21,8 +21,10 @@ protected:
     std::string write(const std::string &name, const std::string &text) const;
     static std::string read(const std::string &file) { return testsupport::readFile(file); }
     static bool exists(const std::string &file) { return testsupport::fileExists(file); }
-    // The program's icon: beside the program, named after it.
+    // The program's icon: beside the program, named after it; and the user's settings, in the
+    // test's own XDG_CONFIG_HOME.
     std::string iconFile() const;
+    std::string settingsFile() const { return dir + "/config/ramulet/Ramulet.info"; }
 
     // "_Build Functions!" as the command runs it: the list file of the given sources, then the
     // build into funcs.txt with the real scanner (or the one named). The build's result.

@@ -130,7 +130,13 @@ TEST_F(HostileSources, BothScannersEndAsSpecified) {
         EXPECT_EQ(callScan(model, overflow ? std::vector<std::string>{"h.c", "after.c"} : std::vector<std::string>{"h.c"}, &err), 0);
         for (const auto &[function, calls] : c.calls) EXPECT_EQ(callsOf(function), calls) << function;
         EXPECT_NE(err.find(c.errHas), std::string::npos) << err.substr(0, 300);
-        EXPECT_TRUE(shown().empty());
+        // A scan cut short is told, naming the file: the report lacks some of its calls.
+        bool cut = err.find("h.c: ") != std::string::npos;
+        EXPECT_EQ(cut, overflow);
+        EXPECT_EQ(shown(), cut ? std::vector<std::string>{"Input ERROR:|The scan of h.c was cut short: the report "
+                                                          "lacks the calls after that point!"}
+                               : std::vector<std::string>{});
+        Headless().requesters.clear();
     }
 }
 

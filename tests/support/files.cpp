@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -84,6 +85,14 @@ std::vector<char> writable(std::string_view text) {
     std::vector<char> b(text.begin(), text.end());
     b.push_back('\0');
     return b;
+}
+
+std::vector<std::string> listDirectory(const std::string &dir) {
+    std::vector<std::string> names;
+    std::error_code ignored;
+    for (const auto &e : fs::directory_iterator(dir, ignored)) names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
 }
 
 int runInChild(const std::function<int()> &body) {

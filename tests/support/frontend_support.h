@@ -42,7 +42,7 @@ struct FrontEndStart {
 };
 
 // Each test gets its own current and scratch directory (TMPDIR, so T: and Sys:T/ are its
-// own too), the libraries, settings, file requester tags, command flags and model as at
+// own too; XDG_CONFIG_HOME, so the user's settings are too), the libraries, settings, file requester tags, command flags and model as at
 // start, and (unless startProgram is cleared first) SetupProgram run and the gadgets disabled.
 class FrontEndTest : public ::testing::Test {
 public:
@@ -57,8 +57,10 @@ public:
     std::string path(const std::string &name) const { return dir + "/" + name; }
     std::string writeFile(const std::string &name, const std::string &text) const;
     static std::string readFile(const std::string &file) { return testsupport::readFile(file); }
-    // The icon beside the program (the test binary's directory), as the program finds it.
+    // The icon beside the program (the test binary's directory), as the program finds it, and
+    // the user's settings file (XDG_CONFIG_HOME is the test's own config/ directory).
     std::string iconFile() const;
+    std::string settingsFile() const { return dir + "/config/ramulet/Ramulet.info"; }
     void writeIcon(const std::vector<std::string> &lines) const;
     // Adds names to the list, as typing each into the file-name field and pressing Return.
     void addFiles(const std::vector<std::string> &names);

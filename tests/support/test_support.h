@@ -68,9 +68,8 @@ struct NeutralLanguage {
     EnvVar lcMessages{"LC_MESSAGES", nullptr}, lang{"LANG", nullptr};
 };
 
-// A fresh, empty directory "/tmp/PREFIX-PID-N" (N counts the calls of this process), made
-// of lower-case letters when the prefix is: the engine lower-cases listed paths to find their
-// modules, so a name it meets again must not change under it. The caller removes it.
+// A fresh, empty directory "/tmp/PREFIX-PID-N" (N counts the calls of this process). The
+// caller removes it.
 std::string makeScratchDir(std::string_view prefix);
 // A directory made by mkdtemp from "/tmp/PREFIX-XXXXXX"; empty when none could be made.
 std::string makeTempDir(std::string_view prefix);
@@ -87,6 +86,9 @@ bool exists(const std::string &path);
 // The path leads to an existing file, links followed; a name the system refuses (too long,
 // say) leads nowhere.
 bool fileExists(const std::string &path);
+
+// The names in a directory, sorted (to see that no temporary file is left behind).
+std::vector<std::string> listDirectory(const std::string &dir);
 
 // The lines of a text, split at newlines (a final newline ends the last line).
 std::vector<std::string> splitLines(const std::string &text);

@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
-# icon_test.sh: closing the window with its close button writes the settings back to the
-# icon (the output name typed becomes DEFAULTOUTPUT); quitting with Q leaves the icon alone.
+# icon_test.sh: closing the window with its close button writes the settings to the user's
+# settings file (the output name typed becomes DEFAULTOUTPUT) and leaves the icon beside the
+# program alone; quitting with Q writes nothing.
 source "$(dirname "$0")/window_lib.sh"
 need_display "$@"
 make_sandbox
 dump=$SANDBOX/dump
-icon=$SANDBOX/bin/Ramulet.info
-cp "$icon" "$SANDBOX/icon.before"
+beside=$SANDBOX/bin/Ramulet.info
+icon=$XDG_CONFIG_HOME/ramulet/Ramulet.info
+cp "$beside" "$SANDBOX/icon.before"
 
 # Q: typed into the output-name field it is text; outside a field it quits without writing.
 start_ramulet "$dump"
@@ -19,7 +21,8 @@ xdotool mousemove --window "$RAMULET_WIN" 600 300
 press q
 wait_ramulet
 [ "$RAMULET_STATUS" = 0 ] || fail "Q did not end the program with 0 (status $RAMULET_STATUS)"
-cmp -s "$icon" "$SANDBOX/icon.before" || fail "Q changed the icon"
+cmp -s "$beside" "$SANDBOX/icon.before" || fail "Q changed the icon"
+[ ! -e "$icon" ] || fail "Q wrote the user's settings"
 
 # The close button: DEFAULTOUTPUT takes the field's text, the other entries stay.
 start_ramulet "$dump"
@@ -33,4 +36,5 @@ grep -qx 'DEFAULTOUTPUT=Report1' "$icon" || fail "icon after close: $(cat "$icon
 grep -qx 'SCANNERNAME=RMDefScanner' "$icon" || fail "SCANNERNAME was lost: $(cat "$icon")"
 grep -qx 'PAGELENGTH=66' "$icon" || fail "PAGELENGTH was lost: $(cat "$icon")"
 [ "$(wc -l <"$icon")" = 13 ] || fail "the icon does not hold thirteen entries: $(cat "$icon")"
-echo "icon_test: the close button writes the icon, Q does not"
+cmp -s "$beside" "$SANDBOX/icon.before" || fail "closing changed the icon beside the program"
+echo "icon_test: the close button writes the user's settings, Q does not"

@@ -19,8 +19,9 @@ make_sandbox() {
   cp "$BIN/Ramulet" "$BIN/RMDefScanner" "$BIN/MultiView" "$BIN/Ramulet.guide" "$SANDBOX/bin/"
   cp "$BIN/Ramulet.info" "$SANDBOX/bin/"
   cp -r "$BIN/catalogs" "$SANDBOX/bin/" 2>/dev/null || true
-  # Each sandbox gets its own scratch drawer (T:, RAM:), so runs never share files.
-  export TMPDIR="$SANDBOX/tmp"
+  # Each sandbox gets its own scratch drawer (T:, RAM:) and user settings, so runs never
+  # share files.
+  export TMPDIR="$SANDBOX/tmp" XDG_CONFIG_HOME="$SANDBOX/config"
   mkdir -p "$TMPDIR"
   export LANGUAGE=en LC_ALL=C LANG=C
 }

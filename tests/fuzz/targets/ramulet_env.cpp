@@ -27,6 +27,7 @@ void RamuletUp() {
     if (RMWnd && lvm) return;  // up already (or brought up by someone else in this process)
     setenv("LANGUAGE", "en", 1);
     setenv("TMPDIR", Scratch().c_str(), 1);  // T: and Sys:T/ lie in the scratch directory
+    setenv("XDG_CONFIG_HOME", (Scratch() + "/config").c_str(), 1);  // and the user's settings
     PlatformInit((Scratch() + "/fuzz-ramulet").c_str());
     SetUIBackend(&Headless());
     Headless().reset();

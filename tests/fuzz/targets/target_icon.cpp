@@ -1,5 +1,5 @@
-// target_icon.cpp: fuzz target of the program icon: its tool types read into the twelve
-// settings with processToolTypes, then the icon written back by UpdateIcon and checked.
+// target_icon.cpp: fuzz target of the program icon: its tool types read into the thirteen
+// settings with processToolTypes, then written to the user's settings by UpdateIcon and checked.
 #include <unistd.h>
 
 #include <cstring>
@@ -23,7 +23,13 @@ std::string iconFile() {
     return ProgramDirectory() + "/" + FilePart(name) + ".info";
 }
 
-void removeIcon() { unlink(iconFile().c_str()); }
+// The user's settings file, which the update writes.
+std::string settingsFile() { return UserSettingsName() + ".info"; }
+
+void removeIcon() {
+    unlink(iconFile().c_str());
+    unlink(settingsFile().c_str());
+}
 
 void checkSettings() {
     fuzz::Check(TTListFileName == DefListFileName, NAME, "the list-file setting left its buffer");
@@ -57,6 +63,7 @@ int FuzzIcon(const uint8_t *data, size_t size) {
     (void)cleanup;
     std::string file = iconFile();
     if (!fuzz::WriteFile(file, data, size)) return 0;
+    unlink(settingsFile().c_str());  // the update starts from the icon beside the program
     std::string name = "PROGDIR:" + file.substr(file.rfind('/') + 1, file.size() - file.rfind('/') - 6);
     DiskObject *icon = GetDiskObject(name.c_str());
     {
@@ -65,7 +72,7 @@ int FuzzIcon(const uint8_t *data, size_t size) {
         checkSettings();
         UpdateIcon();
     }
-    if (icon) checkWrittenIcon(fuzz::ReadFile(file));
+    if (icon) checkWrittenIcon(fuzz::ReadFile(settingsFile()));
     ResetSettings();  // the settings may point into the icons released now
     FreeDiskObject(diskobj);
     diskobj = nullptr;

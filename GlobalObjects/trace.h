@@ -1,0 +1,13 @@
+// trace.h: the diagnostic trace of the engine and the scanners, written to one stream: the
+// standard error stream unless the program chooses another (batch mode: buffered, and only
+// with --verbose) or none.
+#pragma once
+#include <cstdio>
+
+#include "platform/types.h"
+
+void SetTraceStream(FILE *stream);  // null drops the trace
+FILE *TraceStream();
+// One piece of the trace, formatted as printf does, or a text as it stands.
+[[gnu::format(printf, 1, 2)]] void Trace(CONST_STRPTR format, ...);
+void TraceText(CONST_STRPTR text);

@@ -1,0 +1,42 @@
+# install.cmake: `make install` (PREFIX, DESTDIR) and `make package` (a Debian package made by
+# CPack). The programs and their files stay together in PREFIX/lib/ramulet, as in build/bin:
+# each finds the others, the help document, the catalogs and the icon beside the program (the
+# default settings) from its own location. The commands a user types are linked into
+# PREFIX/bin; the man pages go to PREFIX/share/man/man1.
+set(RAMULET_PROGRAM_DIR lib/ramulet)
+
+set(ramulet_programs Ramulet RMDefScanner)
+if(TARGET MultiView)
+  list(APPEND ramulet_programs MultiView)
+endif()
+# `make programs`, `make install`: the programs alone, without the tests.
+add_custom_target(programs)
+add_dependencies(programs ${ramulet_programs})
+install(TARGETS ${ramulet_programs} RUNTIME DESTINATION ${RAMULET_PROGRAM_DIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/Ramulet.guide ${PROJECT_SOURCE_DIR}/gui/Ramulet.info
+        DESTINATION ${RAMULET_PROGRAM_DIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/catalogs DESTINATION ${RAMULET_PROGRAM_DIR})
+install(FILES ${PROJECT_SOURCE_DIR}/docs/Ramulet.1 ${PROJECT_SOURCE_DIR}/docs/RMDefScanner.1
+        DESTINATION share/man/man1)
+install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/ramulet)
+# Relative links, so that the installed tree works wherever DESTDIR puts it.
+install(CODE [[
+  set(bin "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin")
+  file(MAKE_DIRECTORY "${bin}")
+  foreach(program Ramulet RMDefScanner)
+    file(CREATE_LINK "../lib/ramulet/${program}" "${bin}/${program}" SYMBOLIC)
+  endforeach()
+]])
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME ramulet)
+set(CPACK_PACKAGE_VENDOR "the Ramulet authors")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "draws the call structure of C programs")
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES TRUE)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "the Ramulet authors")
+set(CPACK_DEBIAN_PACKAGE_SECTION devel)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)  # the libraries the programs link, by dpkg-shlibdeps
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+include(CPack)

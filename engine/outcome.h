@@ -1,0 +1,24 @@
+// outcome.h: what the last build and profile run left out, for the front end to tell apart
+// a complete report from one with files skipped or cut short (batch mode's exit status).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+// RMDefScanner's result when a file does not fit its scanner's input buffer.
+constexpr LONG SCANNER_UNFINISHED = 2;
+
+// Forgets what earlier runs left out.
+void ClearOutcome();
+
+// A file whose call scan was cut short: the user is told, naming the file.
+void NoteCutScan(CONST_STRPTR path);
+std::vector<std::string> CutScans();
+
+// When set, the build leaves out a file the scanner cannot finish, with one warning, instead of
+// stopping at it (batch mode's --keep-going).
+void SkipUnfinishedFiles(bool skip);
+// Called with such a file: true when it is to be skipped (it is then recorded and told).
+bool SkipUnfinished(CONST_STRPTR path);
+std::vector<std::string> SkippedFiles();
