@@ -1,47 +1,15 @@
-/* callscan.l: the call scanner: finds the function definitions of every listed source file
-   and the calls made in their bodies, and hands them to the call recording. */
-%option noyywrap nounput never-interactive nounistd nodefault prefix="callscan_"
-
-%{
-#include "defscan/flexinput.inc"
+// callscan.cpp: the call scanner: finds the function definitions of every listed source file
+// and the calls made in their bodies, and hands them to the call recording.
+#include <cstdio>
 
 #include "CommonFuncs.h"
 #include "ModelIndex.h"
 #include "RMStructs.h"
+#include "callrules.h"
+#include "locations.h"
 #include "userio.h"
 
-static LONG curly = 0;     // brace depth inside the current function body
 static FILE *InputFP;      // the source file being scanned
-%}
-
-%s BODY OUTSIDE
-
-ID      [A-Za-z_][A-Za-z0-9_]*
-CHR     '.'|'\\.'
-STR     \"([^"\n]|\\\")*\"
-ARG     [\t\n +,./0-9A-Za-z_]|->?|{STR}|{CHR}|&[A-Za-z_]|\*+[A-Za-z_]|\[[*-9]*\]
-PARM2   [ \t\n\f\r,]|\**{ID}|\[[*-9]*\]
-PARM    {PARM2}|\((\**{ID})*\)\({PARM2}*\)
-
-%%
-
-{CHR}                                   { /* character constant */ }
-{STR}                                   { /* string literal */ }
-#{ID}                                   { DiscardPreProc(); }
-typedef                                 { DiscardTypeDef(); }
-<BODY>\{                                { if (flexinputBefore != '\'') ++curly; }
-<BODY>\}                                { if (flexinputBefore != '\'' && --curly == 0) BEGIN(OUTSIDE); }
-{ID}\({ARG}*\)                          { if (curly > 0) AddCalledFunc(yytext); }
-<BODY>{ID}/\({ARG}*|{ID}\({ARG}*\)\)    { if (curly > 0) AddCalledFunc(yytext); }
-<OUTSIDE>\**{ID}/[ \t]*\({PARM}*\)\n*\{ { SetCurrentFunc(yytext); curly = 0; BEGIN(BODY); }
-\/\/                                    { DiscardCPlusComment(); }
-\/\*                                    { DiscardComment(); }
-\n                                      { }
-.                                       { }
-
-%%
-
-#include "defscan/flexinput.inc"
 
 namespace {
 template <typename... Args> void compose(LONG number, Args... args) {
@@ -49,12 +17,9 @@ template <typename... Args> void compose(LONG number, Args... args) {
 }
 
 // Scans one open source file from its start, outside any function with depth 0. A match
-// attempt that does not fit the input buffer ends only this file (told by flexinputRun).
+// attempt too long for the rules' look-ahead ends only this file (told by CallScanStream).
 void scanFile(FILE *in, const char *path) {
-    yyin = in;
-    curly = 0;
-    BEGIN(OUTSIDE);
-    flexinputRun(path);
+    CallScanStream(in, path);
 }
 
 // Makes the module of path the one recorded into; a path without a module is scanned
@@ -72,6 +37,7 @@ LONG FindCurrentModule(CONST_STRPTR ModuleName) { return FindModule(ModuleName);
 
 LONG CallScan(STRPTR ListFileName) {
     model_index::Scope scope;  // the whole scan: one look for changes made behind the model's back
+    ClearLocations();
     FILE *list = OpenFile(ListFileName, "r");
     if (!list) {
         LONG code = IoErr();
