@@ -25,12 +25,14 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <new>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "ModelIndex.h"
 #include "RMStructs.h"
 #include "defscan/skip.h"
 
@@ -174,7 +176,6 @@ ArgScan scanArgs(const char *at, const char *lim, bool secondClose) {
 
 // ---- Parameter lists: [ \t]*\({PARM}*\)\n*\{ behind a definition's name ----
 
-constexpr unsigned P_LEAD = 1u << 0;    // blanks before the '('
 constexpr unsigned P_DONE = 1u << 1;    // a whole number of parameter elements read
 constexpr unsigned P_STARS = 1u << 2;   // asterisks before a name
 constexpr unsigned P_NAME = 1u << 3;    // inside a name
@@ -210,7 +211,6 @@ unsigned parm2Go(unsigned s, unsigned char c, unsigned done, unsigned stars, uns
 
 unsigned parmStep(unsigned s, unsigned char c) {
     unsigned n = 0;
-    if (s & P_LEAD) n |= c == ' ' || c == '\t' ? P_LEAD : c == '(' ? P_DONE : 0;
     if (s & P_DONE) {
         n |= parm2Start(c, P_DONE, P_STARS, P_NAME, P_INDEX);
         if (c == '(') n |= P_FDONE;
@@ -237,8 +237,21 @@ struct ParmScan {
 
 // From at (just behind the name) up to lim at most.
 ParmScan scanParms(const char *at, const char *lim) {
+    while (at < lim && (*at == ' ' || *at == '\t')) ++at;  // the blanks before the '('
     ParmScan m{nullptr, at};
-    for (unsigned s = P_LEAD; at < lim;) {
+    if (at == lim || *at != '(') return m;
+    m.reach = ++at;
+    for (unsigned s = P_DONE; at < lim;) {
+        if ((s | P_NAME) == (P_DONE | P_NAME)) {  // the common case: names and blanks
+            for (; at < lim; ++at) {
+                unsigned char c = byte(at);
+                if (ID_START[c] || ((s & P_NAME) && ID_CHAR[c])) s = P_DONE | P_NAME;
+                else if (PARM_BLANK[c]) s = P_DONE;
+                else break;
+            }
+            m.reach = at;
+            if (at == lim) break;
+        }
         s = parmStep(s, byte(at));
         if (!s) break;
         m.reach = ++at;
@@ -288,7 +301,7 @@ struct Cut {
 
 class CallRules {
 public:
-    explicit CallRules(FILE *in);
+    CallRules(FILE *in, std::vector<char> &window);
     void run();
     int next();  // the character source of the skipping routines
 
@@ -313,7 +326,7 @@ private:
     void slash();
 
     FILE *in_;
-    std::vector<char> buf_;   // buf_[0] holds the byte read before the window's first one
+    std::vector<char> &buf_;  // buf_[0] holds the byte read before the window's first one
     const char *p_, *end_;    // the next byte to scan; the end of what was read
     bool eof_ = false;
     const char *counted_;     // newlines before it are in line_
@@ -327,8 +340,10 @@ CallRules *active = nullptr;  // the scan the skipping routines read from
 
 int activeSource() { return active ? active->next() : -1; }
 
-CallRules::CallRules(FILE *in) : in_(in), buf_(CHUNK + KEEP + 1, '\0') {
-    p_ = end_ = counted_ = buf_.data() + 1;  // before the input there is no byte: 0
+CallRules::CallRules(FILE *in, std::vector<char> &window) : in_(in), buf_(window) {
+    buf_.resize(CHUNK + KEEP + 1);
+    buf_[0] = '\0';  // before the input there is no byte: 0
+    p_ = end_ = counted_ = buf_.data() + 1;
 }
 
 // Keeps the byte before p_ and what follows it, and reads on behind them. False at the end.
@@ -359,8 +374,25 @@ int CallRules::next() {
     return byte(p_++);
 }
 
+// The newlines in [from, to), eight bytes at a time: a byte of w ^ newlines is 0 exactly where
+// w holds a newline, and of such a byte neither the low seven bits nor the high bit is set. The
+// multiplication adds up the bytes' flags (0 or 1 each) in the top byte.
+long newlines(const char *from, const char *to) {
+    constexpr uint64_t NEWLINES = 0x0a0a0a0a0a0a0a0aULL, LOW7 = 0x7f7f7f7f7f7f7f7fULL, ONES = 0x0101010101010101ULL;
+    long n = 0;
+    for (; to - from >= 8; from += 8) {
+        uint64_t w;
+        std::memcpy(&w, from, 8);
+        uint64_t x = w ^ NEWLINES;
+        uint64_t flags = (~(((x & LOW7) + LOW7) | x) >> 7) & ONES;
+        n += static_cast<long>((flags * ONES) >> 56);
+    }
+    for (; from < to; ++from) n += *from == '\n';
+    return n;
+}
+
 LONG CallRules::lineAt(const char *at) {
-    line_ += static_cast<LONG>(std::count(counted_, at, '\n'));
+    line_ += static_cast<LONG>(newlines(counted_, at));
     counted_ = at;
     return line_;
 }
@@ -511,9 +543,11 @@ void CallRules::passWord(const char *r) {
 }  // namespace
 
 int CallScanStream(FILE *in, const char *name) {
+    static std::vector<char> window;  // kept from file to file: no allocation per file
+    model_index::Scope scope;         // the model is written only through the recording meanwhile
     int result = 0;
     try {
-        CallRules scan(in);
+        CallRules scan(in, window);
         active = &scan;
         SkipInput = activeSource;
         try {
