@@ -6,6 +6,7 @@
 #include "CommonFuncs.h"
 #include "ModelIndex.h"
 #include "RMStructs.h"
+#include "callsindex.h"
 #include "defscan/skip.h"
 #include "locations.h"
 #include "platform/exec.h"
@@ -46,9 +47,7 @@ Function *appendCall(CONST_STRPTR name) {
     StringCopy(copy, name);
     rec->name = copy;
     rec->used = 1;
-    Function **link = &CurrentFuncDefn->calls;
-    while (*link) link = &(*link)->next;
-    *link = rec;
+    calls_index::Append(CurrentFuncDefn, rec);
     return rec;
 }
 // A recorded call of the current function, on line (0: not noted).
@@ -121,7 +120,7 @@ void AddCalledFunc(STRPTR ttext, LONG line) {
     if (!CurrentFuncDefn) return;  // a module without functions has no current function
     // ChkFuncList and IncrementUsedCount over the module's list, in one look at the index.
     if (Function *callee = FindDefinedFunction(CurrentModule, name)) ++callee->used;
-    if (Function *known = FindFunction(name, CurrentFuncDefn->calls)) {
+    if (Function *known = calls_index::Find(CurrentFuncDefn, name)) {
         ++known->used;
         noteCallLine(name, line);
         std::fprintf(stderr, "   CALL:  %s()\n", name);
