@@ -1,10 +1,11 @@
 // callrules.cpp: the call scanner's thirteen rules, worked out by hand instead of by tables.
 //
-// At each place, every rule that can start there is tried for its longest match; the longest
-// wins, the lower rule on a tie; its action runs, and scanning goes on behind the token (behind
-// the head for the call-head and definition rules, whose trailing context is scanned again).
-// That is how the table-driven scanner of these rules works, and the differential test holds
-// this one to it, token for token. It is faster because it looks only at what can match:
+// The rules are those of a flex scanner, which tests/callscan/reference.l keeps exactly as
+// written ("the table-driven scanner" below); the differential test holds this one to it, token
+// for token. At each place, every rule that can start there is tried for its longest match; the
+// longest wins, the lower rule on a tie; its action runs, and scanning goes on behind the token
+// (behind the head for the call-head and definition rules, whose trailing context is scanned
+// again). This scanner is faster because it looks only at what can match:
 // - A run of characters at which no rule but "newline" and "any character" can start is passed
 //   at once.
 // - An identifier that no call rule (and, outside bodies, no definition rule) takes is passed
@@ -316,7 +317,7 @@ private:
     char *token(const char *from, const char *to);
 
     void word();
-    void bodyWord(const char *name, const char *r);
+    void bodyWord(const char *r);
     void outsideWord(const char *r);
     void stars();
     void passWord(const char *r);
@@ -473,20 +474,21 @@ void CallRules::word() {
     const char *lim = limit(), *r = p_;
     while (r < lim && ID_CHAR[byte(r)]) ++r;
     checkReach(r);
-    if (body_) bodyWord(p_, r);
+    if (body_) bodyWord(r);
     else outsideWord(r);
 }
 
-// A name followed by '(' is a simple call or a call head: one of the two always matches.
-void CallRules::bodyWord(const char *name, const char *r) {
+// A name followed by '(' is a simple call or a call head: one of the two always matches. The
+// head's second form needs the name to split into two identifiers.
+void CallRules::bodyWord(const char *r) {
     if (r == end_ || *r != '(') return passWord(r);
-    bool secondForm = std::any_of(name + 1, r, [](char c) { return ID_START[static_cast<unsigned char>(c)]; });
+    bool secondForm = std::any_of(p_ + 1, r, [](char c) { return ID_START[static_cast<unsigned char>(c)]; });
     ArgScan m = scanArgs(r + 1, limit(), secondForm);
     checkReach(m.reach);
     const char *head = std::max(m.done, m.close2 ? m.close2 : m.done);
     bool simple = m.close && m.close >= head;  // the lower rule wins a tie
     const char *to = simple ? m.close : r;
-    if (curly_ > 0) AddCalledFunc(token(name, to), lineAt(name));
+    if (curly_ > 0) AddCalledFunc(token(p_, to), lineAt(p_));
     p_ = to;
 }
 
