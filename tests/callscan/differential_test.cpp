@@ -19,6 +19,7 @@
 #include "callrules.h"
 #include "engine_support.h"
 #include "locations.h"
+#include "outcome.h"
 
 int ReferenceCallScanStream(FILE *in, const char *name);
 
@@ -32,39 +33,6 @@ struct Outcome {
     int result;
     std::string model, sites, messages;
 };
-
-std::string nameOf(const char *name) { return name ? name : "(null)"; }
-
-// The program model and the scan locations as text.
-std::string modelText() {
-    std::string text;
-    for (const Module &m : Modules) {
-        if (!m.name) continue;
-        text += std::string("module ") + m.name + "\n";
-        for (Function *f = m.deffncs; f; f = f->next) {
-            text += "  " + nameOf(f->name) + " used " + std::to_string(f->used) + ":";
-            for (Function *c = f->calls; c; c = c->next) text += " " + nameOf(c->name) + "*" + std::to_string(c->used);
-            text += "\n";
-        }
-    }
-    for (LONG i = 0; i < MAX_SFUNCS; ++i) {
-        const sfuncs &e = SFuncs[i];
-        if (!e.Name) continue;
-        text += std::to_string(i) + " " + e.Name + " " + std::to_string(e.Used) + " " +
-                (e.Parent ? nameOf(e.Parent->name) : "-") + " " + nameOf(e.ModuleName) + "\n";
-    }
-    text += "current " + (CurrentFuncDefn ? nameOf(CurrentFuncDefn->name) : "-") + "\n";
-    return text;
-}
-
-std::string sitesText() {
-    std::string text;
-    for (const auto &d : Locations.definitions)
-        text += "def " + std::to_string(d.module) + " " + d.name + " " + std::to_string(d.line) + "\n";
-    for (const auto &c : Locations.calls)
-        text += "call " + std::to_string(c.module) + " " + c.caller + " " + c.callee + " " + std::to_string(c.line) + "\n";
-    return text;
-}
 
 class DifferentialTest : public testsupport::CallScanTest {
 protected:
@@ -94,7 +62,7 @@ protected:
         testing::internal::CaptureStderr();
         int result = scanner(in, fileName);
         std::string messages = testing::internal::GetCapturedStderr();
-        return Outcome{result, modelText(), sitesText(), messages};
+        return Outcome{result, callscan_outcome::ModelText(), callscan_outcome::SitesText(), messages};
     }
 
     // Both scanners on text, into a model defining functions; false when they differ.
