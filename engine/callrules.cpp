@@ -35,7 +35,6 @@
 
 #include "ModelIndex.h"
 #include "RMStructs.h"
-#include "callsindex.h"
 #include "defscan/skip.h"
 
 namespace {
@@ -548,7 +547,6 @@ void CallRules::passWord(const char *r) {
 int CallScanStream(FILE *in, const char *name) {
     static std::vector<char> window;  // kept from file to file: no allocation per file
     model_index::Scope scope;         // the model is written only through the recording meanwhile
-    calls_index::Scope calls;
     int result = 0;
     try {
         CallRules scan(in, window);

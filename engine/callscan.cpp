@@ -1,12 +1,11 @@
 // callscan.cpp: the call scanner: finds the function definitions of every listed source file
 // and the calls made in their bodies, and hands them to the call recording.
-#include <cstdio>
+#include "callrules.h"
+#include "locations.h"
 
 #include "CommonFuncs.h"
 #include "ModelIndex.h"
 #include "RMStructs.h"
-#include "callrules.h"
-#include "locations.h"
 #include "userio.h"
 
 static FILE *InputFP;      // the source file being scanned

@@ -6,7 +6,6 @@
 #include "CommonFuncs.h"
 #include "ModelIndex.h"
 #include "RMStructs.h"
-#include "callsindex.h"
 #include "defscan/skip.h"
 #include "locations.h"
 #include "platform/exec.h"
@@ -33,6 +32,11 @@ void fillEntry(LONG index, STRPTR name, Function *parent) {
     SetFuncEntry(index, sfuncs{name, 0, parent, CurrentModule->name});
 }
 
+// A recorded call of the current function, on line (0: not noted).
+void noteCallLine(CONST_STRPTR callee, LONG line) {
+    if (line > 0) RecordCallLine(model_index::SlotOf(CurrentModule), CurrentFuncDefn->name, callee, line);
+}
+
 // A new calls record of name behind the last one of the current function; null when memory
 // ran out (reported here; the list is left as it was).
 Function *appendCall(CONST_STRPTR name) {
@@ -47,12 +51,10 @@ Function *appendCall(CONST_STRPTR name) {
     StringCopy(copy, name);
     rec->name = copy;
     rec->used = 1;
-    calls_index::Append(CurrentFuncDefn, rec);
+    Function **link = &CurrentFuncDefn->calls;
+    while (*link) link = &(*link)->next;
+    *link = rec;
     return rec;
-}
-// A recorded call of the current function, on line (0: not noted).
-void noteCallLine(CONST_STRPTR callee, LONG line) {
-    if (line > 0) RecordCallLine(model_index::SlotOf(CurrentModule), CurrentFuncDefn->name, callee, line);
 }
 }  // namespace
 
@@ -120,7 +122,7 @@ void AddCalledFunc(STRPTR ttext, LONG line) {
     if (!CurrentFuncDefn) return;  // a module without functions has no current function
     // ChkFuncList and IncrementUsedCount over the module's list, in one look at the index.
     if (Function *callee = FindDefinedFunction(CurrentModule, name)) ++callee->used;
-    if (Function *known = calls_index::Find(CurrentFuncDefn, name)) {
+    if (Function *known = FindFunction(name, CurrentFuncDefn->calls)) {
         ++known->used;
         noteCallLine(name, line);
         std::fprintf(stderr, "   CALL:  %s()\n", name);

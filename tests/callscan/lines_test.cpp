@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine_support.h"
 #include "locations.h"
-#include "scan_fixture.h"
 
 namespace {
 // The locations as "def MODULE NAME LINE" and "call MODULE CALLER CALLEE LINE" lines.
@@ -108,10 +108,11 @@ const LineCase lineCases[] = {
 };
 }  // namespace
 
-class LinesTest : public ScanTest {
+class LinesTest : public testsupport::CallScanTest {
 protected:
+    LinesTest() : CallScanTest("ramulet-callscan-lines") {}
     void SetUp() override {
-        ScanTest::SetUp();
+        CallScanTest::SetUp();
         source = path("t.c");
         defineModule(source, {"f", "g", "h"});
     }
