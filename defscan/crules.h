@@ -10,7 +10,8 @@
 
 namespace crules {
 
-// The two rule sets: the classic flex rules and these.
+// The two rule sets: the classic rules (RMDefScanner's flex rules, the call scanner's
+// callrules.cpp) and these.
 enum class RuleSet : UBYTE { Classic, Modern };
 // "classic" or "modern", letter case ignored; false for anything else.
 bool ParseRuleSet(std::string_view text, RuleSet *rules);

@@ -1,5 +1,5 @@
 // skip.cpp: the source-skipping routines and the two name routines both scanners share.
-// They read through SkipInput, so one copy serves every flex scanner that installs it.
+// They read through SkipInput, so one copy serves every scanner that installs it.
 #include "skip.h"
 
 #include <cstdio>

@@ -15,7 +15,8 @@ extern std::array<char, FILTERED_NAME_SIZE> FilteredName;
 
 // The character source: the next input byte as 0..255 (NUL is an ordinary byte), or -1 at the
 // end of input. What it returns is consumed. The running scanner installs it; until then it
-// gives -1.
+// gives -1. The hand-written call scanner (engine/callrules.cpp) installs its own; the flex
+// scanners install theirs as follows.
 extern int (*SkipInput)();
 
 // How a flex scanner provides the character source: include "flexinput.inc" twice in its .l
@@ -25,8 +26,8 @@ extern int (*SkipInput)();
 //   static int flexinputRun(const char *name)
 // which installs the scanner's own character source in SkipInput, runs yylex to the end of
 // the input and resets the scanner, returning 0; a match attempt that does not fit the input
-// buffer (or any other fatal flex error) stops the scan with one line "name: reason" on the
-// standard error stream and the result 2. Before the call the scanner sets yyin, yyout and its
+// buffer (or any other fatal flex error) stops the scan with one line "name: reason" in the
+// trace (trace.h) and the result 2. Before the call the scanner sets yyin, yyout and its
 // start condition. In the brace rules, flexinputBefore is the byte consumed right before the
 // current token (0 at the start of the input); flexinputTokenStart and flexinputOffset are the
 // input offsets of the token and of the end of what was consumed. An action that gives text

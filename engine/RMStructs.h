@@ -92,8 +92,10 @@ extern Module *CurrentModule;
 extern Function *CurrentFuncDefn;
 LONG CallScan(STRPTR ListFileName);
 LONG FindCurrentModule(CONST_STRPTR ModuleName);
-void SetCurrentFunc(STRPTR ttext);
-void AddCalledFunc(STRPTR ttext);
+// With a line (the first line being 1), they also note where the definition or the recorded
+// call stands in the scan locations (locations.h); line 0 notes nothing.
+void SetCurrentFunc(STRPTR ttext, LONG line = 0);
+void AddCalledFunc(STRPTR ttext, LONG line = 0);
 void StripOffGarbage(STRPTR token);
 LONG FindLastFuncEntry(sfuncs *FArray);
 void IncrementUsedCount(CONST_STRPTR funcname, Function *flist);

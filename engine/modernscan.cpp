@@ -57,13 +57,11 @@ public:
     using ReferenceRecorder::ReferenceRecorder;
     void Definition(std::string_view name, LONG line) override {
         copy(name);
-        RecordDefinitionLine(slot_, token_, line);
-        SetCurrentFunc(token_);
+        SetCurrentFunc(token_, line);
     }
     void Call(std::string_view name, LONG line, std::string_view) override {
         copy(name);
-        AddCalledFunc(token_);
-        if (CurrentModule && CurrentFuncDefn) RecordCallLine(slot_, CurrentFuncDefn->name, token_, line);
+        AddCalledFunc(token_, line);
     }
     // A branch of a conditional goes on with the function current at its #if.
     void ConditionalOpened() override { current_.push_back(CurrentFuncDefn); }

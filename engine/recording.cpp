@@ -7,6 +7,7 @@
 #include "ModelIndex.h"
 #include "RMStructs.h"
 #include "defscan/skip.h"
+#include "locations.h"
 #include "platform/exec.h"
 #include "userio.h"
 
@@ -29,6 +30,11 @@ Function *findDefinition(CONST_STRPTR name) {
 void fillEntry(LONG index, STRPTR name, Function *parent) {
     if (index < 0) return;
     SetFuncEntry(index, sfuncs{name, 0, parent, CurrentModule->name});
+}
+
+// A recorded call of the current function, on line (0: not noted).
+void noteCallLine(CONST_STRPTR callee, LONG line) {
+    if (line > 0) RecordCallLine(model_index::SlotOf(CurrentModule), CurrentFuncDefn->name, callee, line);
 }
 
 // A new calls record of name behind the last one of the current function; null when memory
@@ -79,11 +85,12 @@ LONG FindLastFuncEntry(sfuncs *FArray) {
     return blank;
 }
 
-void SetCurrentFunc(STRPTR ttext) {
+void SetCurrentFunc(STRPTR ttext, LONG line) {
     if (!CurrentModule || CheckKeywords(ttext)) return;  // a file without a module: no recording
     model_index::Scope scope;
     char name[NAME_BUFFER] = {};
     copyName(name, FilterStars(ttext));
+    if (line > 0) RecordDefinitionLine(model_index::SlotOf(CurrentModule), name, line);  // known or not
     sfuncs *entry = FindFuncEntry(name);
     LONG blank = FindLastFuncEntry(SFuncs);
     Function *def = findDefinition(name);
@@ -101,7 +108,7 @@ void SetCurrentFunc(STRPTR ttext) {
     Trace("\n%s() // %s\n{\n", def->name, CurrentModule->name);
 }
 
-void AddCalledFunc(STRPTR ttext) {
+void AddCalledFunc(STRPTR ttext, LONG line) {
     StripOffGarbage(ttext);
     if (CheckKeywords(ttext)) return;
     char name[NAME_BUFFER] = {};
@@ -115,11 +122,13 @@ void AddCalledFunc(STRPTR ttext) {
     if (Function *callee = FindDefinedFunction(CurrentModule, name)) ++callee->used;
     if (Function *known = FindCall(CurrentFuncDefn, name)) {
         ++known->used;
+        noteCallLine(name, line);
         Trace("   CALL:  %s()\n", name);
         return;
     }
     Function *rec = appendCall(name);
     if (!rec) return;
+    noteCallLine(name, line);
     if (entry) {
         STRPTR module = entry->ModuleName ? entry->ModuleName : CurrentModule->name;
         SetFuncEntry(static_cast<LONG>(entry - SFuncs), sfuncs{rec->name, 0, CurrentFuncDefn, module});

@@ -11,7 +11,7 @@ seconds=${1:-60}
 build=${2:-build-fuzz}
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
-targets=(defscan callscan funcfile listfile icon catalog text)
+targets=(defscan callscan callrules funcfile listfile icon catalog text)
 
 echo "fuzz.sh: building the fuzz targets in $build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
@@ -46,13 +46,14 @@ done
 mapfile -t sources < <(ls examples/*.c examples/*.h; find tests -name '*.c' -size -64k | sort; real_sources)
 seed defscan "${sources[@]}"
 seed callscan "${sources[@]}"
+seed callrules "${sources[@]}"
 seed text examples/*.c
 seed icon gui/Ramulet.info
 seed catalog catalogs/*/*.catalog
 
 max_len() {
   case $1 in
-    defscan|callscan|funcfile|listfile) echo 20000 ;;  # beyond the scanners' 16384-byte buffer
+    defscan|callscan|callrules|funcfile|listfile) echo 20000 ;;  # beyond the scanners' 16384-byte buffer
     catalog) echo 16384 ;;
     *) echo 4096 ;;
   esac
@@ -64,7 +65,7 @@ echo "fuzz.sh: running ${#targets[@]} targets for ${seconds} s each, in parallel
 pids=()
 for t in "${targets[@]}"; do
   dict=()
-  case $t in defscan|callscan) dict=(-dict=tests/fuzz/c.dict) ;; esac
+  case $t in defscan|callscan|callrules) dict=(-dict=tests/fuzz/c.dict) ;; esac
   "$build/bin/fuzz_$t" -max_total_time="$seconds" -max_len="$(max_len "$t")" -rss_limit_mb=2048 \
       -timeout=30 -print_final_stats=1 "${dict[@]}" -artifact_prefix="$work/crashes/$t/" \
       "$work/corpus/$t" >"$work/logs/$t.log" 2>&1 &

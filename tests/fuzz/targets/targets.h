@@ -9,6 +9,8 @@
 int FuzzDefScan(const uint8_t *data, size_t size);
 // The whole profile run on one source file: call scan, recording, tables, diagram, reports.
 int FuzzCallScan(const uint8_t *data, size_t size);
+// The call scanner against its rules as written (the tests' flex scanner), on one source file.
+int FuzzCallRules(const uint8_t *data, size_t size);
 // The defined-functions file readers and the writer.
 int FuzzFuncFile(const uint8_t *data, size_t size);
 // The list file readers: LoadFileList, ComputeStats and CallScan.

@@ -1,9 +1,6 @@
-/* callscan.l: the call scanner: finds the function definitions of every listed source file
-   and the calls made in their bodies, and hands them to the call recording. */
-%option noyywrap nounput never-interactive nounistd nodefault prefix="callscan_"
-
-%{
-#include "defscan/flexinput.inc"
+// callscan.cpp: the call scanner: finds the function definitions of every listed source file
+// and the calls made in their bodies, and hands them to the call recording.
+#include "callrules.h"
 
 #include "CommonFuncs.h"
 #include "ModelIndex.h"
@@ -13,38 +10,7 @@
 #include "outcome.h"
 #include "userio.h"
 
-static LONG curly = 0;     // brace depth inside the current function body
 static FILE *InputFP;      // the source file being scanned
-%}
-
-%s BODY OUTSIDE
-
-ID      [A-Za-z_][A-Za-z0-9_]*
-CHR     '.'|'\\.'
-STR     \"([^"\n]|\\\")*\"
-ARG     [\t\n +,./0-9A-Za-z_]|->?|{STR}|{CHR}|&[A-Za-z_]|\*+[A-Za-z_]|\[[*-9]*\]
-PARM2   [ \t\n\f\r,]|\**{ID}|\[[*-9]*\]
-PARM    {PARM2}|\((\**{ID})*\)\({PARM2}*\)
-
-%%
-
-{CHR}                                   { /* character constant */ }
-{STR}                                   { /* string literal */ }
-#{ID}                                   { DiscardPreProc(); }
-typedef                                 { DiscardTypeDef(); }
-<BODY>\{                                { if (flexinputBefore != '\'') ++curly; }
-<BODY>\}                                { if (flexinputBefore != '\'' && --curly == 0) BEGIN(OUTSIDE); }
-{ID}\({ARG}*\)                          { if (curly > 0) AddCalledFunc(yytext); }
-<BODY>{ID}/\({ARG}*|{ID}\({ARG}*\)\)    { if (curly > 0) AddCalledFunc(yytext); }
-<OUTSIDE>\**{ID}/[ \t]*\({PARM}*\)\n*\{ { SetCurrentFunc(yytext); curly = 0; BEGIN(BODY); }
-\/\/                                    { DiscardCPlusComment(); }
-\/\*                                    { DiscardComment(); }
-\n                                      { }
-.                                       { }
-
-%%
-
-#include "defscan/flexinput.inc"
 
 namespace {
 template <typename... Args> void compose(LONG number, Args... args) {
@@ -52,17 +18,14 @@ template <typename... Args> void compose(LONG number, Args... args) {
 }
 
 // Scans one open source file from its start, outside any function with depth 0. A match
-// attempt that does not fit the input buffer ends only this file: result 2. The modern rules
-// have no such limit: always 0.
+// attempt too long for the classic rules' look-ahead ends only this file: CALLSCAN_CUT (told by
+// CallScanStream). The modern rules have no such limit: always 0.
 int scanFile(FILE *in, const char *path) {
     if (CRules == crules::RuleSet::Modern) {
         ModernScanFile(in);
         return 0;
     }
-    yyin = in;
-    curly = 0;
-    BEGIN(OUTSIDE);
-    int result = flexinputRun(path);
+    int result = CallScanStream(in, path);
     ScanReferences(in);
     return result;
 }
