@@ -45,5 +45,12 @@ enum : LONG {
     ToolTempFileName = 43, ToolPageLength = 44, ToolPageWidth = 45, ToolRightMargin = 46,
     ToolLeftMargin = 47, ToolListFileName = 48, ToolDefaultOutput = 49, ToolHelpViewer = 50,
     CouldNotOpenWrite = 107, CouldNotOpenRead = 108, CouldNotOpenLibrary = 127,
+    // The views of the call graph.
+    ShowReportItem = 160, ShowGraphItem = 161, SaveGraphItem = 162, SaveJsonItem = 163,
+    CallersHeading = 164, ReferencedHeading = 165, ReferencedCont = 166, ReferencedBy = 167,
+    ReferencedByLine = 168, ReferencedFileScope = 169, ReferencedFileScopeLine = 170,
+    NoneOnlyReferenced = 171, NoRoots = 172, NeedGraphviz = 173, DotFailed = 174, UnknownGraphFormat = 175,
+    SaveGraphTitle = 176, SaveJsonTitle = 177, FindLabel = 178, NotFound = 179, ZoomIn = 180,
+    ZoomOut = 181, ZoomFit = 182, GraphWindowTitle = 183, ReportWindowTitle = 184, NoGraph = 185,
 };
 }

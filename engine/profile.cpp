@@ -2,12 +2,15 @@
 // settings into the whole report file, with progress texts, pauses and questions.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "CommonFuncs.h"
 #include "ModelIndex.h"
 #include "RMStructs.h"
+#include "graphviews.h"
 #include "platform/dos.h"
 #include "userio.h"
+#include "views.h"
 
 namespace {
 constexpr ULONG PAUSE_TICKS = 50;  // one second, so that the progress texts can be read
@@ -61,6 +64,29 @@ static Function *targetRecord(CONST_STRPTR target) {
     return record ? record : SearchModules(target);  // the entry may name a calling module
 }
 
+// The defined records of the report's roots (ChooseRoots), and that every function whose
+// callers are asked for is known; false with the question in ErrMsg.
+static bool findTargets(CONST_STRPTR target, std::vector<Function *> &targets) {
+    std::vector<std::string> roots = ChooseRoots(target);
+    if (roots.empty()) {
+        StringNCopy(ErrMsg, Msg(msg::NoRoots), sizeof ErrMsg - 1);
+        return false;
+    }
+    for (const std::string &root : roots) {
+        targets.push_back(targetRecord(root.c_str()));
+        if (!targets.back()) {
+            compose(82, root.c_str());
+            return false;
+        }
+    }
+    for (const std::string &callee : Views.callers)
+        if (KeptCallGraph().find(callee) < 0) {
+            compose(82, callee.c_str());
+            return false;
+        }
+    return true;
+}
+
 LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR TargetFName,
              LONG pagelength, LONG pagewidth, LONG rightmargin, LONG leftmargin, BOOL StatsFlag) {
     char name[NAME_BUFFER] = {};
@@ -97,22 +123,24 @@ LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR
     SortFunctions(fCount);
     ShowStatus(Msg(65));
     TagLibraryFuncs();
-    Function *target = targetRecord(TargetFName);
-    if (!target) {
-        compose(82, TargetFName ? TargetFName : "");
-        return failedStep(name, 91);
-    }
+    KeepCallGraph();  // the views' graph, before the printer changes the model
+    std::vector<Function *> targets;
+    if (!findTargets(TargetFName, targets)) return failedStep(name, 91);
     lineCnt = 0;
     ShowStatus(Msg(66));
     if (!StatsFlag) {
-        LONG depth = PrintFunctionCalls(0, target);
-        if (depth != 0) {
-            compose(99, static_cast<int>(depth));
-            DisplayAarrgghh(ErrMsg, Msg(89));
+        for (size_t i = 0; i < targets.size(); ++i) {
+            if (i > 0) StartReportSection();  // each root's diagram on a new page
+            LONG depth = PrintFunctionCalls(0, targets[i]);
+            if (depth != 0) {
+                compose(99, static_cast<int>(depth));
+                DisplayAarrgghh(ErrMsg, Msg(89));
+            }
         }
     } else {
         ShowStatus(Msg(67));
     }
+    PrintCallersTrees();
     Delay(PAUSE_TICKS);
     PrintStats(ModCnt);
     if (!ConsolidateFuncs(fCount)) {
@@ -125,6 +153,7 @@ LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR
     Delay(PAUSE_TICKS);
     ShowStatus(Msg(69));
     PrintUnusedFuncs(fCount, TargetFName);
+    PrintReferencedSection(fCount);
     if (!closeReport(name)) return 0;  // told; the report is not whole
     RestoreTitle();
     return 0;

@@ -360,6 +360,14 @@ std::string findProgram(const std::string &name) {
 }
 }  // namespace
 
+std::string CommandLineOf(const std::vector<std::string> &words) {
+    std::string line;
+    for (const std::string &w : words) line += (line.empty() ? "" : " ") + CommandWord(w);
+    return SplitCommandLine(line.c_str()) == words ? line : std::string();
+}
+
+bool ProgramAvailable(CONST_STRPTR name) { return name && *name && !findProgram(name).empty(); }
+
 LONG System(CONST_STRPTR command, const struct TagItem *) {
     std::vector<std::string> words = SplitCommandLine(command);
     if (words.empty()) return -1;

@@ -150,6 +150,32 @@ const Expected kProgramTexts[] = {
     {144, "Un-used function list (cont'd):\n\n"},
     {145, "(LIBRARY)  "},
     {146, "  Used = "},
+    {160, "Show Report"},
+    {161, "Show Graph"},
+    {162, "Save Graph..."},
+    {163, "Save JSON..."},
+    {164, "Callers of %s:\n\n"},
+    {165, "Referenced, never called:\n\n"},
+    {166, "Referenced, never called (cont'd):\n\n"},
+    {167, "    referenced by %s\n"},
+    {168, "    referenced by %s, line %ld\n"},
+    {169, "    referenced outside any function in %s\n"},
+    {170, "    referenced outside any function in %s, line %ld\n"},
+    {171, "No function is only referenced.\n"},
+    {172, "No function is a root: every defined function is called or referenced!\nShould I Continue?"},
+    {173, "Drawing the graph needs Graphviz's dot program:\ninstall the Debian package graphviz."},
+    {174, "Graphviz's dot could NOT draw %s (result %ld)!"},
+    {175, "%s: unknown graph format!\nName the file .dot, .svg, .png or .pdf."},
+    {176, "Save the Graph... "},
+    {177, "Save the JSON... "},
+    {178, "Find:"},
+    {179, "NOT found!"},
+    {180, "Zoom In"},
+    {181, "Zoom Out"},
+    {182, "Fit"},
+    {183, "Call graph of %s"},
+    {184, "Report %s"},
+    {185, "There is no call graph yet: make a profile first!"},
 };
 
 // Program messages whose default is described rather than given.
@@ -207,13 +233,13 @@ TEST_F(MessageTest, LeadingAndTrailingBlanksArePartOfTheTexts) {
 TEST_F(MessageTest, TheUnlistedNumbersDoNotExist) {
     std::set<LONG> listed(kDescribed);
     for (const Expected &e : kProgramTexts) listed.insert(e.number);
-    EXPECT_EQ(listed.size(), 132u);
+    EXPECT_EQ(listed.size(), 158u);
     for (LONG n : {31, 32, 86, 92, 106, 110, 117, 119, 124, 125, 128, 129, 130, 131, 132})
         EXPECT_EQ(MsgDefault(n), nullptr) << n;
     for (LONG n = -1; n <= 200; ++n) EXPECT_EQ(MsgDefault(n) != nullptr, listed.count(n) == 1) << n;
     size_t count = 0;
     const MessageDef *all = ProgramMessages(&count);
-    ASSERT_EQ(count, 132u);
+    ASSERT_EQ(count, 158u);
     for (size_t i = 0; i < count; ++i) {
         EXPECT_EQ(listed.count(all[i].number), 1u) << all[i].number;
         if (i > 0) {

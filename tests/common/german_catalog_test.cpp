@@ -62,7 +62,7 @@ TEST_F(GermanCatalogTest, EveryProgramMessageIsTranslatedWithTheSameDirectives) 
     size_t count = 0;
     const MessageDef *messages = ProgramMessages(&count);
     checkAll(messages, count, same);
-    checkNoExtras(messages, count, 146);
+    checkNoExtras(messages, count, 185);
 }
 
 TEST_F(GermanCatalogTest, TranslatedLabelsKeepTheirKeysAndLimits) {
