@@ -120,6 +120,7 @@ void Builder::readReferences() {
         LONG referrer = r.referrer.empty() ? FILE_SCOPE : definedAt(r.module, r.referrer);
         if (!r.referrer.empty() && referrer < 0) continue;  // a body the model does not know
         LONG module = r.module >= 0 && r.module < MAX_MODULES ? moduleOfSlot[r.module] : -1;
+        if (module < 0 && referrer >= 0) module = g.functions[referrer].module;  // the body's own module
         if (referrer == FILE_SCOPE && module < 0) continue;
         std::string key = std::to_string(referrer) + ',' + std::to_string(referenced) + ',' + std::to_string(module);
         auto [at, added] = referenceOf.try_emplace(key, g.references.size());
