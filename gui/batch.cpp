@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CommonFuncs.h"
+#include "batchviews.h"
 #include "commands.h"
 #include "config.h"
 #include "filelist.h"
@@ -63,6 +64,15 @@ bool takeValue(int argc, char **argv, int &i, std::string &value) {
 
 bool parseOption(int argc, char **argv, int &i, BatchOptions &o) {
     std::string arg = argv[i];
+    std::string why;
+    ViewOption view = TakeViewOption(argc, argv, i, why);
+    if (view != ViewOption::NotOne) return view == ViewOption::Taken || fail(why);
+    if (arg == "--function" && !o.function.empty()) {  // a further root
+        std::string root;
+        if (!takeValue(argc, argv, i, root)) return false;
+        AddFurtherRoot(root);
+        return true;
+    }
     if (arg == "--batch") return true;
     if (arg == "--help") return o.help = true;
     if (arg == "--stats-only") return o.statsOnly = true;
@@ -99,7 +109,7 @@ bool parseArguments(int argc, char **argv, BatchOptions &o) {
         if (s.size() > PATH_LIMIT) return fail("a source path is longer than 511 characters: " + s.substr(0, 60) + "...");
     if (o.list.size() > PATH_LIMIT) return fail("the list file's path is longer than 511 characters");
     if (o.output.size() > PATH_LIMIT) return fail("the output name is longer than 511 characters");
-    return true;
+    return CheckViewOptions(!o.function.empty());
 }
 
 // --set NAME=VALUE for one of the twelve tool types (names ignore case, as in the icon).
@@ -206,13 +216,20 @@ void PrintBatchUsage() {
         "  --continue           answer CONTINUE to \"Should I Continue?\" (default ABORT)\n"
         "  --help               show this help\n"
         "\n"
-        "Exit status: 0 when the report was written and no requester reported a problem,\n"
-        "10 otherwise, 20 when start-up failed (the message says why).\n",
+        "Views of the call graph:\n",
+        stdout);
+    std::fputs(ViewOptionsHelp(), stdout);
+    std::fputs(
+        "\n"
+        "Exit status: 0 when the report (and every view file asked for) was written and no\n"
+        "requester reported a problem, 10 otherwise, 20 when start-up failed (the message\n"
+        "says why).\n",
         stdout);
 }
 
 int RamuletBatchMain(int argc, char **argv) {
     BatchOptions o;
+    ResetViewOptions();
     if (!parseArguments(argc, argv, o)) return BATCH_STARTUP_FAILED;
     if (o.help) {
         PrintBatchUsage();
@@ -232,10 +249,12 @@ int RamuletBatchMain(int argc, char **argv) {
             return BATCH_STARTUP_FAILED;
         }
     readSettings(argc, argv, o);
+    ApplyViewOptions();
     size_t shownBefore = Headless().requesters.size();
     bool finished = runSteps(o);
-    bool quiet = Headless().requesters.size() == shownBefore;
     bool written = finished && LastProfileResult >= 0 && LastProfileResult != PROFILE_NOT_RUN;
+    written = written && WriteViewFiles();
+    bool quiet = Headless().requesters.size() == shownBefore;
     EndProgram();
     return written && quiet ? BATCH_OK : BATCH_PROBLEM;
 }

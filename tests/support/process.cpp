@@ -20,8 +20,8 @@ void installPrograms(const std::string &dir, const std::string &program, const s
 }
 
 namespace {
-std::vector<std::string> environment(const std::string &dir, bool display) {
-    std::vector<std::string> env = {"TMPDIR=" + dir, "LANGUAGE=en", "PATH=/usr/bin:/bin"};
+std::vector<std::string> environment(const std::string &dir, bool display, const std::string &path) {
+    std::vector<std::string> env = {"TMPDIR=" + dir, "LANGUAGE=en", "PATH=" + path};
     if (display)
         if (const char *d = std::getenv("DISPLAY")) env.push_back(std::string("DISPLAY=") + d);
     return env;
@@ -52,7 +52,7 @@ int spawnIn(const std::string &dir, char *const argv[], char *const envp[], cons
 }  // namespace
 
 ProgramRun runProgram(std::vector<std::string> argv, const std::string &dir, RunOptions options) {
-    std::vector<std::string> env = environment(dir, options.display);
+    std::vector<std::string> env = environment(dir, options.display, options.path);
     std::vector<char *> args = pointers(argv), envp = pointers(env);
     std::string out = options.keepOutput ? dir + "/stdout" : "/dev/null", err = dir + "/stderr";
     pid_t pid = 0;

@@ -18,10 +18,11 @@ struct ProgramRun {
 struct RunOptions {
     bool display = false;     // pass DISPLAY on, so that a window could open
     bool keepOutput = false;  // keep the standard output (else it goes to /dev/null)
+    std::string path = "/usr/bin:/bin";  // the PATH it sees
 };
 // Runs argv (the program first, by its path) with DIR as its current directory, in an
-// environment of its own: TMPDIR=DIR, LANGUAGE=en, PATH=/usr/bin:/bin (and DISPLAY when
-// asked). Its streams go to DIR/stdout and DIR/stderr.
+// environment of its own: TMPDIR=DIR, LANGUAGE=en, PATH (/usr/bin:/bin unless given) and
+// DISPLAY when asked. Its streams go to DIR/stdout and DIR/stderr.
 ProgramRun runProgram(std::vector<std::string> argv, const std::string &dir, RunOptions options = {});
 
 }  // namespace testsupport
