@@ -9,6 +9,7 @@
 #include "funcmenu.h"
 #include "questions.h"
 #include "startup.h"
+#include "viewmenu.h"
 
 namespace {
 template <typename F> APTR handler(F f) { return reinterpret_cast<APTR>(f); }
@@ -99,6 +100,11 @@ std::array<NewMenu, RM_MENU_CNT> RMNewMenu = {{
     {NM_ITEM, NM_BARLABEL, nullptr, 0, 0, nullptr},
     {NM_ITEM, nullptr, nullptr, 0, 0, handler(RMAboutMI)},
     {NM_ITEM, nullptr, nullptr, 0, 0, handler(RMHelpMI)},
+    {NM_ITEM, NM_BARLABEL, nullptr, 0, 0, nullptr},
+    {NM_ITEM, nullptr, nullptr, NM_ITEMDISABLED, 0, handler(RMShowReportMI)},  // enabled after a profile
+    {NM_ITEM, nullptr, nullptr, NM_ITEMDISABLED, 0, handler(RMShowGraphMI)},
+    {NM_ITEM, nullptr, nullptr, NM_ITEMDISABLED, 0, handler(RMSaveGraphMI)},
+    {NM_ITEM, nullptr, nullptr, NM_ITEMDISABLED, 0, handler(RMSaveJsonMI)},
     {NM_END, nullptr, nullptr, 0, 0, nullptr},
 }};
 

@@ -14,7 +14,7 @@ enum RMGadgetID : int {
     GD_MakeProfile, GD_LoadListFile,
     RM_CNT  // 19 gadgets
 };
-constexpr int RM_MENU_CNT = 7;
+constexpr int RM_MENU_CNT = 12;
 constexpr int RM_TAG_CNT = 77;  // the 19 creation tag lists, one after the other
 
 // Handlers: gadgets get the message's Code, menu items nothing; 1 keeps the program running.

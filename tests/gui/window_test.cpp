@@ -10,6 +10,7 @@
 #include "funcmenu.h"
 #include "questions.h"
 #include "startup.h"
+#include "viewmenu.h"
 #include "window.h"
 
 namespace {
@@ -143,6 +144,11 @@ TEST_F(Window_, MenuStripHasTheProjectMenuWithItsHandlersAndKeys) {
         {"", true, 0, nullptr},
         {"About..", false, 'I', h(RMAboutMI)},
         {"Help!", false, 'H', h(RMHelpMI)},
+        {"", true, 0, nullptr},
+        {"Show Report", false, 0, h(RMShowReportMI)},
+        {"Show Graph", false, 0, h(RMShowGraphMI)},
+        {"Save Graph...", false, 0, h(RMSaveGraphMI)},
+        {"Save JSON...", false, 0, h(RMSaveJsonMI)},
     };
     MenuItem *m = RMMenus->FirstItem;
     for (const Item &want : items) {
@@ -154,8 +160,8 @@ TEST_F(Window_, MenuStripHasTheProjectMenuWithItsHandlersAndKeys) {
         m = m->NextItem;
     }
     EXPECT_EQ(m, nullptr);
-    EXPECT_EQ(RMNewMenu.size(), 7u);
-    EXPECT_EQ(RMNewMenu[6].nm_Type, NM_END);
+    EXPECT_EQ(RMNewMenu.size(), 12u);
+    EXPECT_EQ(RMNewMenu[11].nm_Type, NM_END);
 }
 
 TEST_F(Window_, OpensCentredUnsizableAndActiveWithItsTitles) {

@@ -1,0 +1,101 @@
+// viewmenu.cpp: the menu items that show and save the views of the last profile.
+#include "viewmenu.h"
+
+#include <cstdio>
+#include <string>
+
+#include "CommonFuncs.h"
+#include "callgraph.h"
+#include "filelist.h"
+#include "graphviews.h"
+#include "platform/dos.h"
+#include "questions.h"
+#include "startup.h"
+#include "window.h"
+
+namespace {
+constexpr UWORD FIRST_VIEW_ITEM = 6;  // the item number of "Show Report", after the bar behind Help!
+std::string reportName;               // the last complete report
+
+UWORD itemCode(UWORD n) { return FULLMENUNUM(0, FIRST_VIEW_ITEM + n, 0x1F); }
+
+// The text of a file, form feeds shown as empty lines; false when it cannot be read.
+bool readReport(const std::string &name, std::string &text) {
+    FILE *in = Fopen(name.c_str(), "rb");
+    if (!in) return false;
+    char block[16384];
+    for (size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, got);
+    bool ok = !std::ferror(in);
+    std::fclose(in);
+    for (char &c : text)
+        if (c == '\f') c = '\n';
+    return ok;
+}
+
+std::string rootNames() {
+    const CallGraph &g = KeptCallGraph();
+    std::string names;
+    for (size_t r : g.roots) names += (names.empty() ? "" : ", ") + g.functions[r].name;
+    return names;
+}
+
+void enableViews(bool on) {
+    for (UWORD code : {ShowReportItem(), ShowGraphItem(), SaveGraphItem(), SaveJsonItem()}) {
+        if (on)
+            OnMenu(RMWnd, code);
+        else
+            OffMenu(RMWnd, code);
+    }
+}
+}  // namespace
+
+UWORD ShowReportItem() { return itemCode(0); }
+UWORD ShowGraphItem() { return itemCode(1); }
+UWORD SaveGraphItem() { return itemCode(2); }
+UWORD SaveJsonItem() { return itemCode(3); }
+
+LONG RMShowReportMI() {
+    std::string text;
+    if (!readReport(reportName, text)) {
+        std::snprintf(ErrMsg, sizeof ErrMsg, Msg(msg::CouldNotOpenRead), reportName.c_str());
+        DisplayAarrgghh(ErrMsg, Msg(87));
+        return 1;
+    }
+    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(msg::ReportWindowTitle), reportName.c_str());
+    ShowTextWindow(RMWnd, {ErrMsg, text, Msg(msg::FindLabel), Msg(msg::NotFound)});
+    return 1;
+}
+
+LONG RMShowGraphMI() {
+    std::string png;
+    ShowStatus(Msg(59));
+    bool drawn = DrawGraphPicture(png);  // tells why when it cannot
+    RestoreTitle();
+    if (!drawn) return 1;
+    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(msg::GraphWindowTitle), rootNames().c_str());
+    ShowPictureWindow(RMWnd, {ErrMsg, png, Msg(msg::ZoomIn), Msg(msg::ZoomOut), Msg(msg::ZoomFit)});
+    return 1;
+}
+
+LONG RMSaveGraphMI() {
+    char path[RM_SLOT_BYTES];
+    if (AskForFile(path, Msg(msg::SaveGraphTitle), "#?.(dot|svg|png|pdf)") > 1) WriteGraphFile(path);
+    return 1;
+}
+
+LONG RMSaveJsonMI() {
+    char path[RM_SLOT_BYTES];
+    if (AskForFile(path, Msg(msg::SaveJsonTitle), "#?.json") > 1) WriteJsonFile(path);
+    return 1;
+}
+
+void ProfileMade(CONST_STRPTR output, CONST_STRPTR suffix, LONG result) {
+    bool complete = result == 0 && HaveCallGraph();
+    reportName = complete ? std::string(output ? output : "") + (suffix ? suffix : "") : std::string();
+    enableViews(complete);
+}
+
+void ForgetProfile() {
+    reportName.clear();
+    enableViews(false);
+}
