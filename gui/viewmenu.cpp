@@ -32,6 +32,17 @@ bool readReport(const std::string &name, std::string &text) {
     return ok;
 }
 
+// The shared file requester for a view to save. It starts in the current drawer rather than
+// RAM: (the shared drawer of the other requesters, put back after), whose files go with the run.
+LONG askForViewFile(STRPTR path, LONG title, CONST_STRPTR pattern) {
+    const TagItem *shared = FindTagItem(ASLFR_InitialDrawer, FileTags.data());
+    uintptr_t drawer = shared ? shared->ti_Data : 0;
+    SetTagItem(FileTags.data(), ASLFR_InitialDrawer, reinterpret_cast<uintptr_t>(""));
+    LONG length = AskForFile(path, Msg(title), pattern);
+    SetTagItem(FileTags.data(), ASLFR_InitialDrawer, drawer);
+    return length;
+}
+
 std::string rootNames() {
     const CallGraph &g = KeptCallGraph();
     std::string names;
@@ -79,13 +90,13 @@ LONG RMShowGraphMI() {
 
 LONG RMSaveGraphMI() {
     char path[RM_SLOT_BYTES];
-    if (AskForFile(path, Msg(msg::SaveGraphTitle), "#?.(dot|svg|png|pdf)") > 1) WriteGraphFile(path);
+    if (askForViewFile(path, msg::SaveGraphTitle, "#?.(dot|svg|png|pdf)") > 1) WriteGraphFile(path);
     return 1;
 }
 
 LONG RMSaveJsonMI() {
     char path[RM_SLOT_BYTES];
-    if (AskForFile(path, Msg(msg::SaveJsonTitle), "#?.json") > 1) WriteJsonFile(path);
+    if (askForViewFile(path, msg::SaveJsonTitle, "#?.json") > 1) WriteJsonFile(path);
     return 1;
 }
 

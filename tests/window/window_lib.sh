@@ -72,10 +72,11 @@ wait_idle() {
   wait_for "[ -s '$1' ]" "${2:-60}" || fail "the program did not come back to its event loop"
 }
 
-# start_ramulet DUMP: starts the window program in the sandbox's work directory.
+# start_ramulet DUMP [PATH]: starts the window program in the sandbox's work directory (with
+# that PATH when one is given).
 start_ramulet() {
   rm -f "$1"  # a dump left by an earlier run must not pass for this one's
-  (cd "$SANDBOX/run" && RAMULET_WIDGET_DUMP="$1" exec "$SANDBOX/bin/Ramulet") >"$SANDBOX/ramulet.log" 2>&1 &
+  (cd "$SANDBOX/run" && PATH=${2:-$PATH} RAMULET_WIDGET_DUMP="$1" exec "$SANDBOX/bin/Ramulet") >"$SANDBOX/ramulet.log" 2>&1 &
   RAMULET_PID=$!
   PIDS+=("$RAMULET_PID")
   wait_idle "$1" 20
