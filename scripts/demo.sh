@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# demo.sh BUILD: profiles the bundled example program and prints the report.
+# demo.sh BUILD: profiles the bundled example program, prints the report and draws its call
+# graph into docs/wordfreq-graph.png (the picture in the README).
 set -euo pipefail
 build=${1:-build}
 bin="$build/bin"
@@ -8,9 +9,10 @@ trap 'rm -rf "$work"' EXIT
 sources=(examples/wordfreq.c examples/table.c examples/words.c)
 if "$bin/Ramulet" --help >/dev/null 2>&1; then
   "$bin/Ramulet" --batch --set LISTFILENAME="$work/Ramula.rm" --output "$work/wordfreq" \
-    "${sources[@]}" 2>"$work/log" || {
+    --graph docs/wordfreq-graph.png "${sources[@]}" 2>"$work/log" || {
     cat "$work/log" >&2; exit 1; }
   cat "$work/wordfreq.diagram"
+  echo "The call graph: docs/wordfreq-graph.png"
 else
   for f in "${sources[@]}"; do
     "$bin/RMDefScanner" "$f" "$work/out"

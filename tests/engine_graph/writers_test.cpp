@@ -216,6 +216,22 @@ TEST_F(WritersTest, TheCallersTreeIsDrawnWithTheReportsBoxes) {
                         "   |   | +-------------------+\n");
 }
 
+TEST_F(WritersTest, TheDocumentedExampleIsWhatTheDemoProgramGives) {
+    std::string doc = testsupport::readFile(RAMULET_SOURCE_DIR "/docs/callgraph-json.md");
+    size_t start = doc.find("```json\n");
+    ASSERT_NE(start, std::string::npos);
+    start += 8;
+    std::string example = doc.substr(start, doc.find("```", start) - start);
+    EXPECT_EQ(testsupport::SchemaErrors(saved("example.json", example)), "");
+    demoProgram();
+    Modules[0].length = 15;
+    Modules[0].size = 150;
+    keep();
+    Json j = json();
+    j["tool"]["version"] = "2.0";
+    EXPECT_EQ(j, Json::parse(example));
+}
+
 TEST_F(WritersTest, TheWriterTableFindsEveryWriterByName) {
     for (const char *name : {"dot", "modules", "json", "callers"}) {
         const GraphWriter *w = FindGraphWriter(name);
