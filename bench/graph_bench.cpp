@@ -25,14 +25,6 @@ STRPTR TTScannerOutput = scannerOutput;
 namespace {
 using Clock = std::chrono::steady_clock;
 
-std::vector<char> text(const std::string &s) {
-    std::vector<char> b(s.begin(), s.end());
-    b.push_back('\0');
-    return b;
-}
-
-double since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
-
 void tell(CONST_STRPTR msg, CONST_STRPTR title) { std::fprintf(stderr, "graph_bench: %s %s\n", title, msg); }
 LONG refuse(CONST_STRPTR msg, CONST_STRPTR title) {
     tell(msg, title);
@@ -48,8 +40,7 @@ long sizeOf(const std::string &file) {
 }
 
 // "_Build Functions!", then the profile run's steps up to the printout (not timed).
-bool profile(const std::string &scanner, const std::string &target, const std::string &dir,
-             const std::vector<std::string> &files) {
+bool profile(const std::string &scanner, const std::string &dir, const std::vector<std::string> &files) {
     std::string list = dir + "/list.rm", funcs = dir + "/funcs.txt";
     std::ofstream(list) << [&] {
         std::string all;
@@ -57,7 +48,7 @@ bool profile(const std::string &scanner, const std::string &target, const std::s
         return all;
     }();
     StringCopy(scannerOutput, (dir + "/scan.out").c_str());
-    auto f = text(funcs), l = text(list), s = text(scanner), t = text(target);
+    std::string f = funcs, l = list, s = scanner;  // copies: the engine takes writable names
     if (BuildFuncs(f.data(), static_cast<LONG>(files.size()), l.data(), s.data()) != 0) return false;
     ReadInDefinedFuncs(f.data());
     ComputeStats(l.data());
@@ -71,7 +62,7 @@ bool profile(const std::string &scanner, const std::string &target, const std::s
 template <typename Step> double timed(Step step) {
     Clock::time_point start = Clock::now();
     step();
-    return since(start);
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 }  // namespace
 
@@ -85,7 +76,7 @@ int main(int argc, char **argv) {
     DelayEnabled(false);
     std::string dir = argv[3];
     std::vector<std::string> files(argv + 4, argv + argc);
-    if (!profile(argv[1], argv[2], dir, files)) return 1;
+    if (!profile(argv[1], dir, files)) return 1;
     std::string dot = dir + "/graph.dot", modules = dir + "/modules.dot", json = dir + "/graph.json";
     Views.allRoots = true;  // every function that nothing else calls: the whole program is drawn
     double graph = timed([&] {

@@ -118,6 +118,17 @@ bool haveGraph() {
     return HaveCallGraph();
 }
 
+// A view of the kept graph into path: told when there is no graph or memory runs out.
+template <typename Write> bool guarded(CONST_STRPTR path, Write write) {
+    if (!haveGraph()) return false;
+    try {
+        return write();
+    } catch (const std::exception &) {
+        tell(msg::CouldNotOpenWrite, path);
+        return false;
+    }
+}
+
 GraphSelection graphSelection() {
     const CallGraph &g = KeptCallGraph();
     return Views.callers.empty() ? SelectDown(g, g.roots, Views) : SelectUp(g, callersTargets(g), Views);
@@ -149,35 +160,21 @@ void PrintCallersTrees() {
 }
 
 bool WriteGraphFile(CONST_STRPTR path) {
-    if (!haveGraph()) return false;
-    try {
-        return writePicture(path, GraphFormatOf(path), DotWriter, graphSelection());
-    } catch (const std::exception &) {
-        tell(msg::CouldNotOpenWrite, path);
-        return false;
-    }
+    return guarded(path, [&] { return writePicture(path, GraphFormatOf(path), DotWriter, graphSelection()); });
 }
 
 bool WriteModuleGraphFile(CONST_STRPTR path) {
-    if (!haveGraph()) return false;
-    try {
+    return guarded(path, [&] {
         const CallGraph &g = KeptCallGraph();
         return writePicture(path, GraphFormatOf(path), ModuleGraphWriter, SelectDown(g, g.roots, Views));
-    } catch (const std::exception &) {
-        tell(msg::CouldNotOpenWrite, path);
-        return false;
-    }
+    });
 }
 
 bool WriteJsonFile(CONST_STRPTR path) {
-    if (!haveGraph()) return false;
-    try {
+    return guarded(path, [&] {
         const CallGraph &g = KeptCallGraph();
         return writeView(path, JsonWriter, SelectAll(g), callersTargets(g));
-    } catch (const std::exception &) {
-        tell(msg::CouldNotOpenWrite, path);
-        return false;
-    }
+    });
 }
 
 bool DrawGraphPicture(std::string &png) {

@@ -6,8 +6,7 @@
 source "$(dirname "$0")/window_lib.sh"
 need_display "$@"
 make_sandbox
-cp -r "$SOURCES/examples" "$SANDBOX/run/"
-sources=(examples/wordfreq.c examples/table.c examples/words.c)
+use_example
 dump=$SANDBOX/dump
 views=("Show Report" "Show Graph" "Save Graph..." "Save JSON...")
 
@@ -22,19 +21,6 @@ choose() {
   for ((k = 0; k < $1; k++)); do press Down; done
   press Return
 }
-# profile: the example program built and profiled, as profile_test.sh does it.
-profile() {
-  for f in "${sources[@]}"; do
-    click "$W" 370 242; press ctrl+a BackSpace; type_text "$f"
-    arm_idle "$dump"; press Return; wait_idle "$dump"
-  done
-  arm_idle "$dump"; click "$W" 333 267; wait_idle "$dump"
-  click "$W" 440 340; type_text "wf"; arm_idle "$dump"; press Return; wait_idle "$dump"
-  arm_idle "$dump"; click "$W" 160 359; wait_idle "$dump"
-  click "$W" 440 364; type_text "main"; arm_idle "$dump"; press Return; wait_idle "$dump"
-  arm_idle "$dump"; click "$W" 474 395; wait_idle "$dump" 120
-  xdotool mousemove --window "$W" 600 300
-}
 quit_ramulet() {
   xdotool mousemove --window "$W" 600 300
   press q
@@ -45,7 +31,7 @@ quit_ramulet() {
 start_ramulet "$dump"
 W=$RAMULET_WIN
 for item in "${views[@]}"; do [ "$(menu_active "$item")" = 0 ] || fail "$item is enabled before a profile"; done
-profile
+profile_example "$W" "$dump"
 [ -s "$SANDBOX/run/wf.diagram" ] || fail "no report: $(cat "$SANDBOX/ramulet.log")"
 for item in "${views[@]}"; do [ "$(menu_active "$item")" = 1 ] || fail "$item is not enabled after the profile"; done
 
@@ -117,7 +103,7 @@ quit_ramulet
 # Without dot on PATH, Show Graph says what to install.
 start_ramulet "$dump" /nonexistent
 W=$RAMULET_WIN
-profile
+profile_example "$W" "$dump"
 choose 6
 R=$(find_window "^System PROBLEM:")
 [ -n "$R" ] || fail "no requester without dot"
