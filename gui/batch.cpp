@@ -253,7 +253,7 @@ int RamuletBatchMain(int argc, char **argv) {
     size_t shownBefore = Headless().requesters.size();
     bool finished = runSteps(o);
     bool written = finished && LastProfileResult >= 0 && LastProfileResult != PROFILE_NOT_RUN;
-    written = written && WriteViewFiles();
+    written = written && Headless().requesters.size() == shownBefore && WriteViewFiles();  // views of a whole run only
     bool quiet = Headless().requesters.size() == shownBefore;
     EndProgram();
     return written && quiet ? BATCH_OK : BATCH_PROBLEM;

@@ -118,6 +118,7 @@ LONG MakeProfileClicked(LONG) {
     ShowStatus(Msg(60));
     if (ComputeStats(TTListFileName) != 0 && ask(Msg(78), 88) == 0) return 0;
     ShowStatus(Msg(59));
+    ProfileStarts();
     LastProfileResult = Ramulet(TTListFileName, output, TTOutputSuffix, target, GadgetNumber(GD_LengthInt),
                                 GadgetNumber(GD_WidthInt), GadgetNumber(GD_RightInt), GadgetNumber(GD_LeftInt),
                                 Statistics_Only);

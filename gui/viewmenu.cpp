@@ -19,8 +19,9 @@ std::string reportName;               // the last complete report
 
 UWORD itemCode(UWORD n) { return FULLMENUNUM(0, FIRST_VIEW_ITEM + n, 0x1F); }
 
-// The text of a file, form feeds shown as empty lines; false when it cannot be read.
-bool readReport(const std::string &name, std::string &text) {
+// The text of a file, with form feeds as empty lines for the text window; false when it
+// cannot be read.
+bool readReport(const std::string &name, std::string &text, bool forShowing) {
     FILE *in = Fopen(name.c_str(), "rb");
     if (!in) return false;
     char block[16384];
@@ -28,8 +29,13 @@ bool readReport(const std::string &name, std::string &text) {
     bool ok = !std::ferror(in);
     std::fclose(in);
     for (char &c : text)
-        if (c == '\f') c = '\n';
+        if (forShowing && c == '\f') c = '\n';
     return ok;
+}
+
+void cannotShow(const std::string &name) {
+    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(msg::CouldNotOpenRead), name.c_str());
+    DisplayAarrgghh(ErrMsg, Msg(87));
 }
 
 // The shared file requester for a view to save. It starts in the current drawer rather than
@@ -67,13 +73,12 @@ UWORD SaveJsonItem() { return itemCode(3); }
 
 LONG RMShowReportMI() {
     std::string text;
-    if (!readReport(reportName, text)) {
-        std::snprintf(ErrMsg, sizeof ErrMsg, Msg(msg::CouldNotOpenRead), reportName.c_str());
-        DisplayAarrgghh(ErrMsg, Msg(87));
+    if (!readReport(reportName, text, true)) {
+        cannotShow(reportName);
         return 1;
     }
     std::snprintf(ErrMsg, sizeof ErrMsg, Msg(msg::ReportWindowTitle), reportName.c_str());
-    ShowTextWindow(RMWnd, {ErrMsg, text, Msg(msg::FindLabel), Msg(msg::NotFound)});
+    if (!ShowTextWindow(RMWnd, {ErrMsg, text, Msg(msg::FindLabel), Msg(msg::NotFound)})) cannotShow(reportName);
     return 1;
 }
 
@@ -84,7 +89,8 @@ LONG RMShowGraphMI() {
     RestoreTitle();
     if (!drawn) return 1;
     std::snprintf(ErrMsg, sizeof ErrMsg, Msg(msg::GraphWindowTitle), rootNames().c_str());
-    ShowPictureWindow(RMWnd, {ErrMsg, png, Msg(msg::ZoomIn), Msg(msg::ZoomOut), Msg(msg::ZoomFit)});
+    if (!ShowPictureWindow(RMWnd, {ErrMsg, png, Msg(msg::ZoomIn), Msg(msg::ZoomOut), Msg(msg::ZoomFit)}))
+        cannotShow(png);
     return 1;
 }
 
@@ -100,9 +106,14 @@ LONG RMSaveJsonMI() {
     return 1;
 }
 
+void ProfileStarts() { ForgetCallGraph(); }  // a run that ends early must not show an older graph
+
 void ProfileMade(CONST_STRPTR output, CONST_STRPTR suffix, LONG result) {
-    bool complete = result == 0 && HaveCallGraph();
-    reportName = complete ? std::string(output ? output : "") + (suffix ? suffix : "") : std::string();
+    std::string name = std::string(output ? output : "") + (suffix ? suffix : "");
+    // A run also gives 0 after ABORT: only a whole report ends with its form feed.
+    std::string text;
+    bool complete = result == 0 && HaveCallGraph() && readReport(name, text, false) && !text.empty() && text.back() == '\f';
+    reportName = complete ? name : std::string();
     enableViews(complete);
 }
 

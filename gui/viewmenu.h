@@ -14,8 +14,10 @@ LONG RMShowGraphMI();   // the call graph drawn by Graphviz's dot, in a picture 
 LONG RMSaveGraphMI();   // the call graph into a file chosen: .dot, .svg, .png or .pdf
 LONG RMSaveJsonMI();    // the call graph as JSON into a file chosen
 
-// After "Make _Profile!": remembers the report's name and, when the run was complete and
-// left a call graph, enables the four items.
+// Around the profile run of "Make _Profile!": before it, the graph of an earlier run is
+// forgotten; after it, the report's name is remembered and, when the report is whole and the
+// run left a call graph, the four items are enabled (else disabled).
+void ProfileStarts();
 void ProfileMade(CONST_STRPTR output, CONST_STRPTR suffix, LONG result);
 // The four items disabled and no report remembered (start-up; tests).
 void ForgetProfile();

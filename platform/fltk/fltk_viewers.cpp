@@ -20,6 +20,7 @@ constexpr int kMargin = 6;
 constexpr int kRow = 28;  // the height of the find row and of the zoom buttons' row
 constexpr double kZoomStep = 1.25;
 constexpr double kSmallest = 0.05, kLargest = 8.0;
+constexpr double kMostPixels = 32e6;  // a zoomed copy larger than this is not made (memory)
 
 // Writes the dump whole (a temporary file renamed), so a reader never sees half of it.
 void writeDump(const std::string &text) {
@@ -188,7 +189,8 @@ PictureViewer::PictureViewer(const PictureView &view, Fl_PNG_Image &png)
 }
 
 void PictureViewer::setZoom(double zoom) {
-    zoom_ = std::clamp(zoom, kSmallest, kLargest);
+    double largest = std::min(kLargest, std::sqrt(kMostPixels / (static_cast<double>(png_.w()) * png_.h())));
+    zoom_ = std::clamp(zoom, std::min(kSmallest, largest), largest);
     int width = std::max(1, static_cast<int>(std::lround(png_.w() * zoom_)));
     int height = std::max(1, static_cast<int>(std::lround(png_.h() * zoom_)));
     shown_.reset(png_.copy(width, height));

@@ -68,10 +68,17 @@ TEST_F(ViewMenu, TheItemsWaitForAProfileAndAPickOfADisabledOneDoesNothing) {
 }
 
 TEST_F(ViewMenu, AProfileThatDidNotFinishLeavesThemDisabled) {
-    Headless().defaultAnswer = 1;  // CONTINUE after "nothing NOT found!"
-    profile("nothing");
-    EXPECT_FALSE(shown().empty());
-    for (UWORD code : items()) EXPECT_FALSE(enabled(code));
+    profile("main");
+    for (UWORD code : items()) EXPECT_TRUE(enabled(code));
+    for (LONG answer : {1, 0}) {  // CONTINUE or ABORT after "nothing NOT found!": the run gives 1 or 0
+        Headless().defaultAnswer = answer;
+        size_t before = shown().size();
+        TypeIntoField(GD_FunctionStr, "nothing");
+        PressGadget(GD_MakeProfile);
+        EXPECT_EQ(LastProfileResult, answer);
+        EXPECT_GT(shown().size(), before);
+        for (UWORD code : items()) EXPECT_FALSE(enabled(code)) << answer;
+    }
 }
 
 TEST_F(ViewMenu, ShowReportShowsTheReportWithItsPagesAsEmptyLines) {
