@@ -67,7 +67,7 @@ std::vector<const Function *> Builder::readDefinitions() {
 }
 
 size_t Builder::calleeOf(const char *name) {
-    auto found = g.byName.find(name);
+    auto found = g.byName.find(std::string_view(name));
     if (found != g.byName.end()) return found->second;
     size_t index = g.functions.size();
     g.functions.push_back({name, LIBRARY_MODULE, NO_LINE, 0, {}, {}, {}, {}});
@@ -135,11 +135,12 @@ void Builder::readReferences() {
 }  // namespace
 
 LONG CallGraph::find(std::string_view name) const {
-    auto found = byName.find(std::string(name));
+    auto found = byName.find(name);
     return found == byName.end() ? -1 : static_cast<LONG>(found->second);
 }
 
-CallGraph ReadCallGraph() {
+namespace {
+CallGraph readCallGraph() {
     CallGraph g;
     Builder b(g);
     b.readModules();
@@ -148,10 +149,11 @@ CallGraph ReadCallGraph() {
     b.readReferences();
     return g;
 }
+}  // namespace
 
 void KeepCallGraph() {
     try {
-        kept = ReadCallGraph();
+        kept = readCallGraph();
         haveKept = true;
     } catch (const std::bad_alloc &) {
         ForgetCallGraph();

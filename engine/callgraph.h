@@ -4,6 +4,7 @@
 // never changed afterwards: every view reads it.
 #pragma once
 #include <string>
+#include <functional>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
@@ -53,17 +54,19 @@ struct CallGraph {
     std::vector<size_t> roots;  // the functions the report's diagrams start from
 
     // The function a call of this name reaches: the first definition in module order, else
-    // the library function of that name; -1 when the graph has neither.
+    // the library function of that name; -1 when the graph has neither. Allocates nothing.
     LONG find(std::string_view name) const;
-    std::unordered_map<std::string, size_t> byName;  // filled by the builder
+
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> byName;  // filled by the builder
 };
 
-// Reads the graph from the model as the call scan left it (modules below ModCnt) and from the
-// location table. Throws std::bad_alloc when memory runs out.
-CallGraph ReadCallGraph();
-
-// The graph the views read: KeepCallGraph replaces it with the model's of now (an empty graph
-// when memory runs out: the views then have nothing to show, the report is not touched).
+// The graph the views read: KeepCallGraph replaces it with the one read from the model as the
+// call scan left it (modules below ModCnt) and from the location table; when memory runs out
+// there is none (the views then have nothing to show, the report is not touched).
 void KeepCallGraph();
 void ForgetCallGraph();
 bool HaveCallGraph();

@@ -1,6 +1,7 @@
 // profile.cpp: the profile run: one call turns the list file, the program model and the page
 // settings into the whole report file, with progress texts, pauses and questions.
 #include <cstdio>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -65,26 +66,31 @@ static Function *targetRecord(CONST_STRPTR target) {
 }
 
 // The defined records of the report's roots (ChooseRoots), and that every function whose
-// callers are asked for is known; false with the question in ErrMsg.
-static bool findTargets(CONST_STRPTR target, std::vector<Function *> &targets) {
-    std::vector<std::string> roots = ChooseRoots(target);
-    if (roots.empty()) {
-        StringNCopy(ErrMsg, Msg(msg::NoRoots), sizeof ErrMsg - 1);
-        return false;
-    }
-    for (const std::string &root : roots) {
-        targets.push_back(targetRecord(root.c_str()));
-        if (!targets.back()) {
-            compose(82, root.c_str());
-            return false;
+// callers are asked for is known. 0, or the title of the question composed in ErrMsg.
+static LONG findTargets(CONST_STRPTR target, std::vector<Function *> &targets) {
+    try {
+        std::vector<std::string> roots = ChooseRoots(target);
+        if (roots.empty()) {
+            StringNCopy(ErrMsg, Msg(msg::NoRoots), sizeof ErrMsg - 1);
+            return 91;
         }
+        for (const std::string &root : roots) {
+            targets.push_back(targetRecord(root.c_str()));
+            if (!targets.back()) {
+                compose(82, root.c_str());
+                return 91;
+            }
+        }
+    } catch (const std::bad_alloc &) {
+        StringNCopy(ErrMsg, Msg(83), sizeof ErrMsg - 1);
+        return 87;
     }
     for (const std::string &callee : Views.callers)
         if (KeptCallGraph().find(callee) < 0) {
             compose(82, callee.c_str());
-            return false;
+            return 91;
         }
-    return true;
+    return 0;
 }
 
 LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR TargetFName,
@@ -125,7 +131,7 @@ LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR
     TagLibraryFuncs();
     KeepCallGraph();  // the views' graph, before the printer changes the model
     std::vector<Function *> targets;
-    if (!findTargets(TargetFName, targets)) return failedStep(name, 91);
+    if (LONG title = findTargets(TargetFName, targets)) return failedStep(name, title);
     lineCnt = 0;
     ShowStatus(Msg(66));
     if (!StatsFlag) {

@@ -2,7 +2,6 @@
 // unused-function list, written through the page model of the diagram.
 #include <array>
 #include <cstdio>
-#include <vector>
 
 #include "CommonFuncs.h"
 #include "RMStructs.h"
@@ -122,21 +121,24 @@ void PrintUnusedFuncs(LONG fcount, CONST_STRPTR /*target*/) {
 }
 
 namespace {
+// One line under a function of the references section: who refers to it, and where.
+void printReferrer(bool inBody, CONST_STRPTR who, LONG line) {
+    LeftMargin(outputFP);
+    LONG format = inBody ? (line == NO_LINE ? msg::ReferencedBy : msg::ReferencedByLine)
+                         : (line == NO_LINE ? msg::ReferencedFileScope : msg::ReferencedFileScopeLine);
+    std::fprintf(outputFP, Msg(format), who, static_cast<long>(line));
+    ++lineCnt;
+    continueAtPageEnd(msg::ReferencedCont, nullptr);
+}
+
 // The lines under one function of the references section: each referrer, with each line.
 void printReferrers(const CallGraph &g, LONG function) {
     for (size_t i : g.functions[function].referencedBy) {
         const GraphReference &r = g.references[i];
         bool inBody = r.referrer != FILE_SCOPE;
         CONST_STRPTR who = inBody ? g.functions[r.referrer].name.c_str() : FilePart(g.modules[r.module].path.c_str());
-        std::vector<LONG> lines = r.lines.empty() ? std::vector<LONG>{NO_LINE} : r.lines;
-        for (LONG line : lines) {
-            LeftMargin(outputFP);
-            LONG format = inBody ? (line == NO_LINE ? msg::ReferencedBy : msg::ReferencedByLine)
-                                 : (line == NO_LINE ? msg::ReferencedFileScope : msg::ReferencedFileScopeLine);
-            std::fprintf(outputFP, Msg(format), who, static_cast<long>(line));
-            ++lineCnt;
-            continueAtPageEnd(msg::ReferencedCont, nullptr);
-        }
+        if (r.lines.empty()) printReferrer(inBody, who, NO_LINE);
+        for (LONG line : r.lines) printReferrer(inBody, who, line);
     }
 }
 }  // namespace

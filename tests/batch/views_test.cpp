@@ -90,6 +90,7 @@ TEST_F(BatchViews, APictureWithoutGraphvizEndsWith20NamingThePackage) {
     EXPECT_EQ(r.err, "Ramulet: g.png needs Graphviz's dot program to be drawn: install the Debian package graphviz\n");
     EXPECT_FALSE(fs::exists(dir / "Ramula_Output.diagram"));
     EXPECT_EQ(run({"--graph", "g.dot"}, "/nonexistent").status, 0);  // DOT text needs no dot
+    EXPECT_EQ(testsupport::DotErrors(file("g.dot")), "");
 }
 
 TEST_F(BatchViews, TheGraphModuleGraphAndJsonOfTheExampleProgram) {
@@ -169,14 +170,16 @@ TEST_F(BatchViews, ACallersTreeComesAfterTheDiagram) {
         ASSERT_NE(at, std::string::npos) << name;
     }
     std::string graph = readFile(file("c.dot"));
+    EXPECT_EQ(testsupport::DotErrors(file("c.dot")), "");
     EXPECT_FALSE(contains(graph, "label=\"printf\""));  // the callers' graph
     EXPECT_TRUE(contains(graph, "label=\"read_words\""));
 }
 
 TEST_F(BatchViews, AnUnknownCallersNameOrAnUnwritableViewIsAProblem) {
-    testsupport::ProgramRun r = run({"--callers", "nothing"});
+    testsupport::ProgramRun r = run({"--callers", "nothing", "--json", "g.json"});
     EXPECT_EQ(r.status, 10);
     EXPECT_TRUE(contains(r.err, "nothing NOT found!")) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "g.json"));  // no view of a run that did not finish
     r = run({"--output", "w", "--json", "missing/g.json"});
     EXPECT_EQ(r.status, 10);
     EXPECT_TRUE(contains(r.err, "Could NOT open missing/g.json for writing!")) << r.err;

@@ -49,6 +49,7 @@ TEST_F(ViewFilesTest, WithCallersTheGraphShowsTheirTree) {
     Views.callers = {"a"};
     ASSERT_TRUE(WriteGraphFile(file("g.dot").c_str()));
     EXPECT_EQ(text(file("g.dot")), write(DotWriter, SelectUp(g, {static_cast<size_t>(id("a"))}, Views)));
+    EXPECT_EQ(testsupport::DotErrors(file("g.dot")), "");
 }
 
 TEST_F(ViewFilesTest, PicturesAreDrawnByDotInTheirFormat) {
@@ -83,6 +84,7 @@ TEST_F(ViewFilesTest, WithoutDotAPictureIsRefusedNamingThePackage) {
         EXPECT_TRUE(WriteGraphFile(file("g.dot").c_str()));  // DOT needs no dot
     }
     EXPECT_EQ(text(file("g.png")), "older");
+    EXPECT_EQ(testsupport::DotErrors(file("g.dot")), "");
     std::string told = "System PROBLEM:|Drawing the graph needs Graphviz's dot program:\n"
                        "install the Debian package graphviz.";
     EXPECT_EQ(ToldByEngine, (std::vector<std::string>{told, told}));
