@@ -4,9 +4,12 @@
 // roots are all the program's roots (--roots all), so the pictures hold the whole program.
 //   graph_bench SCANNER TARGET WORKDIR FILE.c...
 // prints one line: "modules=M functions=F calls=C graph=S dot=S modules_dot=S json=S" with
-// the times in seconds and the files' sizes in bytes after them.
+// the times in seconds and the files' sizes in bytes after them. With GRAPH_BENCH_NO_VIEWS set
+// in the environment it stops after the profile: the same process without the views, for an
+// outside timer to compare with.
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -77,6 +80,7 @@ int main(int argc, char **argv) {
     std::string dir = argv[3];
     std::vector<std::string> files(argv + 4, argv + argc);
     if (!profile(argv[1], dir, files)) return 1;
+    if (std::getenv("GRAPH_BENCH_NO_VIEWS")) return 0;
     std::string dot = dir + "/graph.dot", modules = dir + "/modules.dot", json = dir + "/graph.json";
     Views.allRoots = true;  // every function that nothing else calls: the whole program is drawn
     double graph = timed([&] {

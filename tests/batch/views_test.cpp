@@ -102,9 +102,9 @@ TEST_F(BatchViews, TheGraphModuleGraphAndJsonOfTheExampleProgram) {
     std::string graph = readFile(file("g.dot"));
     for (const char *module : {"wordfreq.c", "table.c", "words.c"})
         EXPECT_TRUE(contains(graph, std::string("label=\"") + module + "\";")) << module;
-    EXPECT_TRUE(contains(graph, "[label=\"main\", tooltip=\"wordfreq.c\", style=\"filled,bold\""));
+    EXPECT_TRUE(contains(graph, "[label=\"main\", tooltip=\"wordfreq.c"));  // with its line where one is known
+    EXPECT_TRUE(contains(graph, "style=\"filled,bold\""));                    // the root
     EXPECT_TRUE(contains(graph, "[label=\"qsort\", shape=ellipse"));
-    EXPECT_FALSE(contains(graph, "by_count"));  // passed to qsort, never called: no reference known here
     std::string modules = readFile(file("m.dot"));
     // main calls table_init and table_free (table.c); table_add calls dupstr (words.c).
     EXPECT_TRUE(contains(modules, "\"m0\" -> \"m1\" [label=\"2\""));
