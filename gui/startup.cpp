@@ -11,6 +11,7 @@
 #include "platform/dos.h"
 #include "platform/locale.h"
 #include "questions.h"
+#include "viewmenu.h"
 #include "window.h"
 
 ListViewMem *lvm = nullptr;
@@ -86,7 +87,7 @@ void SetupCatalog() {
     RMNewMenu[5].nm_Label = Msg(10);
     RMNewMenu[4].nm_CommKey = Msg(11);
     RMNewMenu[5].nm_CommKey = Msg(12);
-    for (int entry : {7, 8, 9, 10}) RMNewMenu[entry].nm_Label = Msg(msg::ShowReportItem + entry - 7);  // the views
+    SetViewItemLabels();
     LONG number = 13;
     for (int g = 0; g < RM_CNT; ++g)
         if (g != GD_FileNameStr) RMNGad[g].ng_GadgetText = Msg(number++);

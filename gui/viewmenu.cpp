@@ -14,10 +14,30 @@
 #include "window.h"
 
 namespace {
-constexpr UWORD FIRST_VIEW_ITEM = 6;  // the item number of "Show Report", after the bar behind Help!
-std::string reportName;               // the last complete report
+std::string reportName;  // the last complete report
 
-UWORD itemCode(UWORD n) { return FULLMENUNUM(0, FIRST_VIEW_ITEM + n, 0x1F); }
+template <typename F> APTR handler(F f) { return reinterpret_cast<APTR>(f); }
+
+// The menu number of the item of RMNewMenu that carries this handler (items are counted from
+// the menu's title, bars included), so that the table alone decides where the items are.
+UWORD itemCode(APTR h) {
+    UWORD item = 0;
+    for (const NewMenu &entry : RMNewMenu) {
+        if (entry.nm_Type != NM_ITEM) continue;
+        if (entry.nm_UserData == h) return FULLMENUNUM(0, item, 0x1F);
+        ++item;
+    }
+    return MENUNULL;
+}
+
+struct ViewItem {
+    APTR handler;
+    LONG label;
+};
+const ViewItem VIEW_ITEMS[] = {{handler(RMShowReportMI), msg::ShowReportItem},
+                               {handler(RMShowGraphMI), msg::ShowGraphItem},
+                               {handler(RMSaveGraphMI), msg::SaveGraphItem},
+                               {handler(RMSaveJsonMI), msg::SaveJsonItem}};
 
 // The text of a file, with form feeds as empty lines for the text window; false when it
 // cannot be read.
@@ -57,19 +77,25 @@ std::string rootNames() {
 }
 
 void enableViews(bool on) {
-    for (UWORD code : {ShowReportItem(), ShowGraphItem(), SaveGraphItem(), SaveJsonItem()}) {
+    for (const ViewItem &v : VIEW_ITEMS) {
         if (on)
-            OnMenu(RMWnd, code);
+            OnMenu(RMWnd, itemCode(v.handler));
         else
-            OffMenu(RMWnd, code);
+            OffMenu(RMWnd, itemCode(v.handler));
     }
 }
 }  // namespace
 
-UWORD ShowReportItem() { return itemCode(0); }
-UWORD ShowGraphItem() { return itemCode(1); }
-UWORD SaveGraphItem() { return itemCode(2); }
-UWORD SaveJsonItem() { return itemCode(3); }
+UWORD ShowReportItem() { return itemCode(handler(RMShowReportMI)); }
+UWORD ShowGraphItem() { return itemCode(handler(RMShowGraphMI)); }
+UWORD SaveGraphItem() { return itemCode(handler(RMSaveGraphMI)); }
+UWORD SaveJsonItem() { return itemCode(handler(RMSaveJsonMI)); }
+
+void SetViewItemLabels() {
+    for (NewMenu &entry : RMNewMenu)
+        for (const ViewItem &v : VIEW_ITEMS)
+            if (entry.nm_Type == NM_ITEM && entry.nm_UserData == v.handler) entry.nm_Label = Msg(v.label);
+}
 
 LONG RMShowReportMI() {
     std::string text;

@@ -3,7 +3,9 @@
 #pragma once
 #include "platform/types.h"
 
-// The items' places in the menu strip (FULLMENUNUM codes).
+// The items' labels from the catalog, into the menu table (SetupCatalog).
+void SetViewItemLabels();
+// The items' places in the menu strip (FULLMENUNUM codes), found in the menu table.
 UWORD ShowReportItem();
 UWORD ShowGraphItem();
 UWORD SaveGraphItem();

@@ -14,11 +14,18 @@ views=("Show Report" "Show Graph" "Save Graph..." "Save JSON...")
 menu_active() { sed -n "s/.*item=\"PROJECT\/$1\" key=[a-z+]* active=\([01]\).*/\1/p" "$dump"; }
 # dump_field PREFIX NAME: the value of NAME= on the dump line that starts with PREFIX.
 dump_field() { sed -n "s/^$1 .*\b$2=\([^ ]*\).*/\1/p" "$dump" | head -1 | tr -d '"'; }
-# choose ITEM: opens the PROJECT menu with a click and picks the ITEM-th item with the keys
-# (the bars are not items there).
+# item_places: the place of every PROJECT menu item in the dump, counted from 1 (the bars are
+# no items in the open menu); the keys reach an item with that many presses of Down.
+declare -A place
+item_places() {
+  local n=0 label
+  while read -r label; do place[$label]=$((++n)); done < <(grep -o 'item="PROJECT/[^"]*"' "$dump" | sed 's/item="PROJECT\/\(.*\)"/\1/')
+}
+# choose LABEL: opens the PROJECT menu with a click and picks the item with the keys.
 choose() {
+  [ -n "${place[$1]:-}" ] || fail "no menu item $1"
   click "$W" 30 12
-  for ((k = 0; k < $1; k++)); do press Down; done
+  for ((k = 0; k < ${place[$1]}; k++)); do press Down; done
   press Return
 }
 quit_ramulet() {
@@ -34,9 +41,10 @@ for item in "${views[@]}"; do [ "$(menu_active "$item")" = 0 ] || fail "$item is
 profile_example "$W" "$dump"
 [ -s "$SANDBOX/run/wf.diagram" ] || fail "no report: $(cat "$SANDBOX/ramulet.log")"
 for item in "${views[@]}"; do [ "$(menu_active "$item")" = 1 ] || fail "$item is not enabled after the profile"; done
+item_places
 
 # Show Report: the report's text; Return in the find field goes from one match to the next.
-arm_idle "$dump"; choose 5
+arm_idle "$dump"; choose "Show Report"
 wait_for "grep -q '^textview' '$dump'" 20 || fail "Show Report opened no text window"
 [ "$(dump_field textview title)" = "Report" ] || fail "text window: $(head -1 "$dump")"
 V=$(find_window "^Report wf.diagram")
@@ -57,7 +65,7 @@ arm_idle "$dump"; press Escape; wait_idle "$dump"
 grep -q '^window ' "$dump" || fail "Escape did not close the text window"
 
 # Show Graph: dot's PNG, shown at its own size; the picture is drawn (not blank); zoom.
-arm_idle "$dump"; choose 6
+arm_idle "$dump"; choose "Show Graph"
 wait_for "grep -q '^pictureview' '$dump'" 30 || fail "Show Graph opened no picture window: $(cat "$SANDBOX/ramulet.log")"
 P=$(find_window "^Call graph of main")
 png=$(dump_field pictureview file)
@@ -85,8 +93,8 @@ read -r fitw fith <<<"$(sed -n 's/^shown .*w=\([0-9]*\) h=\([0-9]*\).*/\1 \2/p' 
 arm_idle "$dump"; press Escape; wait_idle "$dump"
 
 # Save Graph... and Save JSON...: the name typed into the file requester decides the format.
-for step in "7 saved.png" "8 saved.json"; do
-  read -r item name <<<"$step"
+for step in "Save Graph...:saved.png" "Save JSON...:saved.json"; do
+  item=${step%%:*} name=${step#*:}
   choose "$item"
   C=$(find_window "^Save the")
   xdotool mousemove --window "$C" 20 20
@@ -104,7 +112,7 @@ quit_ramulet
 start_ramulet "$dump" /nonexistent
 W=$RAMULET_WIN
 profile_example "$W" "$dump"
-choose 6
+choose "Show Graph"
 R=$(find_window "^System PROBLEM:")
 [ -n "$R" ] || fail "no requester without dot"
 xdotool mousemove --window "$R" 20 20
