@@ -44,6 +44,7 @@ void GraphTest::SetUp() {
     page = 1;
     StkIndex = 0;
     dir = testsupport::makeScratchDir("ramulet-graph");
+    tmpdir.set(dir.c_str());
 }
 
 void GraphTest::TearDown() {

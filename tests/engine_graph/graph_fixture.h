@@ -12,6 +12,7 @@
 #include "callgraph.h"
 #include "graphwriter.h"
 #include "locations.h"
+#include "test_support.h"
 #include "views.h"
 
 // What the engine told the user since the test began: "TITLE|BODY" for every alarm, question
@@ -49,5 +50,7 @@ public:
 
 protected:
 
-    std::string dir;  // a scratch directory, removed after the test
+    std::string dir;  // a scratch directory, removed after the test; TMPDIR meanwhile, so
+                      // that the engine's T: files are the test's own
+    testsupport::EnvVar tmpdir{"TMPDIR"};
 };
