@@ -48,5 +48,12 @@ enum : LONG {
     ToolCRules = 147, ModernRulesItem = 148, UnknownRules = 149,
     ReportIsASource = 160, ScanCutShort = 161, ToolOutOfRange = 162, NameNotListed = 163,
     NotARegularFile = 164, ScanSkipped = 165, PathTooLong = 166,
+    // The views of the call graph.
+    ShowReportItem = 167, ShowGraphItem = 168, SaveGraphItem = 169, SaveJsonItem = 170,
+    CallersHeading = 171, ReferencedHeading = 172, ReferencedCont = 173, ReferencedBy = 174,
+    ReferencedByLine = 175, ReferencedFileScope = 176, ReferencedFileScopeLine = 177,
+    NoneOnlyReferenced = 178, NoRoots = 179, NeedGraphviz = 180, DotFailed = 181, UnknownGraphFormat = 182,
+    SaveGraphTitle = 183, SaveJsonTitle = 184, FindLabel = 185, NotFound = 186, ZoomIn = 187,
+    ZoomOut = 188, ZoomFit = 189, GraphWindowTitle = 190, ReportWindowTitle = 191, NoGraph = 192,
 };
 }

@@ -134,9 +134,12 @@ LONG PrintFunc(LONG deep, Function *fptr, LONG count);
 LONG PrintFunctionCalls(LONG deep, Function *fptr);
 
 // ---- Summary reports ----
+void StartReportSection();  // a new page, or eight newlines without pagination
 void PrintStats(LONG Mcount);
 void PrintFuncIndex(LONG fcount);
 void PrintUnusedFuncs(LONG fcount, CONST_STRPTR target);
+// With --references: the functions only referenced, apart from the unused list, after it.
+void PrintReferencedSection(LONG fcount);
 void SetupPathName(STRPTR buffer, CONST_STRPTR Path_file, LONG size);
 
 // ---- Source statistics ----

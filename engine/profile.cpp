@@ -1,13 +1,18 @@
 // profile.cpp: the profile run: one call turns the list file, the program model and the page
 // settings into the whole report file, with progress texts, pauses and questions.
 #include <cstdio>
+#include <new>
 #include <string>
+#include <vector>
 
 #include "CommonFuncs.h"
 #include "ModelIndex.h"
 #include "RMStructs.h"
+#include "graphviews.h"
+#include "modernscan.h"
 #include "platform/dos.h"
 #include "userio.h"
+#include "views.h"
 
 namespace {
 constexpr ULONG PAUSE_TICKS = 50;  // one second, so that the progress texts can be read
@@ -34,16 +39,19 @@ bool closeReport(CONST_STRPTR name) {
     bool ok = CommitTemp(outputFP) == 0;
     outputFP = nullptr;
     if (!ok) {
+        ForgetCallGraph();  // the views show whole runs only
         compose(107, name);
         DisplayAarrgghh(ErrMsg, Msg(87));
     }
     return ok;
 }
 
-// A failed step: drop the report and return the user's answer to the question in ErrMsg.
+// A failed step: drop the report and the views' graph, and return the user's answer to the
+// question in ErrMsg.
 LONG failedStep(LONG title) {
     AbandonTemp(outputFP);
     outputFP = nullptr;
+    ForgetCallGraph();
     return GetUserAnswer(ErrMsg, Msg(title));
 }
 
@@ -72,10 +80,39 @@ static Function *targetRecord(CONST_STRPTR target) {
     return record ? record : SearchModules(target);  // the entry may name a calling module
 }
 
+// The defined records of the report's roots (ChooseRoots), and that every function whose
+// callers are asked for is known. 0, or the title of the question composed in ErrMsg.
+static LONG findTargets(CONST_STRPTR target, std::vector<Function *> &targets) {
+    try {
+        std::vector<std::string> roots = ChooseRoots(target);
+        if (roots.empty()) {
+            StringNCopy(ErrMsg, Msg(msg::NoRoots), sizeof ErrMsg - 1);
+            return 91;
+        }
+        for (const std::string &root : roots) {
+            targets.push_back(targetRecord(root.c_str()));
+            if (!targets.back()) {
+                compose(82, root.c_str());
+                return 91;
+            }
+        }
+    } catch (const std::bad_alloc &) {
+        StringNCopy(ErrMsg, Msg(83), sizeof ErrMsg - 1);
+        return 87;
+    }
+    for (const std::string &callee : Views.callers)
+        if (KeptCallGraph().find(callee) < 0) {
+            compose(82, callee.c_str());
+            return 91;
+        }
+    return 0;
+}
+
 LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR TargetFName,
              LONG pagelength, LONG pagewidth, LONG rightmargin, LONG leftmargin, BOOL StatsFlag) {
     char name[NAME_BUFFER] = {};
     model_index::Scope scope;  // the whole run
+    ForgetCallGraph();  // the views' graph is that of the last whole report: none until this one is
     setupCatalog();
     page = 1;
     _Page_Length = pagelength;
@@ -113,22 +150,25 @@ LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR
     SortFunctions(fCount);
     ShowStatus(Msg(65));
     TagLibraryFuncs();
-    Function *target = targetRecord(TargetFName);
-    if (!target) {
-        compose(82, TargetFName ? TargetFName : "");
-        return failedStep(91);
-    }
+    KeepCallGraph();  // the views' graph, before the printer changes the model
+    Views.rules = crules::RuleSetName(CRules);  // the rules this scan read the sources by
+    std::vector<Function *> targets;
+    if (LONG title = findTargets(TargetFName, targets)) return failedStep(title);
     lineCnt = 0;
     ShowStatus(Msg(66));
     if (!StatsFlag) {
-        LONG depth = PrintFunctionCalls(0, target);
-        if (depth != 0) {
-            compose(99, static_cast<int>(depth));
-            DisplayAarrgghh(ErrMsg, Msg(89));
+        for (size_t i = 0; i < targets.size(); ++i) {
+            if (i > 0) StartReportSection();  // each root's diagram on a new page
+            LONG depth = PrintFunctionCalls(0, targets[i]);
+            if (depth != 0) {
+                compose(99, static_cast<int>(depth));
+                DisplayAarrgghh(ErrMsg, Msg(89));
+            }
         }
     } else {
         ShowStatus(Msg(67));
     }
+    PrintCallersTrees();
     Delay(PAUSE_TICKS);
     PrintStats(ModCnt);
     if (!ConsolidateFuncs(fCount)) {
@@ -141,6 +181,7 @@ LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR
     Delay(PAUSE_TICKS);
     ShowStatus(Msg(69));
     PrintUnusedFuncs(fCount, TargetFName);
+    PrintReferencedSection(fCount);
     if (!closeReport(name)) return 0;  // told; the report is not whole
     RestoreTitle();
     return 0;

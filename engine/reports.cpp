@@ -6,17 +6,12 @@
 #include "CommonFuncs.h"
 #include "RMStructs.h"
 #include "platform/dos.h"
+#include "views.h"
 
 namespace {
 constexpr int STATS_PATH_BUFFER = 256;
 
 LONG clamp(LONG n, LONG most) { return n < 0 ? 0 : n > most ? most : n; }
-
-// Every section starts on a new page (or after eight newlines without pagination).
-void startSection() {
-    lineCnt = NEW_PAGE;
-    pagebreak(_Page_Length);
-}
 
 // A page-break check of the lists: a page is filled to exactly its length.
 void continueAtPageEnd(LONG heading, CONST_STRPTR path) {
@@ -36,6 +31,12 @@ CONST_STRPTR moduleColumn(CONST_STRPTR moduleName) {
 }
 }  // namespace
 
+// Every section starts on a new page (or after eight newlines without pagination).
+void StartReportSection() {
+    lineCnt = NEW_PAGE;
+    pagebreak(_Page_Length);
+}
+
 void SetupPathName(STRPTR buffer, CONST_STRPTR Path_file, LONG size) {
     if (!buffer || size <= 0) return;
     buffer[0] = '\0';
@@ -50,7 +51,7 @@ void PrintStats(LONG Mcount) {
     std::array<char, STATS_PATH_BUFFER> path{};
     ULONG bytes = 0, lines = 0;  // printed as the signed totals; unsigned sums cannot overflow
     SetupPathName(path.data(), Modules[0].name, STATS_PATH_BUFFER);
-    startSection();
+    StartReportSection();
     LeftMargin(outputFP);
     std::fprintf(outputFP, Msg(138), path.data());
     lineCnt += 2;
@@ -77,7 +78,7 @@ void PrintFuncIndex(LONG fcount) {
     if (!outputFP) return;
     fcount = clamp(fcount, MAX_SFUNCS);
     std::array<char, NAME_BUFFER> path{};
-    startSection();
+    StartReportSection();
     LeftMargin(outputFP);
     SetupPathName(path.data(), Modules[0].name, NAME_BUFFER);
     std::fprintf(outputFP, Msg(140), path.data());
@@ -97,13 +98,13 @@ void PrintUnusedFuncs(LONG fcount, CONST_STRPTR /*target*/) {
     if (!outputFP) return;
     fcount = clamp(fcount, MAX_SFUNCS);
     bool any = false;
-    startSection();
+    StartReportSection();
     LeftMargin(outputFP);
     std::fputs(Msg(142), outputFP);
     lineCnt += 2;
     for (LONG i = 0; i < fcount; ++i) {
         const sfuncs &f = SFuncs[i];
-        if (f.Used > 0) continue;
+        if (f.Used > 0 || ReferencedNeverCalled(f.Name)) continue;  // --references: a section of their own
         any = true;
         if (f.Name) {
             LeftMargin(outputFP);
@@ -117,4 +118,54 @@ void PrintUnusedFuncs(LONG fcount, CONST_STRPTR /*target*/) {
         std::fputs(Msg(143), outputFP);
     }
     std::fputc('\f', outputFP);  // the last byte of the report
+}
+
+namespace {
+// One line under a function of the references section: who refers to it, and where.
+void printReferrer(bool inBody, CONST_STRPTR who, LONG line) {
+    LeftMargin(outputFP);
+    LONG format = inBody ? (line == NO_LINE ? msg::ReferencedBy : msg::ReferencedByLine)
+                         : (line == NO_LINE ? msg::ReferencedFileScope : msg::ReferencedFileScopeLine);
+    std::fprintf(outputFP, Msg(format), who, static_cast<long>(line));
+    ++lineCnt;
+    continueAtPageEnd(msg::ReferencedCont, nullptr);
+}
+
+// The lines under one function of the references section: each referrer, with each line.
+void printReferrers(const CallGraph &g, LONG function) {
+    for (size_t i : g.functions[function].referencedBy) {
+        const GraphReference &r = g.references[i];
+        bool inBody = r.referrer != FILE_SCOPE;
+        CONST_STRPTR who = inBody ? g.functions[r.referrer].name.c_str() : FilePart(g.modules[r.module].path.c_str());
+        if (r.lines.empty()) printReferrer(inBody, who, NO_LINE);
+        for (LONG line : r.lines) printReferrer(inBody, who, line);
+    }
+}
+}  // namespace
+
+void PrintReferencedSection(LONG fcount) {
+    if (!outputFP || !Views.references) return;
+    fcount = clamp(fcount, MAX_SFUNCS);
+    const CallGraph &g = KeptCallGraph();
+    lineCnt = _Page_Length ? 0 : NEW_PAGE;  // the unused list's form feed began the new page
+    pagebreak(_Page_Length);
+    LeftMargin(outputFP);
+    std::fputs(Msg(msg::ReferencedHeading), outputFP);
+    lineCnt += 2;
+    bool any = false;
+    for (LONG i = 0; i < fcount; ++i) {
+        const sfuncs &f = SFuncs[i];
+        if (f.Used > 0 || !ReferencedNeverCalled(f.Name)) continue;
+        any = true;
+        LeftMargin(outputFP);
+        std::fprintf(outputFP, "%-30.30s - %-25.25s\n", f.Name, moduleColumn(f.ModuleName));
+        ++lineCnt;
+        continueAtPageEnd(msg::ReferencedCont, nullptr);
+        printReferrers(g, g.find(f.Name));
+    }
+    if (!any) {
+        LeftMargin(outputFP);
+        std::fputs(Msg(msg::NoneOnlyReferenced), outputFP);
+    }
+    std::fputc('\f', outputFP);  // the last byte of the report again
 }

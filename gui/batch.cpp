@@ -16,6 +16,7 @@
 #include "CommonFuncs.h"
 #include "RMStructs.h"
 #include "batchio.h"
+#include "batchviews.h"
 #include "commands.h"
 #include "config.h"
 #include "filelist.h"
@@ -83,6 +84,15 @@ bool takeValue(int argc, char **argv, int &i, std::string &value) {
 
 bool parseOption(int argc, char **argv, int &i, BatchOptions &o) {
     std::string arg = argv[i];
+    std::string why;
+    ViewOption view = TakeViewOption(argc, argv, i, why);
+    if (view != ViewOption::NotOne) return view == ViewOption::Taken || fail(why);
+    if (arg == "--function" && !o.function.empty()) {  // a further root
+        std::string root;
+        if (!takeValue(argc, argv, i, root)) return false;
+        AddFurtherRoot(root);
+        return true;
+    }
     if (arg == "--batch") return true;
     if (arg == "--help" || arg == "-h") return o.help = true;
     if (arg == "--version") return o.version = true;
@@ -137,7 +147,7 @@ bool parseArguments(int argc, char **argv, BatchOptions &o) {
         if (s.size() > SOURCE_PATH_MAX) return fail(tooLong("a source path", s, SOURCE_PATH_MAX));
     if (o.list.size() > PATH_LIMIT) return fail(tooLong("the list file's path", o.list, PATH_LIMIT));
     if (o.output.size() > PATH_LIMIT) return fail(tooLong("the output name", o.output, PATH_LIMIT));
-    return true;
+    return CheckViewOptions(!o.function.empty(), o.output == TO_STANDARD_OUTPUT);
 }
 
 // The name of a TOOLTYPE=VALUE setting; empty when it has none.
@@ -314,10 +324,12 @@ void prepareBackend() {
     DelayEnabled(false);
 }
 
-// The exit status once the steps ran.
+// The exit status once the steps ran. The view files are written only after a complete report,
+// so that none of them shows a run that went wrong.
 int outcome(const BatchOptions &o, bool finished, size_t skipped) {
     bool complete = finished && LastProfileResult == 0 && !BatchProblemShown() && CutScans().empty();
     if (complete && o.output == TO_STANDARD_OUTPUT) complete = copyReportToOutput();
+    complete = complete && WriteViewFiles();
     if (!complete) return BATCH_PROBLEM;
     return skipped + SkippedFiles().size() > 0 ? BATCH_SKIPPED : BATCH_OK;
 }
@@ -378,19 +390,27 @@ void PrintBatchUsage() {
         "  -h, --help           show this help and exit\n"
         "  --version            show the version and exit\n"
         "\n"
+        "Views of the call graph:\n",
+        stdout);
+    std::fputs(ViewOptionsHelp(), stdout);
+    std::fputs(
+        "\n"
         "Settings: $XDG_CONFIG_HOME/ramulet/Ramulet.info (default ~/.config/ramulet/), then the\n"
         "icon Ramulet.info beside the program, then the built-in defaults.\n"
         "\n"
         "Exit status:\n"
-        "   0  the report is complete\n"
-        "   5  the report is complete but for the sources skipped (--keep-going)\n"
-        "  10  no complete report: a source, a setting or a step failed\n"
-        "  20  could not start: a bad option, an unsafe scratch directory, no display\n",
+        "   0  the report (and every view file asked for) is complete\n"
+        "   5  the same, but for the sources skipped (--keep-going)\n"
+        "  10  no complete report: a source, a setting or a step failed; or a view file\n"
+        "      could not be written (view files are written only after a complete report)\n"
+        "  20  could not start: a bad option (view options that do not go together, a\n"
+        "      picture without Graphviz's dot), an unsafe scratch directory, no display\n",
         stdout);
 }
 
 int RamuletBatchMain(int argc, char **argv) {
     BatchOptions o;
+    ResetViewOptions();
     if (!parseArguments(argc, argv, o)) return BATCH_STARTUP_FAILED;
     if (o.help) {
         PrintBatchUsage();
@@ -419,6 +439,7 @@ int RamuletBatchMain(int argc, char **argv) {
     InstallBatchUserIO(o.verbose, o.answerContinue);
     readSettings(argc, argv, o);
     if (!o.rules.empty()) SelectCRules(o.rules.c_str());
+    ApplyViewOptions();
     Gathered gathered = gatherSources(o, sources, skipped);
     if (gathered != Gathered::Ready) {
         EndProgram();

@@ -10,6 +10,7 @@
 #include "filelist.h"
 #include "platform/dos.h"
 #include "questions.h"
+#include "viewmenu.h"
 #include "window.h"
 
 BOOL Functions_Built = FALSE, Got_OutputName = FALSE, Got_TargetFunction = FALSE, Statistics_Only = FALSE;
@@ -120,6 +121,7 @@ LONG MakeProfileClicked(LONG) {
     LastProfileResult = Ramulet(TTListFileName, output, TTOutputSuffix, target, GadgetNumber(GD_LengthInt),
                                 GadgetNumber(GD_WidthInt), GadgetNumber(GD_RightInt), GadgetNumber(GD_LeftInt),
                                 Statistics_Only);
+    ProfileMade(output, TTOutputSuffix, LastProfileResult);  // the views' menu items
     if (LastProfileResult < 0 && ask(Msg(77), 88) == 0) return 0;
     return 1;
 }

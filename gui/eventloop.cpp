@@ -25,11 +25,12 @@ LONG gadgetMessage(const IntuiMessage &m) {
     return reinterpret_cast<GadgetHandler>(gadget->UserData)(m.Code);
 }
 
-// Only the first selected item is handled; its NextSelect chain is not followed.
+// Only the first selected item is handled; its NextSelect chain is not followed. A disabled
+// item cannot be chosen.
 LONG menuMessage(const IntuiMessage &m) {
     if (m.Code == MENUNULL) return 1;
     MenuItem *item = ItemAddress(RMMenus, m.Code);
-    if (!item || !GTMENUITEM_USERDATA(item)) return 1;
+    if (!item || !GTMENUITEM_USERDATA(item) || !(item->Flags & ITEMENABLED)) return 1;
     return reinterpret_cast<MenuHandler>(GTMENUITEM_USERDATA(item))();
 }
 

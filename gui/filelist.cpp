@@ -187,3 +187,9 @@ LONG LoadListFileClicked(LONG) {
     if (askForFile(path) <= 1) return GetUserAnswer(Msg(76), Msg(88));
     return LoadChosenListFile(path);
 }
+
+LONG AskForFile(STRPTR path, CONST_STRPTR title, CONST_STRPTR pattern) {
+    SetTagItem(FileTags.data(), ASLFR_TitleText, tagValue(title));
+    SetTagItem(FileTags.data(), ASLFR_InitialPattern, tagValue(pattern));
+    return askForFile(path);
+}

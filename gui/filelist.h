@@ -28,3 +28,6 @@ LONG LoadListFileClicked(LONG code);
 // Steps after the requester of "_Load FileList!": load the chosen list file and make it the
 // list-file setting. 1, or 0 when the user chose ABORT. Batch mode's --list runs this.
 LONG LoadChosenListFile(STRPTR path);
+// The shared file requester with this title and pattern, into a cleared 512-byte path
+// buffer; the length of the path chosen (0 or 1: none).
+LONG AskForFile(STRPTR path, CONST_STRPTR title, CONST_STRPTR pattern);

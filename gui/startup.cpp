@@ -13,6 +13,7 @@
 #include "platform/dos.h"
 #include "platform/locale.h"
 #include "questions.h"
+#include "viewmenu.h"
 #include "window.h"
 
 ListViewMem *lvm = nullptr;
@@ -88,6 +89,7 @@ void SetupCatalog() {
     RMNewMenu[4].nm_CommKey = Msg(11);
     RMNewMenu[5].nm_CommKey = Msg(12);
     RMNewMenu[RM_RULES_ITEM].nm_Label = Msg(msg::ModernRulesItem);
+    SetViewItemLabels();
     LONG number = 13;
     for (int g = 0; g < RM_CNT; ++g)
         if (g != GD_FileNameStr) RMNGad[g].ng_GadgetText = Msg(number++);

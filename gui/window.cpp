@@ -10,6 +10,7 @@
 #include "rulesmenu.h"
 #include "questions.h"
 #include "startup.h"
+#include "viewmenu.h"
 
 namespace {
 template <typename F> APTR handler(F f) { return reinterpret_cast<APTR>(f); }
@@ -102,6 +103,11 @@ std::array<NewMenu, RM_MENU_CNT> RMNewMenu = {{
     {NM_ITEM, nullptr, nullptr, 0, 0, handler(RMHelpMI)},
     {NM_ITEM, NM_BARLABEL, nullptr, 0, 0, nullptr},
     {NM_ITEM, nullptr, nullptr, CHECKIT, 0, handler(RMModernRulesMI)},
+    {NM_ITEM, NM_BARLABEL, nullptr, 0, 0, nullptr},
+    {NM_ITEM, nullptr, nullptr, NM_ITEMDISABLED, 0, handler(RMShowReportMI)},  // enabled after a profile
+    {NM_ITEM, nullptr, nullptr, NM_ITEMDISABLED, 0, handler(RMShowGraphMI)},
+    {NM_ITEM, nullptr, nullptr, NM_ITEMDISABLED, 0, handler(RMSaveGraphMI)},
+    {NM_ITEM, nullptr, nullptr, NM_ITEMDISABLED, 0, handler(RMSaveJsonMI)},
     {NM_END, nullptr, nullptr, 0, 0, nullptr},
 }};
 

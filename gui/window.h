@@ -14,7 +14,7 @@ enum RMGadgetID : int {
     GD_MakeProfile, GD_LoadListFile,
     RM_CNT  // 19 gadgets
 };
-constexpr int RM_MENU_CNT = 9;
+constexpr int RM_MENU_CNT = 14;
 constexpr int RM_RULES_ITEM = 7;  // the "Modern C rules" checkmark in RMNewMenu
 constexpr int RM_TAG_CNT = 77;  // the 19 creation tag lists, one after the other
 

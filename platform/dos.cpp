@@ -407,6 +407,14 @@ std::string errorStreamPath(const TagItem *tags) {
 }
 }  // namespace
 
+std::string CommandLineOf(const std::vector<std::string> &words) {
+    std::string line;
+    for (const std::string &w : words) line += (line.empty() ? "" : " ") + CommandWord(w);
+    return SplitCommandLine(line.c_str()) == words ? line : std::string();
+}
+
+bool ProgramAvailable(CONST_STRPTR name) { return name && *name && !findProgram(name).empty(); }
+
 LONG System(CONST_STRPTR command, const struct TagItem *tags) {
     std::vector<std::string> words = SplitCommandLine(command);
     if (words.empty()) return -1;

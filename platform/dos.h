@@ -112,6 +112,11 @@ std::vector<std::string> SplitCommandLine(const char *command);
 // drop it (empty) or read a quote at its start. The caller checks that the line splits back
 // into its words, since a double quote inside the word cannot be said.
 std::string CommandWord(const std::string &word);
+// The command line that System splits into exactly these words; empty when none does (a word
+// holds a double quote).
+std::string CommandLineOf(const std::vector<std::string> &words);
+// True when System would find the program: in the program's own directory or in PATH.
+bool ProgramAvailable(CONST_STRPTR name);
 // Appends text to the command in buffer (size bytes in all) as one argument. FALSE, with the
 // buffer unchanged, when it does not fit or cannot be said as one word (it holds a '"').
 BOOL AppendArgument(STRPTR buffer, LONG size, CONST_STRPTR text);

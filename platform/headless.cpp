@@ -16,6 +16,8 @@ void HeadlessBackend::reset() {
     requesters.clear();
     titles.clear();
     fileRequests.clear();
+    texts.clear();
+    pictures.clear();
     script.clear();
     displayAvailable = true;
 }
@@ -62,5 +64,17 @@ bool HeadlessBackend::fileRequest(Window *, FileRequester &request) {
     if (a.drawer.empty() && a.file.empty()) return false;
     request.drawer = a.drawer;
     request.file = a.file;
+    return true;
+}
+
+bool HeadlessBackend::showText(Window *, const TextView &view) {
+    if (!displayAvailable) return false;
+    texts.push_back(view);
+    return true;
+}
+
+bool HeadlessBackend::showPicture(Window *, const PictureView &view) {
+    if (!displayAvailable) return false;
+    pictures.push_back(view);
     return true;
 }

@@ -27,6 +27,8 @@ public:
     std::vector<Shown> requesters;
     std::vector<std::string> titles;  // every window title set
     std::vector<std::vector<TagItem>> fileRequests;
+    std::vector<TextView> texts;        // every text window shown
+    std::vector<PictureView> pictures;  // every picture window shown
     // Messages delivered, one at a time, when the loop waits on an empty port; when none is
     // left the backend delivers the key "q", so that a script always ends.
     std::deque<IntuiMessage> script;
@@ -43,6 +45,9 @@ public:
     void waitForMessages(Window &window) override;
     LONG easyRequest(Window *window, const EasyStruct &es) override;
     bool fileRequest(Window *window, FileRequester &request) override;
+    // The viewers are recorded and closed at once; without a display they cannot be shown.
+    bool showText(Window *, const TextView &view) override;
+    bool showPicture(Window *, const PictureView &view) override;
     void reset();
 };
 

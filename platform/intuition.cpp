@@ -310,7 +310,8 @@ Menu *CreateMenusA(const NewMenu *nm, const TagItem *) {
             item.Bar = e->nm_Label == NM_BARLABEL;
             if (!item.Bar && e->nm_Label) item.Label = e->nm_Label;
             item.Command = e->nm_CommKey && *e->nm_CommKey ? e->nm_CommKey[0] : 0;
-            item.Flags = e->nm_Flags;
+            item.Flags = static_cast<UWORD>((e->nm_Flags & ~NM_ITEMDISABLED) |
+                                            ((e->nm_Flags & NM_ITEMDISABLED) ? 0 : ITEMENABLED));
             item.UserData = e->nm_UserData;
             last->items.push_back(item);
         }
@@ -354,6 +355,26 @@ MenuItem *ItemAddress(Menu *menu, UWORD code) {
     MenuItem *item = m->FirstItem;
     for (UWORD i = 0; item && i < ITEMNUM(code); ++i) item = item->NextItem;
     return item;
+}
+
+namespace {
+void setEnabled(Window *window, UWORD code, bool enabled) {
+    MenuItem *item = window ? ItemAddress(window->MenuStrip, code) : nullptr;
+    if (!item) return;
+    item->Flags = static_cast<UWORD>(enabled ? (item->Flags | ITEMENABLED) : (item->Flags & ~ITEMENABLED));
+    CurrentUIBackend().menusChanged(*window);
+}
+}  // namespace
+
+void OnMenu(Window *window, UWORD code) { setEnabled(window, code, true); }
+void OffMenu(Window *window, UWORD code) { setEnabled(window, code, false); }
+
+// ---- viewers ----
+BOOL ShowTextWindow(Window *parent, const TextView &view) {
+    return CurrentUIBackend().showText(parent, view) ? TRUE : FALSE;
+}
+BOOL ShowPictureWindow(Window *parent, const PictureView &view) {
+    return CurrentUIBackend().showPicture(parent, view) ? TRUE : FALSE;
 }
 
 // ---- file requester ----

@@ -286,9 +286,12 @@ constexpr UBYTE NM_ITEM = 2;
 constexpr UBYTE NM_SUB = 3;
 inline const STRPTR NM_BARLABEL = reinterpret_cast<STRPTR>(static_cast<intptr_t>(-1));
 constexpr UWORD MENUNULL = 0xFFFF;
-// Item flags: a checkmark item, and whether it is ticked.
+// Item flags: a checkmark item, and whether it is ticked; a NewMenu item made disabled, and a
+// MenuItem that can be chosen.
 constexpr UWORD CHECKIT = 0x0001;
 constexpr UWORD CHECKED = 0x0100;
+constexpr UWORD NM_ITEMDISABLED = 0x0010;  // NewMenu flag
+constexpr UWORD ITEMENABLED = 0x0010;      // MenuItem flag
 struct NewMenu {
     UBYTE nm_Type;
     CONST_STRPTR nm_Label;
@@ -329,6 +332,9 @@ void FreeMenus(Menu *menu);  // accepts null
 BOOL SetMenuStrip(Window *window, Menu *menu);
 void ClearMenuStrip(Window *window);
 MenuItem *ItemAddress(Menu *menu, UWORD code);
+// Enables or disables the menu item of a FULLMENUNUM code in the window's menu strip.
+void OnMenu(Window *window, UWORD code);
+void OffMenu(Window *window, UWORD code);
 
 // ---- asl file requester ----
 constexpr ULONG ASL_FileRequest = 0;
@@ -365,6 +371,22 @@ const TagItem *FindTagItem(ULONG tag, const TagItem *tags);
 // Amiga wildcards: #? any run, ? one character, (a|b) alternatives, ~ negation; case ignored.
 bool MatchPatternNoCase(const char *pattern, const char *name);
 
+// ---- viewers ----
+// A read-only text in a window of its own, with a field to find a text in it.
+struct TextView {
+    std::string title, text;
+    std::string findLabel, notFound;  // the find field's label, and what it says after a miss
+};
+// A picture file (PNG) in a scrollable window of its own, with buttons to zoom in, out and
+// to fit the window.
+struct PictureView {
+    std::string title, path;
+    std::string zoomIn, zoomOut, fit;  // the buttons' labels
+};
+// Each shows its view until the user closes it; FALSE when it cannot be shown.
+BOOL ShowTextWindow(Window *parent, const TextView &view);
+BOOL ShowPictureWindow(Window *parent, const PictureView &view);
+
 // ---- backends ----
 // What a backend does for the records above. The headless backend keeps everything in
 // memory and takes its input from a script; the FLTK backend shows real widgets.
@@ -386,6 +408,9 @@ public:
     // Optional services: without them the font requester is cancelled and nothing is drawn.
     virtual bool fontRequest(Window *, CONST_STRPTR /*title*/, std::string & /*name*/, UWORD & /*size*/) { return false; }
     virtual void drawArc(Window &, WORD /*cx*/, WORD /*cy*/, WORD /*rx*/, WORD /*ry*/, LONG /*start*/, LONG /*end*/) {}
+    // Optional viewers: without them nothing is shown and the calls give false.
+    virtual bool showText(Window *, const TextView &) { return false; }
+    virtual bool showPicture(Window *, const PictureView &) { return false; }
 };
 // The asl font requester: false when cancelled; name and size of the font chosen.
 BOOL AslFontRequest(Window *window, CONST_STRPTR title, std::string &name, UWORD &size);

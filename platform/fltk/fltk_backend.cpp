@@ -10,6 +10,7 @@
 #include <string>
 
 #include "fltk_requesters.h"
+#include "fltk_viewers.h"
 #include "fltk_widgets.h"
 
 namespace fltk_backend {
@@ -182,7 +183,8 @@ void buildMenu(WindowView &view, const Window &window) {
             }
             int key = i->Command ? FL_CTRL + std::tolower(static_cast<unsigned char>(i->Command)) : 0;
             auto code = static_cast<uintptr_t>(FULLMENUNUM(menuNumber, itemNumber, 0x1F));
-            int flags = i->Flags & CHECKIT ? FL_MENU_TOGGLE | (i->Flags & CHECKED ? FL_MENU_VALUE : 0) : 0;
+            int flags = (i->Flags & CHECKIT ? FL_MENU_TOGGLE | (i->Flags & CHECKED ? FL_MENU_VALUE : 0) : 0) |
+                        (i->Flags & ITEMENABLED ? 0 : FL_MENU_INACTIVE);
             view.menuItems.push_back(Fl_Menu_Item{view.menuLabels[label].c_str(), key, menuCallback,
                                                   reinterpret_cast<void *>(code), flags, 0, 0, 0, 0});
         }
@@ -211,6 +213,8 @@ public:
         return ShowFontRequest(window, title, name, size);
     }
     LONG easyRequest(Window *window, const EasyStruct &es) override { return ShowEasyRequest(window, es); }
+    bool showText(Window *window, const TextView &view) override { return ShowTextViewer(window, view); }
+    bool showPicture(Window *window, const PictureView &view) override { return ShowPictureViewer(window, view); }
     bool fileRequest(Window *window, FileRequester &request) override { return ShowFileRequest(window, request); }
 };
 
@@ -383,8 +387,9 @@ void dumpWidget(FILE *f, Fl_Widget *w, const Gadget *g) {
     if (auto *m = dynamic_cast<Fl_Menu_Bar *>(w)) {
         for (const Fl_Menu_Item *i = m->menu(); i && (i->text || i->submenu()); i = i->next())
             for (const Fl_Menu_Item *s = i->submenu() ? i + 1 : nullptr; s && s->text; s = s->next())
-                std::fprintf(f, " item=\"%s/%s\" key=%s%s", i->text, s->text, s->shortcut() ? "ctrl+" : "",
-                             s->shortcut() ? std::string(1, static_cast<char>(s->shortcut() & 0xFF)).c_str() : "none");
+                std::fprintf(f, " item=\"%s/%s\" key=%s%s active=%d", i->text, s->text, s->shortcut() ? "ctrl+" : "",
+                             s->shortcut() ? std::string(1, static_cast<char>(s->shortcut() & 0xFF)).c_str() : "none",
+                             s->active() ? 1 : 0);
     }
     std::fputc('\n', f);
 }

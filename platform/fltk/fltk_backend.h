@@ -7,7 +7,7 @@
 UIBackend *FltkBackend();
 
 // Converts an original-style file pattern ("#?", "#?.rm", "(a|b)#?") into FLTK's filter
-// syntax ("*", "*.rm", "{a|b}*"); a pattern FLTK cannot express becomes "*".
+// syntax ("*", "*.rm", "{a,b}*"); a pattern FLTK cannot express becomes "*".
 std::string FltkFilterFromPattern(const char *pattern);
 
 // Converts a gadget label with an underscore shortcut ("_Add File") into FLTK's form

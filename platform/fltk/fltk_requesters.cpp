@@ -268,7 +268,7 @@ std::string FltkFilterFromPattern(const char *pattern) {
             break;
         case '(': out += '{'; break;
         case ')': out += '}'; break;
-        case '|': out += '|'; break;
+        case '|': out += ','; break;  // the chooser's filter menu would take '|' apart
         case '~':
         case '[':
         case ']':

@@ -160,6 +160,32 @@ const Expected kProgramTexts[] = {
     {164, "%s is not a regular file!"},
     {165, "The scanner could not finish %s: the report leaves it out."},
     {166, "\"%s\" cannot be listed: a source path has at most %d characters."},
+    {167, "Show Report"},
+    {168, "Show Graph"},
+    {169, "Save Graph..."},
+    {170, "Save JSON..."},
+    {171, "Callers of %s:\n\n"},
+    {172, "Referenced, never called:\n\n"},
+    {173, "Referenced, never called (cont'd):\n\n"},
+    {174, "    referenced by %s\n"},
+    {175, "    referenced by %s, line %ld\n"},
+    {176, "    referenced outside any function in %s\n"},
+    {177, "    referenced outside any function in %s, line %ld\n"},
+    {178, "No function is only referenced.\n"},
+    {179, "No function is a root: every defined function is called or referenced!\nShould I Continue?"},
+    {180, "Drawing the graph needs Graphviz's dot program:\ninstall the Debian package graphviz."},
+    {181, "Graphviz's dot could NOT draw %s (result %ld)!"},
+    {182, "%s: unknown graph format!\nName the file .dot, .svg, .png or .pdf."},
+    {183, "Save the Graph... "},
+    {184, "Save the JSON... "},
+    {185, "Find:"},
+    {186, "NOT found!"},
+    {187, "Zoom In"},
+    {188, "Zoom Out"},
+    {189, "Fit"},
+    {190, "Call graph of %s"},
+    {191, "Report %s"},
+    {192, "There is no call graph yet: make a profile first!"},
 };
 
 // Program messages whose default is described rather than given.
@@ -217,13 +243,13 @@ TEST_F(MessageTest, LeadingAndTrailingBlanksArePartOfTheTexts) {
 TEST_F(MessageTest, TheUnlistedNumbersDoNotExist) {
     std::set<LONG> listed(kDescribed);
     for (const Expected &e : kProgramTexts) listed.insert(e.number);
-    EXPECT_EQ(listed.size(), 142u);  // 0 to 149 less the 15 unused, and 160 to 166
+    EXPECT_EQ(listed.size(), 168u);  // 0 to 149 less the 15 unused, and 160 to 192
     for (LONG n : {31, 32, 86, 92, 106, 110, 117, 119, 124, 125, 128, 129, 130, 131, 132})
         EXPECT_EQ(MsgDefault(n), nullptr) << n;
     for (LONG n = -1; n <= 200; ++n) EXPECT_EQ(MsgDefault(n) != nullptr, listed.count(n) == 1) << n;
     size_t count = 0;
     const MessageDef *all = ProgramMessages(&count);
-    ASSERT_EQ(count, 142u);
+    ASSERT_EQ(count, 168u);
     for (size_t i = 0; i < count; ++i) {
         EXPECT_EQ(listed.count(all[i].number), 1u) << all[i].number;
         if (i > 0) {

@@ -11,6 +11,7 @@
 #include "rulesmenu.h"
 #include "questions.h"
 #include "startup.h"
+#include "viewmenu.h"
 #include "window.h"
 
 namespace {
@@ -146,6 +147,11 @@ TEST_F(Window_, MenuStripHasTheProjectMenuWithItsHandlersAndKeys) {
         {"Help!", false, 'H', h(RMHelpMI)},
         {"", true, 0, nullptr},
         {"Modern C rules", false, 0, h(RMModernRulesMI)},
+        {"", true, 0, nullptr},
+        {"Show Report", false, 0, h(RMShowReportMI)},
+        {"Show Graph", false, 0, h(RMShowGraphMI)},
+        {"Save Graph...", false, 0, h(RMSaveGraphMI)},
+        {"Save JSON...", false, 0, h(RMSaveJsonMI)},
     };
     MenuItem *m = RMMenus->FirstItem;
     for (const Item &want : items) {
@@ -157,8 +163,8 @@ TEST_F(Window_, MenuStripHasTheProjectMenuWithItsHandlersAndKeys) {
         m = m->NextItem;
     }
     EXPECT_EQ(m, nullptr);
-    EXPECT_EQ(RMNewMenu.size(), 9u);
-    EXPECT_EQ(RMNewMenu[8].nm_Type, NM_END);
+    EXPECT_EQ(RMNewMenu.size(), 14u);
+    EXPECT_EQ(RMNewMenu[13].nm_Type, NM_END);
     EXPECT_EQ(RMNewMenu[RM_RULES_ITEM].nm_Flags, CHECKIT);  // a checkmark, not ticked: classic
 }
 

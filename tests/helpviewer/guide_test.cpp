@@ -120,7 +120,8 @@ TEST(RamuletGuide, LinksResolveAndEveryNodeIsReached) {
     for (const char *label : {"_Add File", "_Delete File", "Source Files:", "_Build Functions!", "Output Name:",
                               "target function", "page length", "page width", "right margin", "left margin",
                               "statistics only", "Make _Profile!", "_Load FileList!", "Load Built Functions..",
-                              "Save Built Functions..", "About..", "Help!", "Modern C rules"})
+                              "Save Built Functions..", "About..", "Help!", "Modern C rules", "Show Report",
+                              "Show Graph", "Save Graph...", "Save JSON..."})
         EXPECT_NE(all.find(label), std::string::npos) << label;
     for (const char *tool : {"SCANNEROUTPUT", "SCANNERNAME", "TARGETFUNCTION", "OUTPUTSUFFIX", "TEMPFILENAME",
                              "LISTFILENAME", "DEFAULTOUTPUT", "HELPVIEWER", "PAGELENGTH", "PAGEWIDTH",

@@ -145,6 +145,30 @@ TEST_F(WindowTest, ListViewLabelsCanBeDetachedAndRowsSelected) {
     EXPECT_EQ(lv->Selected, 4);
 }
 
+TEST_F(WindowTest, MenuItemsStartEnabledUnlessMadeDisabledAndOnOffMenuSwitchThem) {
+    NewMenu nm[] = {
+        {NM_TITLE, "PROJECT", nullptr, 0, 0, nullptr},
+        {NM_ITEM, "Always", nullptr, 0, 0, nullptr},
+        {NM_ITEM, "Later", nullptr, NM_ITEMDISABLED, 0, nullptr},
+        {NM_END, nullptr, nullptr, 0, 0, nullptr},
+    };
+    Menu *strip = CreateMenus(nm, TAG_DONE);
+    ASSERT_NE(strip, nullptr);
+    ASSERT_EQ(SetMenuStrip(window, strip), TRUE);
+    MenuItem *always = ItemAddress(strip, FULLMENUNUM(0, 0, 31)), *later = ItemAddress(strip, FULLMENUNUM(0, 1, 31));
+    EXPECT_TRUE(always->Flags & ITEMENABLED);
+    EXPECT_FALSE(later->Flags & ITEMENABLED);
+    OnMenu(window, FULLMENUNUM(0, 1, 31));
+    EXPECT_TRUE(later->Flags & ITEMENABLED);
+    OffMenu(window, FULLMENUNUM(0, 0, 31));
+    EXPECT_FALSE(always->Flags & ITEMENABLED);
+    OffMenu(window, FULLMENUNUM(0, 7, 31));  // no such item: nothing happens
+    OnMenu(nullptr, FULLMENUNUM(0, 0, 31));
+    EXPECT_FALSE(always->Flags & ITEMENABLED);
+    ClearMenuStrip(window);
+    FreeMenus(strip);
+}
+
 TEST_F(WindowTest, MenuNumbersPackAndUnpack) {
     for (UWORD m : {0, 1, 5, 31})
         for (UWORD i : {0, 1, 17, 63})

@@ -16,6 +16,7 @@
 #include "platform/exec.h"
 #include "questions.h"
 #include "startup.h"
+#include "views.h"
 #include "window.h"
 
 namespace testsupport {
@@ -51,6 +52,8 @@ void FrontEndTest::SetUp() {
     if (start_.startButtons) userinfo.es.es_GadgetFormat = "CONTINUE|ABORT";
     ResetSettings();
     ResetCommandFlags();
+    ForgetCallGraph();  // the views start without a profile
+    Views = ViewSettings{};
     ResetModel();
     if (!startProgram) return;
     ASSERT_EQ(SetupProgram(), 0);

@@ -26,6 +26,8 @@ public:
     void waitForMessages(Window &w) override { Headless().waitForMessages(w); }
     LONG easyRequest(Window *w, const EasyStruct &es) override { return Headless().easyRequest(w, es); }
     bool fileRequest(Window *w, FileRequester &r) override { return Headless().fileRequest(w, r); }
+    bool showText(Window *w, const TextView &v) override { return Headless().showText(w, v); }
+    bool showPicture(Window *w, const PictureView &v) override { return Headless().showPicture(w, v); }
 };
 
 // Gives back all the program holds after a test: the program shut down, its icon freed, no

@@ -23,7 +23,7 @@ void installPrograms(const std::string &dir, const std::string &program, const s
 namespace {
 std::vector<std::string> environment(const std::string &dir, const RunOptions &options) {
     std::string tmpdir = options.tmpdir.empty() ? dir : options.tmpdir;
-    std::vector<std::string> env = {"TMPDIR=" + tmpdir, "LANGUAGE=en", "PATH=/usr/bin:/bin", "HOME=" + dir,
+    std::vector<std::string> env = {"TMPDIR=" + tmpdir, "LANGUAGE=en", "PATH=" + options.path, "HOME=" + dir,
                                     "XDG_CONFIG_HOME=" + dir + "/config"};
     if (options.display)
         if (const char *d = std::getenv("DISPLAY")) env.push_back(std::string("DISPLAY=") + d);

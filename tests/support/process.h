@@ -23,10 +23,11 @@ struct RunOptions {
     std::string tmpdir;       // TMPDIR, when not the directory itself (runs sharing a scratch base)
     int errFd = -1;           // the standard error stream, when not DIR/stderr (a pipe, say)
     int timeoutSeconds = 0;   // ended with SIGKILL after this long (0: waited for however long)
+    std::string path = "/usr/bin:/bin";  // the PATH it sees
 };
 // Runs argv (the program first, by its path) with DIR as its current directory, in an
-// environment of its own: TMPDIR=DIR, LANGUAGE=en, PATH=/usr/bin:/bin, HOME=DIR and
-// XDG_CONFIG_HOME=DIR/config (and DISPLAY when asked). Its streams go to DIR/stdout and
+// environment of its own: TMPDIR=DIR, LANGUAGE=en, PATH (/usr/bin:/bin unless given), HOME=DIR
+// and XDG_CONFIG_HOME=DIR/config (and DISPLAY when asked). Its streams go to DIR/stdout and
 // DIR/stderr.
 ProgramRun runProgram(std::vector<std::string> argv, const std::string &dir, RunOptions options = {});
 

@@ -73,10 +73,11 @@ wait_idle() {
   wait_for "[ -s '$1' ]" "${2:-60}" || fail "the program did not come back to its event loop"
 }
 
-# start_ramulet DUMP: starts the window program in the sandbox's work directory.
+# start_ramulet DUMP [PATH]: starts the window program in the sandbox's work directory (with
+# that PATH when one is given).
 start_ramulet() {
   rm -f "$1"  # a dump left by an earlier run must not pass for this one's
-  (cd "$SANDBOX/run" && RAMULET_WIDGET_DUMP="$1" exec "$SANDBOX/bin/Ramulet") >"$SANDBOX/ramulet.log" 2>&1 &
+  (cd "$SANDBOX/run" && PATH=${2:-$PATH} RAMULET_WIDGET_DUMP="$1" exec "$SANDBOX/bin/Ramulet") >"$SANDBOX/ramulet.log" 2>&1 &
   RAMULET_PID=$!
   PIDS+=("$RAMULET_PID")
   wait_idle "$1" 20
@@ -88,4 +89,32 @@ wait_ramulet() {
   wait_for "! kill -0 $RAMULET_PID 2>/dev/null" 20 || fail "Ramulet did not end"
   RAMULET_STATUS=0
   wait "$RAMULET_PID" || RAMULET_STATUS=$?
+}
+
+# The example program, copied into the sandbox's work directory by use_example.
+EXAMPLE_SOURCES=(examples/wordfreq.c examples/table.c examples/words.c)
+use_example() { cp -r "$SOURCES/examples" "$SANDBOX/run/"; }
+
+# profile_example WINDOW DUMP: the example's files typed into the list one by one, built, the
+# output name "wf" and the target main confirmed, and profiled, as a person does it. Gadget
+# centres in window coordinates: design position + (0, 25) for the menu bar.
+profile_example() {
+  local w=$1 dump=$2 f
+  for f in "${EXAMPLE_SOURCES[@]}"; do
+    click "$w" 370 242        # the file-name field (gadget 9)
+    press ctrl+a BackSpace
+    type_text "$f"
+    arm_idle "$dump"; press Return; wait_idle "$dump"
+  done
+  arm_idle "$dump"; click "$w" 333 267; wait_idle "$dump"   # "_Build Functions!" (gadget 10)
+  click "$w" 440 340          # "Output Name:" (gadget 11)
+  type_text "wf"
+  arm_idle "$dump"; press Return; wait_idle "$dump"
+  arm_idle "$dump"; click "$w" 160 359; wait_idle "$dump"   # "target function" (gadget 5)
+  [ "$(gadget_field "$dump" 12 active)" = 1 ] || fail "ticking target function did not enable Function:"
+  click "$w" 440 364          # "Function:" (gadget 12)
+  type_text "main"
+  arm_idle "$dump"; press Return; wait_idle "$dump"
+  arm_idle "$dump"; click "$w" 474 395; wait_idle "$dump" 120  # "Make _Profile!" (gadget 17)
+  xdotool mousemove --window "$w" 600 300   # over the window's background, no field active
 }

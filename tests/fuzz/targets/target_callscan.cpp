@@ -1,10 +1,15 @@
 // target_callscan.cpp: fuzz target of the profile run on one source file: the call scan with
-// the call recording, the table preparation, the diagram and the summary reports.
+// the call recording, the table preparation, the diagram and the summary reports, and the
+// views of the call graph (several roots, callers trees, references, the writers).
 // The model is one module defining a few functions, as a build of the file would give it.
 // Inputs of odd length are scanned under the modern rules.
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
 #include <string>
 
 #include "RMStructs.h"
+#include "graphwriter.h"
 #include "model_check.h"
 #include "modernscan.h"
 #include "ramulet_env.h"
@@ -25,6 +30,55 @@ void defineModule(const std::string &path) {
     }
     CountModules(Modules);
 }
+
+// The views asked for vary with the input's length.
+void chooseViews(size_t size) {
+    Views = ViewSettings{};
+    switch ((size / 15) % 4) {
+    case 1:
+        Views.callers = {"a", "b"};
+        Views.references = true;
+        break;
+    case 2:
+        Views.moreRoots = {"f", "g"};
+        Views.depth = 2;
+        Views.excludes = {"h*", "[ab]"};
+        break;
+    case 3:
+        Views.allRoots = true;
+        Views.noLibrary = true;
+        break;
+    default: break;
+    }
+}
+
+std::string written(const GraphWriter &writer, const GraphSelection &shown, const std::vector<size_t> &trees) {
+    FILE *out = std::tmpfile();
+    if (!out) return "";
+    WriterContext context{KeptCallGraph(), shown, Views, trees, out, {}};
+    fuzz::Check(RunWriter(writer, context), NAME, "a view could not be written");
+    std::string text;
+    std::rewind(out);
+    for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
+    std::fclose(out);
+    return text;
+}
+
+// Every writer on the graph the run kept: the DOT texts are whole, the JSON text parses.
+void checkViews() {
+    if (!HaveCallGraph()) return;
+    const CallGraph &g = KeptCallGraph();
+    std::vector<size_t> trees;
+    for (const std::string &name : Views.callers)
+        if (g.find(name) >= 0) trees.push_back(static_cast<size_t>(g.find(name)));
+    GraphSelection down = SelectDown(g, g.roots, Views), all = SelectAll(g);
+    for (const GraphWriter *w : {&DotWriter, &ModuleGraphWriter}) {
+        std::string text = written(*w, down, {});
+        fuzz::Check(text.size() > 2 && text.compare(text.size() - 2, 2, "}\n") == 0, NAME, "a DOT view is cut");
+    }
+    fuzz::Check(nlohmann::json::accept(written(JsonWriter, all, trees)), NAME, "the JSON view does not parse");
+    if (!trees.empty()) written(DotWriter, SelectUp(g, trees, Views), {});
+}
 }  // namespace
 
 int FuzzCallScan(const uint8_t *data, size_t size) {
@@ -40,6 +94,7 @@ int FuzzCallScan(const uint8_t *data, size_t size) {
     LONG length = lengths[size % 3];
     BOOL statsOnly = (size / 3) % 5 == 0 ? TRUE : FALSE;
     std::string l = list, out = "/dev/null", suffix, target = "main";
+    chooseViews(size);
     LONG result;
     CRules = size % 2 ? crules::RuleSet::Modern : crules::RuleSet::Classic;
     {
@@ -47,6 +102,8 @@ int FuzzCallScan(const uint8_t *data, size_t size) {
         result = Ramulet(l.data(), out.data(), suffix.data(), target.data(), length, 80, 5, 5, statsOnly);
     }
     fuzz::Check(result == 0, NAME, "the run did not complete");
+    checkViews();
+    Views = ViewSettings{};
     fuzz::CheckModel(NAME, false);
     fuzz::ResetAndCheckModel(NAME);
     return 0;

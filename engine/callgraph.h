@@ -1,0 +1,75 @@
+// callgraph.h: the call graph of the last profile run: modules, functions, calls and references
+// with their lines. Read from the program model and the location table right after the call
+// scan, before the diagram prints (the printer raises counts and detaches calls lists), and
+// never changed afterwards: every view reads it.
+#pragma once
+#include <string>
+#include <functional>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/types.h"
+
+constexpr LONG NO_LINE = 0;          // a line that the location table does not know
+constexpr LONG LIBRARY_MODULE = -1;  // the module of a function that no listed module defines
+constexpr LONG FILE_SCOPE = -1;      // the referrer of a reference outside any function body
+
+struct GraphModule {
+    std::string path;  // the module's name as the model holds it
+    ULONG lines;
+    LONG bytes;
+};
+
+struct GraphFunction {
+    std::string name;
+    LONG module;        // index into CallGraph::modules, or LIBRARY_MODULE
+    LONG line;          // the definition's line, or NO_LINE
+    LONG uses;          // the calls of it that the scan found, from every caller
+    std::vector<size_t> calls;         // CallGraph::calls it makes, in the order of its body
+    std::vector<size_t> callers;       // CallGraph::calls made to it
+    std::vector<size_t> references;    // CallGraph::references it makes
+    std::vector<size_t> referencedBy;  // CallGraph::references made to it
+    bool library() const { return module == LIBRARY_MODULE; }
+};
+
+struct GraphCall {
+    size_t caller, callee;    // indexes into CallGraph::functions
+    LONG count;               // how often the caller's body calls it
+    std::vector<LONG> lines;  // where, as the location table has them (may be fewer than count)
+};
+
+struct GraphReference {
+    LONG referrer;            // a function's index, or FILE_SCOPE
+    size_t referenced;        // a defined function's index
+    LONG module;              // the module whose source holds the reference
+    std::vector<LONG> lines;
+};
+
+struct CallGraph {
+    std::vector<GraphModule> modules;
+    std::vector<GraphFunction> functions;  // defined ones module by module in list order, then the library's
+    std::vector<GraphCall> calls;
+    std::vector<GraphReference> references;
+    std::vector<size_t> roots;  // the functions the report's diagrams start from
+
+    // The function a call of this name reaches: the first definition in module order, else
+    // the library function of that name; -1 when the graph has neither. Allocates nothing.
+    LONG find(std::string_view name) const;
+
+    struct NameHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> byName;  // filled by the builder
+};
+
+// The graph the views read: KeepCallGraph replaces it with the one read from the model as the
+// call scan left it (modules below ModCnt) and from the location table; when memory runs out
+// there is none (the views then have nothing to show, the report is not touched).
+void KeepCallGraph();
+void ForgetCallGraph();
+bool HaveCallGraph();
+const CallGraph &KeptCallGraph();
+// Records the report's roots in the kept graph (names it does not know are left out).
+void KeepRoots(const std::vector<std::string> &names);

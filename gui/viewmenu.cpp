@@ -1,0 +1,146 @@
+// viewmenu.cpp: the menu items that show and save the views of the last profile.
+#include "viewmenu.h"
+
+#include <cstdio>
+#include <string>
+
+#include "CommonFuncs.h"
+#include "callgraph.h"
+#include "filelist.h"
+#include "graphviews.h"
+#include "platform/dos.h"
+#include "questions.h"
+#include "startup.h"
+#include "window.h"
+
+namespace {
+std::string reportName;  // the last complete report
+
+template <typename F> APTR handler(F f) { return reinterpret_cast<APTR>(f); }
+
+// The menu number of the item of RMNewMenu that carries this handler (items are counted from
+// the menu's title, bars included), so that the table alone decides where the items are.
+UWORD itemCode(APTR h) {
+    UWORD item = 0;
+    for (const NewMenu &entry : RMNewMenu) {
+        if (entry.nm_Type != NM_ITEM) continue;
+        if (entry.nm_UserData == h) return FULLMENUNUM(0, item, 0x1F);
+        ++item;
+    }
+    return MENUNULL;
+}
+
+struct ViewItem {
+    APTR handler;
+    LONG label;
+};
+const ViewItem VIEW_ITEMS[] = {{handler(RMShowReportMI), msg::ShowReportItem},
+                               {handler(RMShowGraphMI), msg::ShowGraphItem},
+                               {handler(RMSaveGraphMI), msg::SaveGraphItem},
+                               {handler(RMSaveJsonMI), msg::SaveJsonItem}};
+
+// The text of a file, with form feeds as empty lines for the text window; false when it
+// cannot be read.
+bool readReport(const std::string &name, std::string &text) {
+    FILE *in = Fopen(name.c_str(), "rb");
+    if (!in) return false;
+    char block[16384];
+    for (size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, got);
+    bool ok = !std::ferror(in);
+    std::fclose(in);
+    for (char &c : text)
+        if (c == '\f') c = '\n';
+    return ok;
+}
+
+void cannotShow(const std::string &name) {
+    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(msg::CouldNotOpenRead), name.c_str());
+    DisplayAarrgghh(ErrMsg, Msg(87));
+}
+
+// The shared file requester for a view to save. It starts in the current drawer rather than
+// RAM: (the shared drawer of the other requesters, put back after), whose files go with the run.
+LONG askForViewFile(STRPTR path, LONG title, CONST_STRPTR pattern) {
+    const TagItem *shared = FindTagItem(ASLFR_InitialDrawer, FileTags.data());
+    uintptr_t drawer = shared ? shared->ti_Data : 0;
+    SetTagItem(FileTags.data(), ASLFR_InitialDrawer, reinterpret_cast<uintptr_t>(""));
+    LONG length = AskForFile(path, Msg(title), pattern);
+    SetTagItem(FileTags.data(), ASLFR_InitialDrawer, drawer);
+    return length;
+}
+
+std::string rootNames() {
+    const CallGraph &g = KeptCallGraph();
+    std::string names;
+    for (size_t r : g.roots) names += (names.empty() ? "" : ", ") + g.functions[r].name;
+    return names;
+}
+
+void enableViews(bool on) {
+    for (const ViewItem &v : VIEW_ITEMS) {
+        if (on)
+            OnMenu(RMWnd, itemCode(v.handler));
+        else
+            OffMenu(RMWnd, itemCode(v.handler));
+    }
+}
+}  // namespace
+
+UWORD ShowReportItem() { return itemCode(handler(RMShowReportMI)); }
+UWORD ShowGraphItem() { return itemCode(handler(RMShowGraphMI)); }
+UWORD SaveGraphItem() { return itemCode(handler(RMSaveGraphMI)); }
+UWORD SaveJsonItem() { return itemCode(handler(RMSaveJsonMI)); }
+
+void SetViewItemLabels() {
+    for (NewMenu &entry : RMNewMenu)
+        for (const ViewItem &v : VIEW_ITEMS)
+            if (entry.nm_Type == NM_ITEM && entry.nm_UserData == v.handler) entry.nm_Label = Msg(v.label);
+}
+
+LONG RMShowReportMI() {
+    std::string text;
+    if (!readReport(reportName, text)) {
+        cannotShow(reportName);
+        return 1;
+    }
+    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(msg::ReportWindowTitle), reportName.c_str());
+    if (!ShowTextWindow(RMWnd, {ErrMsg, text, Msg(msg::FindLabel), Msg(msg::NotFound)})) cannotShow(reportName);
+    return 1;
+}
+
+LONG RMShowGraphMI() {
+    std::string png;
+    ShowStatus(Msg(59));
+    bool drawn = DrawGraphPicture(png);  // tells why when it cannot
+    RestoreTitle();
+    if (!drawn) return 1;
+    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(msg::GraphWindowTitle), rootNames().c_str());
+    if (!ShowPictureWindow(RMWnd, {ErrMsg, png, Msg(msg::ZoomIn), Msg(msg::ZoomOut), Msg(msg::ZoomFit)}))
+        cannotShow(png);
+    return 1;
+}
+
+LONG RMSaveGraphMI() {
+    char path[RM_SLOT_BYTES];
+    if (askForViewFile(path, msg::SaveGraphTitle, "#?.(dot|svg|png|pdf)") > 1) WriteGraphFile(path);
+    return 1;
+}
+
+LONG RMSaveJsonMI() {
+    char path[RM_SLOT_BYTES];
+    if (askForViewFile(path, msg::SaveJsonTitle, "#?.json") > 1) WriteJsonFile(path);
+    return 1;
+}
+
+void ProfileMade(CONST_STRPTR output, CONST_STRPTR suffix, LONG result) {
+    // The engine keeps a call graph only after a report written whole; a run answered ABORT
+    // gives 0 too, but no graph.
+    bool complete = result == 0 && HaveCallGraph();
+    reportName = complete ? std::string(output ? output : "") + (suffix ? suffix : "") : std::string();
+    enableViews(complete);
+}
+
+void ForgetProfile() {
+    reportName.clear();
+    enableViews(false);
+}
