@@ -108,6 +108,22 @@ static LONG findTargets(CONST_STRPTR target, std::vector<Function *> &targets) {
     return 0;
 }
 
+// The call-tree diagram of every root, each on a new page (none with statsOnly), then the
+// callers trees asked for.
+static void printDiagrams(const std::vector<Function *> &targets, BOOL statsOnly) {
+    ShowStatus(Msg(66));
+    if (statsOnly) ShowStatus(Msg(67));
+    for (size_t i = 0; !statsOnly && i < targets.size(); ++i) {
+        if (i > 0) StartReportSection();
+        LONG depth = PrintFunctionCalls(0, targets[i]);
+        if (depth != 0) {
+            compose(99, static_cast<int>(depth));
+            DisplayAarrgghh(ErrMsg, Msg(89));
+        }
+    }
+    PrintCallersTrees();
+}
+
 LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR TargetFName,
              LONG pagelength, LONG pagewidth, LONG rightmargin, LONG leftmargin, BOOL StatsFlag) {
     char name[NAME_BUFFER] = {};
@@ -155,20 +171,7 @@ LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR
     std::vector<Function *> targets;
     if (LONG title = findTargets(TargetFName, targets)) return failedStep(title);
     lineCnt = 0;
-    ShowStatus(Msg(66));
-    if (!StatsFlag) {
-        for (size_t i = 0; i < targets.size(); ++i) {
-            if (i > 0) StartReportSection();  // each root's diagram on a new page
-            LONG depth = PrintFunctionCalls(0, targets[i]);
-            if (depth != 0) {
-                compose(99, static_cast<int>(depth));
-                DisplayAarrgghh(ErrMsg, Msg(89));
-            }
-        }
-    } else {
-        ShowStatus(Msg(67));
-    }
-    PrintCallersTrees();
+    printDiagrams(targets, StatsFlag);
     Delay(PAUSE_TICKS);
     PrintStats(ModCnt);
     if (!ConsolidateFuncs(fCount)) {
