@@ -114,8 +114,8 @@ run_round() {
       "$work/corpus/$t" >"$work/logs/$t.$round.log" 2>&1 || true
 }
 
-executions() {  # TARGET: the executions of every round so far
-  cat "$work/logs/$1".*.log 2>/dev/null | grep -o 'stat::number_of_executed_units: [0-9]*' |
+executions() {  # TARGET: the executions of every round so far (0 before the first)
+  { grep -ho 'stat::number_of_executed_units: [0-9]*' "$work/logs/$1".*.log 2>/dev/null || true; } |
     awk '{ n += $2 } END { print n + 0 }'
 }
 
@@ -216,7 +216,7 @@ for t in "${targets[@]}"; do
   if [ "$crashes" -gt 0 ] || [ "$runs" -eq 0 ]; then
     failed=1
     echo "  $t: see $work/logs/$t.*.log"
-    cat "$work/logs/$t".*.log | grep -m 5 -E 'ERROR|runtime error|broken invariant|Test unit written' | sed 's/^/    /' || true
+    { cat "$work/logs/$t".*.log 2>/dev/null || true; } | grep -m 5 -E 'ERROR|runtime error|broken invariant|Test unit written' | sed 's/^/    /' || true
   fi
 done
 exit $failed
