@@ -1,7 +1,6 @@
 // profile.cpp: the profile run: one call turns the list file, the program model and the page
 // settings into the whole report file, with progress texts, pauses and questions.
 #include <cstdio>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,7 @@
 #include "RMStructs.h"
 #include "graphviews.h"
 #include "modernscan.h"
+#include "nomemory.h"
 #include "platform/dos.h"
 #include "userio.h"
 #include "views.h"
@@ -83,22 +83,17 @@ static Function *targetRecord(CONST_STRPTR target) {
 // The defined records of the report's roots (ChooseRoots), and that every function whose
 // callers are asked for is known. 0, or the title of the question composed in ErrMsg.
 static LONG findTargets(CONST_STRPTR target, std::vector<Function *> &targets) {
-    try {
-        std::vector<std::string> roots = ChooseRoots(target);
-        if (roots.empty()) {
-            StringNCopy(ErrMsg, Msg(msg::NoRoots), sizeof ErrMsg - 1);
+    std::vector<std::string> roots = ChooseRoots(target);
+    if (roots.empty()) {
+        StringNCopy(ErrMsg, Msg(msg::NoRoots), sizeof ErrMsg - 1);
+        return 91;
+    }
+    for (const std::string &root : roots) {
+        targets.push_back(targetRecord(root.c_str()));
+        if (!targets.back()) {
+            compose(82, root.c_str());
             return 91;
         }
-        for (const std::string &root : roots) {
-            targets.push_back(targetRecord(root.c_str()));
-            if (!targets.back()) {
-                compose(82, root.c_str());
-                return 91;
-            }
-        }
-    } catch (const std::bad_alloc &) {
-        StringNCopy(ErrMsg, Msg(83), sizeof ErrMsg - 1);
-        return 87;
     }
     for (const std::string &callee : Views.callers)
         if (KeptCallGraph().find(callee) < 0) {
@@ -124,8 +119,8 @@ static void printDiagrams(const std::vector<Function *> &targets, BOOL statsOnly
     PrintCallersTrees();
 }
 
-LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR TargetFName,
-             LONG pagelength, LONG pagewidth, LONG rightmargin, LONG leftmargin, BOOL StatsFlag) {
+static LONG profileRun(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR TargetFName,
+                       LONG pagelength, LONG pagewidth, LONG rightmargin, LONG leftmargin, BOOL StatsFlag) {
     char name[NAME_BUFFER] = {};
     model_index::Scope scope;  // the whole run
     ForgetCallGraph();  // the views' graph is that of the last whole report: none until this one is
@@ -175,7 +170,7 @@ LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR
     Delay(PAUSE_TICKS);
     PrintStats(ModCnt);
     if (!ConsolidateFuncs(fCount)) {
-        StringNCopy(ErrMsg, Msg(83), sizeof ErrMsg - 1);
+        ComposeOutOfMemory();
         return failedStep(87);
     }
     compose(68, static_cast<int>(fCount));
@@ -188,4 +183,20 @@ LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR
     if (!closeReport(name)) return 0;  // told; the report is not whole
     RestoreTitle();
     return 0;
+}
+
+// The run as a whole: when memory runs out anywhere in it the report being written is dropped
+// (the last good one stays), the views have no graph, and the user is asked as for any
+// failed step.
+LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR TargetFName,
+             LONG pagelength, LONG pagewidth, LONG rightmargin, LONG leftmargin, BOOL StatsFlag) {
+    return GuardMemory(
+        [&] {
+            return profileRun(ListFileName, OutputFile, OutputSuffix, TargetFName, pagelength, pagewidth,
+                              rightmargin, leftmargin, StatsFlag);
+        },
+        [] {
+            ComposeOutOfMemory();
+            return failedStep(87);
+        });
 }

@@ -16,9 +16,11 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <new>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include "children.h"
 #include "intuition.h"
@@ -124,7 +126,7 @@ bool takePending(FILE *fp, PendingFile &file) {
     std::lock_guard<std::mutex> hold(pendingLock);
     auto it = pendingFiles.find(fp);
     if (!fp || it == pendingFiles.end()) return false;
-    file = it->second;
+    file = std::move(it->second);  // allocates nothing: the clean-up of a step out of memory uses it
     pendingFiles.erase(it);
     return true;
 }
@@ -162,8 +164,14 @@ FILE *FopenTemp(const char *name) {
         unlink(temp.c_str());
         return nullptr;
     }
-    std::lock_guard<std::mutex> hold(pendingLock);
-    pendingFiles[fp] = {temp, path};
+    try {
+        std::lock_guard<std::mutex> hold(pendingLock);
+        pendingFiles[fp] = {temp, path};
+    } catch (const std::bad_alloc &) {  // no file is left behind that nobody would remove
+        std::fclose(fp);
+        unlink(temp.c_str());
+        throw;
+    }
     return fp;
 }
 
