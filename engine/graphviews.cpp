@@ -79,8 +79,9 @@ bool writeView(CONST_STRPTR path, const GraphWriter &writer, const GraphSelectio
     return ok;
 }
 
-// dot -Tformat -o picture source, both in the scratch directory.
-bool runDot(GraphFormat format, const std::string &picture) {
+// dot -Tformat -o picture source, both in the scratch directory; a failure names the file the
+// user asked for (shown), not the scratch file.
+bool runDot(GraphFormat format, const std::string &picture, CONST_STRPTR shown) {
     if (!GraphvizAvailable()) {
         DisplayAarrgghh(Msg(msg::NeedGraphviz), Msg(87));
         return false;
@@ -88,7 +89,7 @@ bool runDot(GraphFormat format, const std::string &picture) {
     std::string line = CommandLineOf({DOT_PROGRAM, std::string("-T") + extensionOf(format), "-o",
                                       ResolvePath(picture.c_str()), ResolvePath(SCRATCH_DOT)});
     LONG rc = line.empty() ? -1 : System(line.c_str(), nullptr);
-    if (rc != 0) tell(msg::DotFailed, picture.c_str(), static_cast<long>(rc));
+    if (rc != 0) tell(msg::DotFailed, shown, static_cast<long>(rc));
     return rc == 0;
 }
 
@@ -116,7 +117,7 @@ bool writePicture(CONST_STRPTR path, GraphFormat format, const GraphWriter &writ
     }
     if (!NeedsGraphviz(format)) return writeView(path, writer, shown, {});
     std::string picture = std::string(SCRATCH_PICTURE) + extensionOf(format);
-    return writeView(SCRATCH_DOT, writer, shown, {}) && runDot(format, picture) && copyFile(picture, path);
+    return writeView(SCRATCH_DOT, writer, shown, {}) && runDot(format, picture, path) && copyFile(picture, path);
 }
 
 bool haveGraph() {
@@ -182,7 +183,7 @@ bool WriteJsonFile(CONST_STRPTR path) {
 bool DrawGraphPicture(std::string &png) {
     return guarded([&] {
         png = std::string(SCRATCH_PICTURE) + extensionOf(GraphFormat::Png);
-        bool ok = writeView(SCRATCH_DOT, DotWriter, graphSelection(), {}) && runDot(GraphFormat::Png, png);
+        bool ok = writeView(SCRATCH_DOT, DotWriter, graphSelection(), {}) && runDot(GraphFormat::Png, png, png.c_str());
         png = ResolvePath(png.c_str());
         return ok;
     });
