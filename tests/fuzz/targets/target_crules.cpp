@@ -44,18 +44,23 @@ public:
         fuzz::Check(function.empty() || function == current_, NAME, "a use in the body of another function");
         text_ += "use " + std::string(name) + " in " + std::string(function) + "\n";
     }
-    // A branch of a conditional goes on in the function current at its #if.
+    // A branch of a conditional goes on in the function current at its #if, and from what was
+    // read before it: a name read before the #if (a header that each branch closes) comes again
+    // with its line, which is never before the last event ahead of the #if.
     void ConditionalOpened() override {
         text_ += "#if\n";
         atIf_.push_back(current_);
+        lineAtIf_.push_back(line_);
     }
     void ConditionalRestored() override {
         text_ += "#else\n";
         if (!atIf_.empty()) current_ = atIf_.back();
+        if (!lineAtIf_.empty()) line_ = lineAtIf_.back();
     }
     void ConditionalClosed() override {
         text_ += "#endif\n";
         if (!atIf_.empty()) atIf_.pop_back();
+        if (!lineAtIf_.empty()) lineAtIf_.pop_back();
     }
 
     const std::string &definitions() const { return definitions_; }
@@ -69,6 +74,7 @@ private:
     LONG lines_, line_ = 1;
     std::string current_, definitions_, text_;
     std::vector<std::string> atIf_;
+    std::vector<LONG> lineAtIf_;
 };
 
 // RMDefScanner's modern scan of the input: the names it writes.
