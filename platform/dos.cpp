@@ -424,7 +424,11 @@ LONG System(CONST_STRPTR command, const struct TagItem *tags) {
     for (auto &w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     SpawnSetup setup(errorStreamPath(tags));
-    std::fflush(nullptr);
+    // What the program wrote so far comes out before what the command writes. Only the two
+    // streams it shares with the command: flushing every open file would write the build's
+    // output file in pieces, once a command.
+    std::fflush(stdout);
+    std::fflush(stderr);
     pid_t pid = StartRecordedCommand([&](pid_t *started) {
         return posix_spawn(started, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
     });
