@@ -220,6 +220,17 @@ std::string ReadProblem(const char *name) {
     return {};
 }
 
+FileFacts ExamineFile(const char *name) {
+    FileFacts facts;
+    std::string path = name && *name ? ResolvePath(name) : std::string();
+    struct stat st{};
+    if (path.empty() || stat(path.c_str(), &st) != 0) return facts;
+    facts.exists = true;
+    facts.regular = S_ISREG(st.st_mode);
+    facts.bytes = facts.regular ? static_cast<long long>(st.st_size) : 0;
+    return facts;
+}
+
 bool SameFile(const char *a, const char *b) {
     struct stat sa{}, sb{};
     std::string pa = ResolvePath(a), pb = ResolvePath(b);
@@ -414,6 +425,15 @@ std::string CommandLineOf(const std::vector<std::string> &words) {
 }
 
 bool ProgramAvailable(CONST_STRPTR name) { return name && *name && !findProgram(name).empty(); }
+
+bool IsOwnProgram(CONST_STRPTR name, CONST_STRPTR own) {
+    if (!name || !*name || !own || !*own) return false;
+    std::string found = findProgram(name);
+    std::string beside = ProgramDirectory() + "/" + own;
+    struct stat a{}, b{};
+    return !found.empty() && stat(found.c_str(), &a) == 0 && stat(beside.c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
 
 LONG System(CONST_STRPTR command, const struct TagItem *tags) {
     std::vector<std::string> words = SplitCommandLine(command);
