@@ -174,7 +174,9 @@ LONG CommitTemp(FILE *fp) {
     errno = 0;
     bool ok = !std::ferror(fp);
     ok = std::fflush(fp) == 0 && ok;
-    ok = fsync(fileno(fp)) == 0 && ok;
+    // On the disk before it takes the name, so that a crash leaves the old file or the new one;
+    // a file of the run's own scratch directory goes with the run and need not outlast a crash.
+    if (!InOwnScratchDirectory(file.final)) ok = fsync(fileno(fp)) == 0 && ok;
     int err = errno;
     ok = std::fclose(fp) == 0 && ok;
     if (!err) err = errno;

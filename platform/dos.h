@@ -46,6 +46,9 @@ std::string PrepareScratchDirectory();
 // Removes this run's scratch directory now (the end of the program does it by itself); T:
 // names no directory afterwards.
 void RemoveScratchDirectory();
+// True when path (resolved) lies in the scratch directory this program made for its run,
+// which goes when the run ends.
+bool InOwnScratchDirectory(const std::string &path);
 // From now on SIGINT, SIGTERM and SIGHUP end the program tidily: the commands it started are
 // ended, the files being written whole (FopenTemp) and the scratch directory are removed, and
 // the program then dies of the signal. Called first thing in main, before any thread starts.

@@ -357,6 +357,32 @@ TEST_F(ScratchTest, APreparedRunGetsAFreshPrivateDirectoryRemovedWithEverythingA
     EXPECT_TRUE(exists(user));  // the per-user directory stays
 }
 
+// Only the files of the directory a run made for itself go with the run (and are written
+// without waiting for the disk); the per-user directory and every other place are the user's.
+TEST_F(ScratchTest, OnlyTheRunsOwnDirectoryIsItsOwn) {
+    std::string user = ScratchDirectory();
+    EXPECT_FALSE(InOwnScratchDirectory(user + "/file"));  // no run directory made yet
+    int code = runAsProgram([&] {
+        if (!PrepareScratchDirectory().empty()) return 1;
+        std::string dir = ScratchDirectory();
+        const struct {
+            std::string path;
+            bool own;
+        } cases[] = {
+            {dir + "/Ramula.rm", true},      {dir + "/sub/deeper", true}, {ResolvePath("T:Funcs.txt"), true},
+            {dir, false},                    {dir + "/", false},          {dir + "x/file", false},
+            {user + "/file", false},         {"/elsewhere/file", false},  {"", false},
+        };
+        int failed = 10;
+        for (const auto &c : cases) {
+            ++failed;
+            if (InOwnScratchDirectory(c.path) != c.own) return failed;
+        }
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+}
+
 TEST_F(ScratchTest, ACommandOfAPreparedRunSharesItsDirectoryAndAForeignOneIsNotTaken) {
     std::string user = ScratchDirectory();
     std::string shared = user + "/run-given";
