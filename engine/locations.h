@@ -36,7 +36,10 @@ struct ScanLocations {
 
 extern ScanLocations Locations;
 
-void ClearLocations();
+// Empties the table for a new call scan. With kept false that scan records nothing into it:
+// no view will read its lines and references (batch mode without one), so none are gathered.
+void ClearLocations(bool kept = true);
+bool LocationsKept();
 // Each records one site. When memory runs out the step that records them fails as a whole
 // (std::bad_alloc): a view or a references section that lacks a site would be a wrong one.
 void RecordDefinitionLine(LONG module, CONST_STRPTR name, LONG line);
