@@ -30,7 +30,7 @@ int FuzzReferences(const uint8_t *data, size_t size) {
         CallScanStream(in.get(), "src.c");
         model = callscan_outcome::ModelText();
         sites = callscan_outcome::SitesText();
-        ScanReferences(in.get());
+        ScanReferences(in.get(), DefinedNames::Read());
     }
     fuzz::Check(callscan_outcome::ModelText() == model, NAME, "the reference pass changed the model");
     fuzz::Check(callscan_outcome::SitesText() == sites, NAME, "the reference pass changed the scan's sites");
