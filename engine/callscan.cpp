@@ -10,10 +10,10 @@
 #include "locations.h"
 #include "modernscan.h"
 #include "outcome.h"
+#include "ownedfile.h"
 #include "userio.h"
 #include "views.h"
 
-static FILE *InputFP;      // the source file being scanned
 
 namespace {
 template <typename... Args> void compose(LONG number, Args... args) {
@@ -53,24 +53,23 @@ LONG CallScan(STRPTR ListFileName) {
     // The references are for the views alone: read only when a view will read the graph.
     std::optional<DefinedNames> defined;
     if (LocationsKept()) defined = DefinedNames::Read();
-    FILE *list = OpenFile(ListFileName, "r");
+    OwnedFile list(OpenFile(ListFileName, "r"));  // closed however the scan ends (nomemory.h)
     if (!list) {
         LONG code = IoErr();
         Trace(Msg(msg::CouldNotOpenRead), ListFileName ? ListFileName : "");
         return code;
     }
     char path[NAME_BUFFER] = {};
-    if (!FGetS(path, NAME_BUFFER, list)) {
+    if (!FGetS(path, NAME_BUFFER, list.get())) {
         Trace(Msg(105), ListFileName);
-        std::fclose(list);
         return 10;
     }
     LONG result = 0;
     LONG slot = 0;  // the module of the previous file; the list ends after one without
     bool more = true;
     while (more && path[0] && slot < MAX_MODULES) {
-        InputFP = OpenFile(path, "r");
-        if (!InputFP) {
+        OwnedFile source(OpenFile(path, "r"));
+        if (!source) {
             result = IoErr();
             Trace(Msg(msg::CouldNotOpenRead), path);
             break;
@@ -79,11 +78,8 @@ LONG CallScan(STRPTR ListFileName) {
         Trace(Msg(70), path);
         compose(70, path);
         ShowStatus(ErrMsg);
-        if (scanFile(InputFP, path, defined ? &*defined : nullptr) != 0) NoteCutScan(path);  // the report lacks some of its calls
-        std::fclose(InputFP);
-        InputFP = nullptr;
-        more = FGetS(path, NAME_BUFFER, list) != nullptr;
+        if (scanFile(source.get(), path, defined ? &*defined : nullptr) != 0) NoteCutScan(path);  // the report lacks some of its calls
+        more = FGetS(path, NAME_BUFFER, list.get()) != nullptr;
     }
-    std::fclose(list);
     return result;
 }

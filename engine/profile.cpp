@@ -10,6 +10,7 @@
 #include "graphviews.h"
 #include "modernscan.h"
 #include "nomemory.h"
+#include "ownedfile.h"
 #include "platform/dos.h"
 #include "userio.h"
 #include "views.h"
@@ -57,12 +58,11 @@ LONG failedStep(LONG title) {
 
 // True when the report's name is that of a listed source file: the report never replaces one.
 bool reportIsASource(CONST_STRPTR report, STRPTR listFile) {
-    FILE *list = OpenFile(listFile, "r");
+    OwnedFile list(OpenFile(listFile, "r"));
     if (!list) return false;  // the call scan tells it
     char path[NAME_BUFFER] = {};
     bool same = false;
-    while (!same && FGetS(path, NAME_BUFFER, list)) same = SameFile(report, TrimSpaces(path));
-    std::fclose(list);
+    while (!same && FGetS(path, NAME_BUFFER, list.get())) same = SameFile(report, TrimSpaces(path));
     return same;
 }
 }  // namespace

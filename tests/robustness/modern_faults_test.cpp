@@ -4,6 +4,8 @@
 // each view written with one of its allocations failing.
 #include <unistd.h>
 
+#include <filesystem>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -126,6 +128,11 @@ protected:
         forget();
         return {exec_test::LiveAllocations(), new_test::LiveNews()};
     }
+    // The process's open file descriptors (a stream left open by a failed step is a leak too).
+    static long openFiles() {
+        namespace fs = std::filesystem;
+        return static_cast<long>(std::distance(fs::directory_iterator("/proc/self/fd"), fs::directory_iterator()));
+    }
     // What a failed run gave, kept in no allocation (the test's own would count as leaks).
     enum class Outcome { Unchanged, AskedReportKept, Told, Wrong };
     struct Seen {
@@ -184,8 +191,10 @@ TEST_F(ModernFaults, EveryFailingAllocationOfAModernRunIsToldAndLeavesNoTrace) {
         for (long n = 1; n <= count; ++n) {
             SCOPED_TRACE("allocation " + std::to_string(n));
             const std::pair<long, long> before = live();
+            const long files = openFiles();
             const Seen seen = examine(run(s.phase, s.what, n), s.phase, s.what, normal, listing);
             EXPECT_EQ(live(), before) << "leaked";  // examine() keeps no allocation of its own
+            EXPECT_EQ(openFiles(), files) << "a stream left open";
             EXPECT_NE(seen.outcome, Outcome::Wrong) << seen.first;
             EXPECT_TRUE(seen.sameDirectory);
             told += seen.outcome != Outcome::Unchanged;
@@ -247,6 +256,7 @@ TEST_F(ModernFaults, EveryFailingAllocationOfAViewIsToldAndLeavesTheOldFile) {
             if (v.file) write(v.file, OLD_VIEW);
             forgetRequesters();
             const long before = new_test::LiveNews();
+            const long files = openFiles();
             bool ok = false;
             new_test::FailNewAt(n);
             try {
@@ -262,6 +272,7 @@ TEST_F(ModernFaults, EveryFailingAllocationOfAViewIsToldAndLeavesTheOldFile) {
             const bool sameDirectory = testsupport::listDirectory(dir) == listing;
             forgetRequesters();
             EXPECT_EQ(new_test::LiveNews(), before) << "leaked";
+            EXPECT_EQ(openFiles(), files) << "a stream left open";
             if (ok) {
                 EXPECT_TRUE(wholeFile);
                 EXPECT_TRUE(nothingShown);
