@@ -338,7 +338,14 @@ private:
     std::string token_;       // the text handed to the recording
 };
 
-CallRules *active = nullptr;  // the scan the skipping routines read from
+thread_local CallRules *active = nullptr;  // the scan the skipping routines read from
+thread_local CallScanLog *logged = nullptr;  // where this thread's scan notes what it finds, if not the recording
+
+// What the rules find: handed to the recording, or noted in the log of a scan run beside others.
+void found(bool definition, char *name, LONG line) {
+    if (!logged) return definition ? SetCurrentFunc(name, line) : AddCalledFunc(name, line);
+    logged->finds.push_back({definition, name, line, logged->trace.size()});
+}
 
 int activeSource() { return active ? active->next() : -1; }
 
@@ -488,7 +495,7 @@ void CallRules::bodyWord(const char *r) {
     const char *head = std::max(m.done, m.close2 ? m.close2 : m.done);
     bool simple = m.close && m.close >= head;  // the lower rule wins a tie
     const char *to = simple ? m.close : r;
-    if (curly_ > 0) AddCalledFunc(token(p_, to), lineAt(p_));
+    if (curly_ > 0) found(false, token(p_, to), lineAt(p_));
     p_ = to;
 }
 
@@ -525,7 +532,7 @@ void CallRules::stars() {
 
 // The definition rule's action; the parameter list is scanned again, in the body.
 void CallRules::definition(const char *r) {
-    SetCurrentFunc(token(p_, r), lineAt(p_));
+    found(true, token(p_, r), lineAt(p_));
     curly_ = 0;
     body_ = true;
     p_ = r;
@@ -543,11 +550,10 @@ void CallRules::passWord(const char *r) {
     p_ += at + word.size();
     DiscardTypeDef();
 }
-}  // namespace
 
-int CallScanStream(FILE *in, const char *name) {
-    static std::vector<char> window;  // kept from file to file: no allocation per file
-    model_index::Scope scope;         // the model is written only through the recording meanwhile
+// The rules over in, their findings going where found sends them.
+int scanWithRules(FILE *in, const char *name) {
+    static thread_local std::vector<char> window;  // kept from file to file: no allocation per file
     int result = 0;
     try {
         CallRules scan(in, window);
@@ -566,4 +572,37 @@ int CallScanStream(FILE *in, const char *name) {
         result = CALLSCAN_CUT;
     }
     return result;
+}
+}  // namespace
+
+int CallScanStream(FILE *in, const char *name) {
+    model_index::Scope scope;  // the model is written only through the recording meanwhile
+    return scanWithRules(in, name);
+}
+
+bool CallScanLogged(FILE *in, const char *name, CallScanLog &log) {
+    try {
+        logged = &log;
+        CaptureTrace(&log.trace);
+        log.result = scanWithRules(in, name);
+    } catch (...) {  // no memory for the log: the file is scanned again in its turn
+        log.finds.clear();
+        log.trace.clear();
+        log.result = -1;
+    }
+    CaptureTrace(nullptr);
+    logged = nullptr;
+    return log.result >= 0;
+}
+
+int ReplayCallScan(CallScanLog &log) {
+    model_index::Scope scope;  // as CallScanStream's
+    size_t at = 0;
+    for (CallScanLog::Find &f : log.finds) {
+        TraceText(log.trace.substr(at, f.traceAt - at).c_str());
+        at = f.traceAt;
+        found(f.definition, f.name.data(), f.line);
+    }
+    TraceText(log.trace.c_str() + at);
+    return log.result;
 }

@@ -2,7 +2,11 @@
 // and the calls made in their bodies, and hands them to the call recording.
 #include "callrules.h"
 
+#include <algorithm>
+#include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "CommonFuncs.h"
 #include "ModelIndex.h"
@@ -10,6 +14,7 @@
 #include "locations.h"
 #include "modernscan.h"
 #include "outcome.h"
+#include "scanahead.h"
 #include "userio.h"
 #include "views.h"
 
@@ -47,6 +52,27 @@ LONG enterModule(CONST_STRPTR path) {
 // The same first-match search of all slots as FindModule's.
 LONG FindCurrentModule(CONST_STRPTR ModuleName) { return FindModule(ModuleName); }
 
+namespace {
+// The list's lines as the scan reads them, 511 characters at most a read.
+std::vector<std::string> listLines(FILE *list) {
+    std::vector<std::string> lines;
+    char path[NAME_BUFFER] = {};
+    while (FGetS(path, NAME_BUFFER, list)) lines.emplace_back(path);
+    return lines;
+}
+
+// The files are read side by side when the scan needs nothing but the recording (the classic
+// rules, no references) and more than one job may run (BUILDJOBS): up to the first empty line,
+// where the scan ends.
+std::unique_ptr<ScansAhead> scansAhead(const std::vector<std::string> &lines, bool references) {
+    if (references || CRules != crules::RuleSet::Classic) return nullptr;
+    size_t files = std::find(lines.begin(), lines.end(), std::string()) - lines.begin();
+    LONG jobs = BuildJobCount(TTBuildJobs, static_cast<LONG>(files));
+    if (jobs < 2) return nullptr;
+    return ScansAhead::Start(std::vector<std::string>(lines.begin(), lines.begin() + files), jobs);
+}
+}  // namespace
+
 LONG CallScan(STRPTR ListFileName) {
     model_index::Scope scope;  // the whole scan: one look for changes made behind the model's back
     ClearLocations(Views.keepGraph);
@@ -59,16 +85,18 @@ LONG CallScan(STRPTR ListFileName) {
         Trace(Msg(msg::CouldNotOpenRead), ListFileName ? ListFileName : "");
         return code;
     }
-    char path[NAME_BUFFER] = {};
-    if (!FGetS(path, NAME_BUFFER, list)) {
+    std::vector<std::string> lines = listLines(list);
+    std::fclose(list);
+    if (lines.empty()) {
         Trace(Msg(105), ListFileName);
-        std::fclose(list);
         return 10;
     }
+    std::unique_ptr<ScansAhead> ahead = scansAhead(lines, defined.has_value());
+    char path[NAME_BUFFER] = {};
     LONG result = 0;
     LONG slot = 0;  // the module of the previous file; the list ends after one without
-    bool more = true;
-    while (more && path[0] && slot < MAX_MODULES) {
+    for (size_t i = 0; i < lines.size() && lines[i][0] && slot < MAX_MODULES; ++i) {
+        StringCopy(path, lines[i].c_str());
         InputFP = OpenFile(path, "r");
         if (!InputFP) {
             result = IoErr();
@@ -79,11 +107,12 @@ LONG CallScan(STRPTR ListFileName) {
         Trace(Msg(70), path);
         compose(70, path);
         ShowStatus(ErrMsg);
-        if (scanFile(InputFP, path, defined ? &*defined : nullptr) != 0) NoteCutScan(path);  // the report lacks some of its calls
+        CallScanLog *log = ahead ? ahead->Wait(i) : nullptr;
+        int scanned = log ? ReplayCallScan(*log) : scanFile(InputFP, path, defined ? &*defined : nullptr);
+        if (scanned != 0) NoteCutScan(path);  // the report lacks some of its calls
+        if (log) ahead->Done(i);
         std::fclose(InputFP);
         InputFP = nullptr;
-        more = FGetS(path, NAME_BUFFER, list) != nullptr;
     }
-    std::fclose(list);
     return result;
 }
