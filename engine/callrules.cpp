@@ -28,6 +28,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -301,9 +302,17 @@ struct Cut {
     const char *reason;
 };
 
+// A scan's window onto its input, made once a thread and kept from file to file. It is never
+// cleared (only what was read into it is looked at), so a small file touches only the pages it
+// fills.
+struct Window {
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
+};
+
 class CallRules {
 public:
-    CallRules(FILE *in, std::vector<char> &window);
+    CallRules(FILE *in, Window &window);
     void run();
     int next();  // the character source of the skipping routines
 
@@ -328,7 +337,8 @@ private:
     void slash();
 
     FILE *in_;
-    std::vector<char> &buf_;  // buf_[0] holds the byte read before the window's first one
+    char *buf_;               // buf_[0] holds the byte read before the window's first one
+    size_t size_;
     const char *p_, *end_;    // the next byte to scan; the end of what was read
     bool eof_ = false;
     const char *counted_;     // newlines before it are in line_
@@ -349,23 +359,28 @@ void found(bool definition, char *name, LONG line) {
 
 int activeSource() { return active ? active->next() : -1; }
 
-CallRules::CallRules(FILE *in, std::vector<char> &window) : in_(in), buf_(window) {
-    buf_.resize(CHUNK + KEEP + 1);
+CallRules::CallRules(FILE *in, Window &window) : in_(in) {
+    if (!window.bytes) {
+        window.bytes = std::make_unique_for_overwrite<char[]>(CHUNK + KEEP + 1);
+        window.size = CHUNK + KEEP + 1;
+    }
+    buf_ = window.bytes.get();
+    size_ = window.size;
     buf_[0] = '\0';  // before the input there is no byte: 0
-    p_ = end_ = counted_ = buf_.data() + 1;
+    p_ = end_ = counted_ = buf_ + 1;
 }
 
 // Keeps the byte before p_ and what follows it, and reads on behind them. False at the end.
 bool CallRules::fill() {
     if (eof_) return false;
-    char *base = buf_.data();
+    char *base = buf_;
     const char *keep = p_ - 1;
     if (counted_ < keep) lineAt(keep);
     size_t kept = static_cast<size_t>(end_ - keep);
     std::memmove(base, keep, kept);
     counted_ = base + (counted_ - keep);
     p_ = base + 1;
-    size_t room = buf_.size() - kept, got;
+    size_t room = size_ - kept, got;
     for (;;) {
         errno = 0;
         got = std::fread(base + kept, 1, room, in_);
@@ -553,7 +568,7 @@ void CallRules::passWord(const char *r) {
 
 // The rules over in, their findings going where found sends them.
 int scanWithRules(FILE *in, const char *name) {
-    static thread_local std::vector<char> window;  // kept from file to file: no allocation per file
+    static thread_local Window window;  // kept from file to file: no allocation per file
     int result = 0;
     try {
         CallRules scan(in, window);
