@@ -2,8 +2,8 @@
 // and the calls made in their bodies, and hands them to the call recording.
 #include "callrules.h"
 
-#include <algorithm>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <vector>
@@ -53,23 +53,34 @@ LONG enterModule(CONST_STRPTR path) {
 LONG FindCurrentModule(CONST_STRPTR ModuleName) { return FindModule(ModuleName); }
 
 namespace {
-// The list's lines as the scan reads them, 511 characters at most a read.
-std::vector<std::string> listLines(FILE *list) {
-    std::vector<std::string> lines;
-    char path[NAME_BUFFER] = {};
-    while (FGetS(path, NAME_BUFFER, list)) lines.emplace_back(path);
-    return lines;
+// The list's files as the scan reads them (511 characters at most a read), up to the first
+// empty line, where the scan ends; none when memory runs out.
+std::vector<std::string> listedFiles(STRPTR listFileName) {
+    std::vector<std::string> files;
+    FILE *list = OpenFile(listFileName, "r");
+    if (!list) return files;
+    try {
+        char path[NAME_BUFFER] = {};
+        while (FGetS(path, NAME_BUFFER, list) && path[0]) files.emplace_back(path);
+    } catch (const std::bad_alloc &) {
+        files.clear();
+    }
+    std::fclose(list);
+    return files;
 }
 
 // The files are read side by side when the scan needs nothing but the recording (the classic
-// rules, no references) and more than one job may run (BUILDJOBS): up to the first empty line,
-// where the scan ends.
-std::unique_ptr<ScansAhead> scansAhead(const std::vector<std::string> &lines, bool references) {
-    if (references || CRules != crules::RuleSet::Classic) return nullptr;
-    size_t files = std::find(lines.begin(), lines.end(), std::string()) - lines.begin();
-    LONG jobs = BuildJobCount(TTBuildJobs, static_cast<LONG>(files));
-    if (jobs < 2) return nullptr;
-    return ScansAhead::Start(std::vector<std::string>(lines.begin(), lines.begin() + files), jobs);
+// rules, no references) and more than one job may run (BUILDJOBS). The scan itself reads the
+// list as it goes, as ever: this is only a look ahead.
+std::unique_ptr<ScansAhead> scansAhead(STRPTR listFileName, bool references) {
+    if (references || CRules != crules::RuleSet::Classic || BuildJobCount(TTBuildJobs, MAX_MODULES) < 2) return nullptr;
+    try {
+        std::vector<std::string> files = listedFiles(listFileName);
+        LONG jobs = BuildJobCount(TTBuildJobs, static_cast<LONG>(files.size()));
+        return jobs < 2 ? nullptr : ScansAhead::Start(files, jobs);
+    } catch (const std::bad_alloc &) {
+        return nullptr;  // no memory to look ahead: the scan reads one file after the other
+    }
 }
 }  // namespace
 
@@ -85,18 +96,17 @@ LONG CallScan(STRPTR ListFileName) {
         Trace(Msg(msg::CouldNotOpenRead), ListFileName ? ListFileName : "");
         return code;
     }
-    std::vector<std::string> lines = listLines(list);
-    std::fclose(list);
-    if (lines.empty()) {
+    char path[NAME_BUFFER] = {};
+    if (!FGetS(path, NAME_BUFFER, list)) {
         Trace(Msg(105), ListFileName);
+        std::fclose(list);
         return 10;
     }
-    std::unique_ptr<ScansAhead> ahead = scansAhead(lines, defined.has_value());
-    char path[NAME_BUFFER] = {};
+    std::unique_ptr<ScansAhead> ahead = scansAhead(ListFileName, defined.has_value());
     LONG result = 0;
     LONG slot = 0;  // the module of the previous file; the list ends after one without
-    for (size_t i = 0; i < lines.size() && lines[i][0] && slot < MAX_MODULES; ++i) {
-        StringCopy(path, lines[i].c_str());
+    bool more = true;
+    for (size_t i = 0; more && path[0] && slot < MAX_MODULES; ++i) {
         InputFP = OpenFile(path, "r");
         if (!InputFP) {
             result = IoErr();
@@ -113,6 +123,8 @@ LONG CallScan(STRPTR ListFileName) {
         if (log) ahead->Done(i);
         std::fclose(InputFP);
         InputFP = nullptr;
+        more = FGetS(path, NAME_BUFFER, list) != nullptr;
     }
+    std::fclose(list);
     return result;
 }
