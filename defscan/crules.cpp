@@ -55,6 +55,10 @@ struct Candidate {
     void clear() { *this = Candidate{}; }
 };
 
+// A K&R definition's header: a list of bare names followed by the declarations of its
+// parameters ("f (a, b) int a, b; {"), which go on over their commas and semicolons.
+bool krHeader(const Candidate &c) { return c.valid && c.list == List::Names && c.names > 0 && c.after > 0; }
+
 struct State {
     // Inside a function body.
     bool inBody = false;
@@ -409,7 +413,10 @@ void Recogniser::fileToken(const Token &t) {
         }
         break;
     case ',':
-        if (s_.frameCount == 0) s_.cand.clear();
+        if (s_.frameCount == 0) {
+            if (krHeader(s_.cand)) s_.kr = s_.cand;  // "f (a, b) int a, b;": b is a parameter too
+            s_.cand.clear();
+        }
         break;
     case ';':
         endDeclaration();
@@ -500,7 +507,7 @@ void Recogniser::define(const std::string &name, LONG line) {
 void Recogniser::endDeclaration() {
     ++declarations_;
     const Candidate &c = s_.cand;
-    if (c.valid && c.list == List::Names && c.names > 0 && c.after > 0) s_.kr = c;
+    if (krHeader(c)) s_.kr = c;
     else if (c.valid || s_.block || s_.initialiser) s_.kr.clear();
     Candidate kr = std::move(s_.kr);
     bool inBody = s_.inBody;

@@ -28,6 +28,8 @@ const Construct constructs[] = {
     {"Linux style, brace on the header's line", "static int f(int a) {\n\treturn g(a) + h (a);\n}\n", {"f"},
      {{"f", "g:1 h:1"}}},
     {"K&R parameters", "int\nkr (a, b)\n     int a;\n     char *b;\n{\n  return t (a);\n}\n", {"kr"}, {{"kr", "t:1"}}},
+    {"K&R parameters declared together", "int\nadd (a, b)\n     int a, b;\n{\n  return plus (a, b);\n}\n"
+     "sub (a, b) int a, *b; { minus (a); }\n", {"add", "sub"}, {{"add", "plus:1"}, {"sub", "minus:1"}}},
     {"K&R parameters of struct and function types",
      "int\nkrs (p, cmp)\n     struct s *p;\n     int (*cmp) ();\n{\n  u (p);\n}\n", {"krs"}, {{"krs", "u:1"}}},
     {"variadic", "int v (const char *fmt, ...)\n{\n  va_start (ap, fmt);\n}\n", {"v"}, {{"v", "va_start:1"}}},
