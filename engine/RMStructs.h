@@ -23,6 +23,10 @@ struct Function {
     LONG used;
     Function *calls;
     Function *next;
+    // Kept by the model's lookup index for the records of the modules' own lists: the next
+    // record of the same hash bucket, and the slot whose list holds this one.
+    Function *sameBucket = nullptr;
+    LONG slot = 0;
 };
 
 struct Module {
@@ -70,13 +74,10 @@ void RetireCalls(Function *list);
 sfuncs *FindFuncEntry(CONST_STRPTR fname);
 LONG FindBlankSFunc();
 LONG CountSFuncs();
-// Writes one flat-table entry. The engine writes entries' names only through this, so that the
-// model's lookup index stays current.
+// Writes one flat-table entry. Entries' names are written only through this (and by the sort
+// and the merge of the table), so that the model's lookup index stays current; their other
+// fields may be written directly.
 void SetFuncEntry(LONG index, const sfuncs &entry);
-// Reads the tables afresh into the lookup index. Only code that writes the tables directly
-// while an engine call is under way needs it; otherwise the next call into the model notices
-// such writes by itself.
-void ReindexModel();
 // Empties the whole model (tests; the program itself only frees it at shutdown).
 void ResetModel();
 

@@ -33,7 +33,6 @@
 #include <string_view>
 #include <vector>
 
-#include "ModelIndex.h"
 #include "RMStructs.h"
 #include "defscan/skip.h"
 #include "trace.h"
@@ -547,7 +546,6 @@ void CallRules::passWord(const char *r) {
 
 int CallScanStream(FILE *in, const char *name) {
     static std::vector<char> window;  // kept from file to file: no allocation per file
-    model_index::Scope scope;         // the model is written only through the recording meanwhile
     int result = 0;
     try {
         CallRules scan(in, window);

@@ -3,7 +3,6 @@
 #include "callrules.h"
 
 #include "CommonFuncs.h"
-#include "ModelIndex.h"
 #include "RMStructs.h"
 #include "locations.h"
 #include "modernscan.h"
@@ -44,7 +43,6 @@ LONG enterModule(CONST_STRPTR path) {
 LONG FindCurrentModule(CONST_STRPTR ModuleName) { return FindModule(ModuleName); }
 
 LONG CallScan(STRPTR ListFileName) {
-    model_index::Scope scope;  // the whole scan: one look for changes made behind the model's back
     ClearLocations();
     FILE *list = OpenFile(ListFileName, "r");
     if (!list) {

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "CommonFuncs.h"
-#include "ModelIndex.h"
 #include "RMStructs.h"
 #include "platform/dos.h"
 #include "userio.h"
@@ -152,7 +151,6 @@ Function *SearchStack(CONST_STRPTR fname) {
 }
 
 LONG PrintFunc(LONG deep, Function *fptr, LONG count) {
-    model_index::Scope scope;
     sfuncs *entry = fptr ? FindFuncEntry(fptr->name) : nullptr;
     if (!entry) return -1;
     if (!entry->Parent && StkIndex > 0) entry->Parent = FncStack[StkIndex - 1].thisFunc;
@@ -172,7 +170,6 @@ LONG PrintFunc(LONG deep, Function *fptr, LONG count) {
 }
 
 LONG PrintFunctionCalls(LONG deep, Function *fptr) {
-    model_index::Scope scope;
     sfuncs *entry = fptr ? FindFuncEntry(fptr->name) : nullptr;
     if (!entry) return -1;
     pagebreak(_Page_Length);

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "CommonFuncs.h"
-#include "ModelIndex.h"
 #include "RMStructs.h"
 #include "platform/dos.h"
 #include "userio.h"
@@ -93,7 +92,6 @@ bool writeModule(FILE *fp, const Module &m) {
 }  // namespace
 
 LONG processModuleName(STRPTR InLine, BOOL flag) {
-    model_index::Scope scope;
     dropLastByte(InLine);  // the colon
     if (!AddModule(InLine)) {
         alarmWithName(113, InLine, 87);
@@ -107,7 +105,6 @@ LONG processModuleName(STRPTR InLine, BOOL flag) {
 }
 
 LONG processFunctionName(STRPTR InLine) {
-    model_index::Scope scope;
     Module *current = readModule();
     if (!current) return 0;  // a function line before any module line has no module
     if (!AddFunction(current, InLine, current->deffncs)) {
@@ -132,7 +129,6 @@ LONG processFunctionName(STRPTR InLine) {
 void ReadInDefinedFuncs(STRPTR inputfilename) {
     std::array<char, NAME_BUFFER> line{};
     LONG result = 0;
-    model_index::Scope scope;
     NumModules = 0;
     FILE *fp = openAndReadFirst(inputfilename, line.data(), false, true, &result);
     if (!fp) return;
@@ -143,7 +139,6 @@ void ReadInDefinedFuncs(STRPTR inputfilename) {
 LONG LoadFunctionFile(STRPTR inputfilename) {
     std::array<char, NAME_BUFFER> line{};
     LONG result = 0;
-    model_index::Scope scope;
     FILE *fp = openAndReadFirst(inputfilename, line.data(), true, false, &result);
     if (!fp) return result;
     result = readBlocks(fp, line.data(), FALSE);

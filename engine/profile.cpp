@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "CommonFuncs.h"
-#include "ModelIndex.h"
 #include "RMStructs.h"
 #include "graphviews.h"
 #include "modernscan.h"
@@ -127,7 +126,6 @@ static void printDiagrams(const std::vector<Function *> &targets, BOOL statsOnly
 LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR TargetFName,
              LONG pagelength, LONG pagewidth, LONG rightmargin, LONG leftmargin, BOOL StatsFlag) {
     char name[NAME_BUFFER] = {};
-    model_index::Scope scope;  // the whole run
     ForgetCallGraph();  // the views' graph is that of the last whole report: none until this one is
     setupCatalog();
     page = 1;

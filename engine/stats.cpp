@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "CommonFuncs.h"
-#include "ModelIndex.h"
 #include "RMStructs.h"
 #include "platform/exec.h"
 #include "userio.h"
@@ -36,7 +35,6 @@ bool measure(STRPTR line) {
 LONG ComputeStats(STRPTR ListFileName) {
     FILE *list = OpenFile(ListFileName, "r");
     if (!list) return -1;
-    model_index::Scope scope;
     std::array<char, NAME_BUFFER> line{};
     if (!FGetS(line.data(), NAME_BUFFER, list)) {
         tellUser(84, ListFileName);
