@@ -4,13 +4,12 @@
 #include <cstdio>
 #include <string>
 
+#include "BufferSizes.h"
 #include "platform/types.h"
 
 constexpr int MAX_MODULES = 1000;
 constexpr int MAX_SFUNCS = 8000;
 constexpr int MAX_STACK = 100;   // entries of the diagram's function stack
-constexpr int NAME_BUFFER = 512;  // names, paths and lines: 511 bytes and the terminator
-constexpr int ERRMSG_SIZE = 1024;
 // The longest source path: its module line in the defined-functions file adds a colon and is
 // read back into a 512-byte line.
 constexpr int SOURCE_PATH_MAX = NAME_BUFFER - 2;

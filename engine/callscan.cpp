@@ -12,9 +12,6 @@
 static FILE *InputFP;      // the source file being scanned
 
 namespace {
-template <typename... Args> void compose(LONG number, Args... args) {
-    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(number), args...);
-}
 
 // Scans one open source file from its start, outside any function with depth 0. A match
 // attempt too long for the classic rules' look-ahead ends only this file: CALLSCAN_CUT (told by
@@ -52,7 +49,7 @@ LONG CallScan(STRPTR ListFileName) {
     }
     char path[NAME_BUFFER] = {};
     if (!FGetS(path, NAME_BUFFER, list)) {
-        Trace(Msg(105), ListFileName);
+        Trace(Msg(msg::FileIsEmpty), ListFileName);
         std::fclose(list);
         return 10;
     }
@@ -67,8 +64,8 @@ LONG CallScan(STRPTR ListFileName) {
             break;
         }
         slot = enterModule(path);
-        Trace(Msg(70), path);
-        compose(70, path);
+        Trace(Msg(msg::ProcessingFile), path);
+        ComposeMessage(msg::ProcessingFile, path);
         ShowStatus(ErrMsg);
         if (scanFile(InputFP, path) != 0) NoteCutScan(path);  // the report lacks some of its calls
         std::fclose(InputFP);

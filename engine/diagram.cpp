@@ -28,11 +28,11 @@ void putRepeated(char c, LONG n) {
 
 void writeHeader() {
     std::array<char, BANNER_BUFFER> banner{};
-    StringNCopy(banner.data(), Msg(2), BANNER_BUFFER - 1);
+    StringNCopy(banner.data(), Msg(msg::Banner), BANNER_BUFFER - 1);
     LeftMargin(outputFP);
     std::fputs(banner.data(), outputFP);
     putRepeated(' ', width - PAGE_COLUMN - StringLength(banner.data()));
-    std::fprintf(outputFP, Msg(3), static_cast<int>(page));
+    std::fprintf(outputFP, Msg(msg::PageFmt), static_cast<int>(page));
     LeftMargin(outputFP);
     putRepeated('-', width);
     std::fputs("\n\n", outputFP);
@@ -61,7 +61,7 @@ void libraryBox(LONG deep, const Function *callee) {
 void recursiveBlock(LONG deep, const Function *calls) {
     for (const Function *c = calls; c; c = c->next) {
         if (const Function *defined = SearchModules(c->name))
-            pblock(deep + 1, defined->name, Msg(135), defined->used);
+            pblock(deep + 1, defined->name, Msg(msg::Recursive), defined->used);
         else
             libraryBox(deep + 1, c);
     }
@@ -129,7 +129,7 @@ void pblock(LONG deep, CONST_STRPTR fName, CONST_STRPTR mptr, LONG cnt) {
 
 void PushOnStack(Function *fptr, Module *mptr, sfuncs *sptr, LONG depth) {
     if (StkIndex < 0 || StkIndex >= MAX_STACK) {
-        DisplayAarrgghh(Msg(85), Msg(90));
+        DisplayAarrgghh(Msg(msg::StackOverflow), Msg(msg::InputError));
         return;
     }
     FncStack[StkIndex++] = FElements{fptr, sptr, mptr, depth};
@@ -137,7 +137,7 @@ void PushOnStack(Function *fptr, Module *mptr, sfuncs *sptr, LONG depth) {
 
 FElements *PopFromStack() {
     if (StkIndex <= 0) {
-        DisplayAarrgghh(Msg(85), Msg(88));
+        DisplayAarrgghh(Msg(msg::StackOverflow), Msg(msg::ProgramError));
         return nullptr;
     }
     return &FncStack[--StkIndex];

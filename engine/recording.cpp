@@ -45,7 +45,7 @@ Function *appendCall(CONST_STRPTR name) {
                       : nullptr;
     if (!copy) {
         FreeVec(rec);
-        DisplayAarrgghh(Msg(118), Msg(87));
+        DisplayAarrgghh(Msg(msg::OutOfMemory), Msg(msg::SystemProblem));
         return nullptr;
     }
     StringCopy(copy, name);

@@ -13,8 +13,8 @@ namespace {
 constexpr size_t READ_BLOCK = 16384;
 
 void tellUser(LONG message, CONST_STRPTR name) {
-    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(message), name);
-    TellUser(ErrMsg, Msg(133));
+    ComposeMessage(message, name);
+    TellUser(ErrMsg, Msg(msg::Attention));
 }
 
 // Measures one listed file into its module slot; false when it cannot be opened.
@@ -37,14 +37,14 @@ LONG ComputeStats(STRPTR ListFileName) {
     if (!list) return -1;
     std::array<char, NAME_BUFFER> line{};
     if (!FGetS(line.data(), NAME_BUFFER, list)) {
-        tellUser(84, ListFileName);
+        tellUser(msg::ListFileEmpty, ListFileName);
         std::fclose(list);
         return -2;
     }
     do {
         if (line[0] == '\0') continue;
         if (!measure(line.data())) {
-            tellUser(108, line.data());
+            tellUser(msg::CouldNotOpenRead, line.data());
             std::fclose(list);
             return -3;
         }

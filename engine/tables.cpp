@@ -62,7 +62,7 @@ void TagLibraryFuncs() {
 // The first entries below fCount, and the first slots below ModCnt, as the lookups of the
 // model find them: the first match of the whole table lies below a bound or none does.
 LONG FindTargetModule(CONST_STRPTR target) {
-    CONST_STRPTR moduleName = Msg(134);  // a name no module slot normally carries
+    CONST_STRPTR moduleName = Msg(msg::LibraryFunction);  // a name no module slot normally carries
     if (fCount <= 0 || fCount > MAX_SFUNCS) fCount = MAX_SFUNCS;
     const sfuncs *entry = FindFuncEntry(target);
     if (entry && entry - SFuncs < fCount) moduleName = entry->ModuleName;

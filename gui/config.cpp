@@ -26,10 +26,10 @@ char _ScannerOutput[TOOL_NAME_BYTES], _ScannerName[TOOL_NAME_BYTES], _TargetFunc
     _ListFileName[TOOL_NAME_BYTES], _DefaultOutput[TOOL_NAME_BYTES], _HelpViewer[TOOL_NAME_BYTES];
 char _CRules[TOOL_NAME_BYTES];
 
-char DefScannerOutput[TEXT_SETTING_BYTES], DefScannerName[TEXT_SETTING_BYTES],
+char DefScannerOutput[NAME_BUFFER], DefScannerName[NAME_BUFFER],
     DefTargetFunction[TARGET_SETTING_BYTES], DefOutputSuffix[SUFFIX_SETTING_BYTES],
-    DefTempFileName[TEXT_SETTING_BYTES], DefListFileName[TEXT_SETTING_BYTES],
-    DefDefaultOutput[TEXT_SETTING_BYTES], DefHelpViewer[TEXT_SETTING_BYTES];
+    DefTempFileName[NAME_BUFFER], DefListFileName[NAME_BUFFER],
+    DefDefaultOutput[NAME_BUFFER], DefHelpViewer[NAME_BUFFER];
 const LONG DefPageLength = 66, DefPageWidth = 80, DefRightMargin = 5, DefLeftMargin = 5;
 
 STRPTR TTScannerOutput = DefScannerOutput, TTScannerName = DefScannerName, TTTargetFunction = DefTargetFunction,
@@ -38,7 +38,7 @@ STRPTR TTScannerOutput = DefScannerOutput, TTScannerName = DefScannerName, TTTar
 LONG TTPageLength = DefPageLength, TTPageWidth = DefPageWidth, TTRightMargin = DefRightMargin,
      TTLeftMargin = DefLeftMargin;
 
-char ta[TOOL_SLOTS][TOOL_ENTRY_BYTES];
+char ta[TOOL_SLOTS][NAME_BUFFER];
 
 [[gnu::used]] extern const char VersionString[] = "$VER: Ramulet 2.0 (20.12.2026)";
 CONST_STRPTR const AuthorName = "the Ramulet authors";
@@ -58,8 +58,6 @@ const TextDefault textDefaults[] = {
 };
 const bool defaultsFilled = (ResetSettings(), true);  // the buffers hold their texts from the start
 
-constexpr LONG ENTRY_LIMIT = TOOL_ENTRY_BYTES - 1;  // 511 characters an entry
-constexpr int NAME_BUFFER_BYTES = 512;               // the program's name
 std::vector<STRPTR> iconToolTypes;                   // the written icon's tool-type list
 
 // A text setting: the icon's value, or the default (also when the icon library is missing).
@@ -91,14 +89,14 @@ void keepNumbersInRange() {
     }
     if (told.empty()) return;
     StringNCopy(ErrMsg, told.c_str(), ERRMSG_BYTES - 1);
-    DisplayAdvice(ErrMsg, Msg(93));
+    DisplayAdvice(ErrMsg, Msg(msg::InvalidToolType));
 }
 
 // The icon beside the program: "PROGDIR:" and the program's file name. FALSE without a name.
 bool iconName(STRPTR buffer) {
-    char name[NAME_BUFFER_BYTES];
-    if (!GetProgramName(name, NAME_BUFFER_BYTES)) return false;
-    std::snprintf(buffer, NAME_BUFFER_BYTES, "PROGDIR:%s", FilePart(name));
+    char name[NAME_BUFFER];
+    if (!GetProgramName(name, NAME_BUFFER)) return false;
+    std::snprintf(buffer, NAME_BUFFER, "PROGDIR:%s", FilePart(name));
     return StringLength(FilePart(name)) > 0;
 }
 
@@ -123,17 +121,17 @@ LONG buildJobsSetting(STRPTR *toolptr) {
 void composeEntries() {
     MakeToolStr(ta[0], _TargetFunction, fieldOr(GD_FunctionStr, TTTargetFunction), TARGET_SETTING_BYTES);
     MakeToolStr(ta[1], _OutputSuffix, TTOutputSuffix, SUFFIX_SETTING_BYTES);
-    MakeToolStr(ta[2], _TempFileName, TTTempFileName, ENTRY_LIMIT);
-    MakeToolStr(ta[3], _ListFileName, TTListFileName, ENTRY_LIMIT);
-    MakeToolStr(ta[4], _DefaultOutput, fieldOr(GD_OutFileStr, TTDefaultOutput), ENTRY_LIMIT);
-    MakeToolStr(ta[5], _HelpViewer, TTHelpViewer, ENTRY_LIMIT);
+    MakeToolStr(ta[2], _TempFileName, TTTempFileName, NAME_BUFFER - 1);
+    MakeToolStr(ta[3], _ListFileName, TTListFileName, NAME_BUFFER - 1);
+    MakeToolStr(ta[4], _DefaultOutput, fieldOr(GD_OutFileStr, TTDefaultOutput), NAME_BUFFER - 1);
+    MakeToolStr(ta[5], _HelpViewer, TTHelpViewer, NAME_BUFFER - 1);
     const std::pair<CONST_STRPTR, int> numbers[] = {
         {_PageLength, GD_LengthInt}, {_PageWidth, GD_WidthInt}, {_RightMargin, GD_RightInt}, {_LeftMargin, GD_LeftInt}};
     for (int i = 0; i < 4; ++i)
-        std::snprintf(ta[6 + i], TOOL_ENTRY_BYTES, "%s=%d", numbers[i].first, static_cast<int>(GadgetNumber(numbers[i].second)));
-    MakeToolStr(ta[10], _ScannerName, TTScannerName, ENTRY_LIMIT);
-    MakeToolStr(ta[11], _ScannerOutput, TTScannerOutput, ENTRY_LIMIT);
-    MakeToolStr(ta[12], _CRules, crules::RuleSetName(CRules), ENTRY_LIMIT);
+        std::snprintf(ta[6 + i], NAME_BUFFER, "%s=%d", numbers[i].first, static_cast<int>(GadgetNumber(numbers[i].second)));
+    MakeToolStr(ta[10], _ScannerName, TTScannerName, NAME_BUFFER - 1);
+    MakeToolStr(ta[11], _ScannerOutput, TTScannerOutput, NAME_BUFFER - 1);
+    MakeToolStr(ta[12], _CRules, crules::RuleSetName(CRules), NAME_BUFFER - 1);
 }
 
 // The thirteen slots, then every entry the icon had behind its thirteenth.
@@ -164,7 +162,7 @@ APTR processToolTypes(STRPTR *toolptr) {
     TTOutputSuffix = textSetting(toolptr, _OutputSuffix, DefOutputSuffix);
     TTTempFileName = textSetting(toolptr, _TempFileName, DefTempFileName);
     STRPTR list = textSetting(toolptr, _ListFileName, DefListFileName);
-    if (list != DefListFileName) StringNCopy(DefListFileName, list, TEXT_SETTING_BYTES - 1);  // it changes at run time
+    if (list != DefListFileName) StringNCopy(DefListFileName, list, NAME_BUFFER - 1);  // it changes at run time
     TTListFileName = DefListFileName;
     TTDefaultOutput = textSetting(toolptr, _DefaultOutput, DefDefaultOutput);
     TTHelpViewer = textSetting(toolptr, _HelpViewer, DefHelpViewer);
@@ -196,7 +194,7 @@ void UpdateIcon() {
     std::string user = UserSettingsName();
     FreeDiskObject(diskobj);  // a second close keeps only the icon it writes
     diskobj = GetDiskObject(user.c_str());
-    char name[NAME_BUFFER_BYTES];
+    char name[NAME_BUFFER];
     if (!diskobj && iconName(name)) diskobj = GetDiskObject(name);
     if (!diskobj) return;
     composeEntries();
@@ -205,11 +203,11 @@ void UpdateIcon() {
 }
 
 LONG About() {
-    char name[NAME_BUFFER_BYTES];
-    CONST_STRPTR shown = GetProgramName(name, NAME_BUFFER_BYTES) ? name : "Ramulet";  // as it was started
+    char name[NAME_BUFFER];
+    CONST_STRPTR shown = GetProgramName(name, NAME_BUFFER) ? name : "Ramulet";  // as it was started
     char title[80];
     std::snprintf(title, sizeof title, Msg(msg::AboutTitle), shown);
-    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(msg::AboutBody), shown, AuthorName, AuthorContact);
+    ComposeMessage(msg::AboutBody, shown, AuthorName, AuthorContact);
     UserInfo(ErrMsg, title);
     return 1;
 }

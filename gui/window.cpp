@@ -76,9 +76,9 @@ const std::array<ULONG, RM_TAG_CNT> RMGTags = {
     GT_Underscore, '_', TAG_DONE,                                 // _Add File
     GT_Underscore, '_', TAG_DONE,                                 // _Delete File
     GTLV_ShowSelected, 0, LAYOUTA_Spacing, 3, GTLV_Selected, 1, TAG_DONE,  // Source Files
-    GA_TabCycle, FALSE, GTST_MaxChars, 512, STRINGA_Justification, GACT_STRINGCENTER, TAG_DONE,  // file name
+    GA_TabCycle, FALSE, GTST_MaxChars, NAME_BUFFER, STRINGA_Justification, GACT_STRINGCENTER, TAG_DONE,  // file name
     GT_Underscore, '_', TAG_DONE,                                 // _Build Functions!
-    GA_TabCycle, FALSE, GTST_MaxChars, 512, STRINGA_Justification, GACT_STRINGCENTER, TAG_DONE,  // Output Name
+    GA_TabCycle, FALSE, GTST_MaxChars, NAME_BUFFER, STRINGA_Justification, GACT_STRINGCENTER, TAG_DONE,  // Output Name
     GA_TabCycle, FALSE, GTST_MaxChars, 256, STRINGA_Justification, GACT_STRINGCENTER, TAG_DONE,  // Function
     GTIN_Number, 66, GTIN_MaxChars, 4, STRINGA_Justification, GACT_STRINGCENTER, TAG_DONE,  // Length
     GTIN_Number, 80, GTIN_MaxChars, 4, STRINGA_Justification, GACT_STRINGCENTER, TAG_DONE,  // Width
