@@ -54,7 +54,9 @@ void MakeToolStr(STRPTR buff, CONST_STRPTR toolname, CONST_STRPTR toolstr, LONG 
 void UpdateIcon();
 LONG About();
 
-// The thirteen name buffers: entry i holds message ToolTypeMessage(i) (39 + i, then CRULES).
+// The thirteen name buffers, in the order of config.cpp's table of settings (one row each:
+// a new setting is its globals here, its row there and its catalog message): entry i holds
+// message ToolTypeMessage(i).
 std::array<STRPTR, TOOL_SLOTS> ToolTypeNames();
 LONG ToolTypeMessage(int index);
 // Every setting back to its built-in default (a new run in tests).

@@ -92,9 +92,8 @@ void SetupCatalog() {
     RMNewMenu[5].nm_CommKey = Msg(msg::KeyHelp);
     RMNewMenu[RM_RULES_ITEM].nm_Label = Msg(msg::ModernRulesItem);
     SetViewItemLabels();
-    LONG number = msg::GadPageLength;
     for (int g = 0; g < RM_CNT; ++g)
-        if (g != GD_FileNameStr) RMNGad[g].ng_GadgetText = Msg(number++);
+        if (GadgetLabel(g) >= 0) RMNGad[g].ng_GadgetText = Msg(GadgetLabel(g));
     SetTagItem(FileTags.data(), ASLFR_TitleText, reinterpret_cast<uintptr_t>(Msg(msg::EnterFileName)));
     SetTagItem(FileTags.data(), ASLFR_PositiveText, reinterpret_cast<uintptr_t>(Msg(msg::OkayButton)));
     SetTagItem(FileTags.data(), ASLFR_NegativeText, reinterpret_cast<uintptr_t>(Msg(msg::CancelButton)));
