@@ -70,15 +70,14 @@ struct Setting {
     LONG defaultNumber = 0;
 };
 
-constexpr LONG ENTRY = NAME_BUFFER - 1;  // a text entry: 511 characters
 constexpr int NO_FIELD = -1;
 
 constexpr Setting text(char *name, LONG message, int slot, STRPTR *inForce, char *buffer, CONST_STRPTR builtIn,
-                       LONG room = ENTRY, int field = NO_FIELD, Kind kind = Kind::Text) {
+                       LONG room = NAME_BUFFER - 1, int field = NO_FIELD, Kind kind = Kind::Text) {
     return {name, message, slot, kind, inForce, buffer, builtIn, room, field};
 }
 constexpr Setting number(char *name, LONG message, int slot, LONG *inForce, LONG fallback, int field) {
-    return {name, message, slot, Kind::Number, nullptr, nullptr, nullptr, ENTRY, field, inForce, fallback};
+    return {name, message, slot, Kind::Number, nullptr, nullptr, nullptr, NAME_BUFFER - 1, field, inForce, fallback};
 }
 
 // In the order of the names' messages (ToolTypeNames); slot is the entry each one writes back.
@@ -93,12 +92,12 @@ constexpr Setting SETTINGS[] = {
     number(_PageWidth, msg::ToolPageWidth, 7, &TTPageWidth, DefPageWidth, GD_WidthInt),
     number(_RightMargin, msg::ToolRightMargin, 8, &TTRightMargin, DefRightMargin, GD_RightInt),
     number(_LeftMargin, msg::ToolLeftMargin, 9, &TTLeftMargin, DefLeftMargin, GD_LeftInt),
-    text(_ListFileName, msg::ToolListFileName, 3, &TTListFileName, DefListFileName, "Ramula.rm", ENTRY, NO_FIELD,
+    text(_ListFileName, msg::ToolListFileName, 3, &TTListFileName, DefListFileName, "Ramula.rm", NAME_BUFFER - 1, NO_FIELD,
          Kind::ListFile),
-    text(_DefaultOutput, msg::ToolDefaultOutput, 4, &TTDefaultOutput, DefDefaultOutput, "Ramula_Output", ENTRY,
+    text(_DefaultOutput, msg::ToolDefaultOutput, 4, &TTDefaultOutput, DefDefaultOutput, "Ramula_Output", NAME_BUFFER - 1,
          GD_OutFileStr),
     text(_HelpViewer, msg::ToolHelpViewer, 5, &TTHelpViewer, DefHelpViewer, "MultiView"),
-    {_CRules, msg::ToolCRules, 12, Kind::Rules, nullptr, nullptr, nullptr, ENTRY, NO_FIELD},
+    {_CRules, msg::ToolCRules, 12, Kind::Rules, nullptr, nullptr, nullptr, NAME_BUFFER - 1, NO_FIELD},
 };
 static_assert(std::size(SETTINGS) == TOOL_SLOTS, "one row per setting slot");
 
