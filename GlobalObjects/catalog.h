@@ -82,9 +82,25 @@ enum : LONG {
 // The numbers of the common library's messages (commonfuncs.catalog).
 namespace cfmsg {
 enum : LONG {
-    EnterString = 0, OkayGadget = 1, CancelGadget = 2, ContinueAbort = 3, YesNo = 4, Okay = 5,
-    YesTrue = 6, YesYes = 7, YesOk = 8, YesOkay = 9, SanityCheck = 12, InvalidToolType = 13,
-    CouldNotExecute = 14, NoIntuition = 16, LvmNoError = 17, LvmBadSize = 18, LvmNoMemory = 19,
-    ErrorReport = 20, NotifyCalling = 21, NotifyFailed = 22,
+    EnterString = 0,      // the string requester's prompt
+    OkayGadget = 1,       // its two buttons
+    CancelGadget = 2,
+    ContinueAbort = 3,    // the question's buttons
+    YesNo = 4,
+    Okay = 5,
+    YesTrue = 6,          // the four words a yes tool type may be, from 6 to 9
+    YesYes = 7,
+    YesOk = 8,
+    YesOkay = 9,
+    SanityCheck = 12,     // the yes-or-no question's title
+    InvalidToolType = 13,
+    CouldNotExecute = 14,
+    NoIntuition = 16,
+    LvmNoError = 17,      // the list-view memory's errors, from LVM_NOERROR on
+    LvmBadSize = 18,
+    LvmNoMemory = 19,
+    ErrorReport = 20,
+    NotifyCalling = 21,
+    NotifyFailed = 22,
 };
 }

@@ -91,7 +91,7 @@ bool copyFile(const std::string &from, CONST_STRPTR to) {
     FILE *in = Fopen(from.c_str(), "rb");
     FILE *out = in ? FopenTemp(to) : nullptr;
     bool ok = out != nullptr;
-    char block[16384];
+    char block[READ_BLOCK];
     for (size_t got; ok && (got = std::fread(block, 1, sizeof block, in)) > 0;)
         ok = std::fwrite(block, 1, got, out) == got;
     ok = ok && !std::ferror(in);

@@ -10,8 +10,6 @@
 #include "userio.h"
 
 namespace {
-constexpr size_t READ_BLOCK = 16384;
-
 void tellUser(LONG message, CONST_STRPTR name) {
     ComposeMessage(message, name);
     TellUser(ErrMsg, Msg(msg::Attention));

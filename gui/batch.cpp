@@ -305,7 +305,7 @@ bool copyReportToOutput() {
     std::string name = std::string(REPORT_FOR_OUTPUT) + TTOutputSuffix;
     FILE *in = Fopen(name.c_str(), "rb");
     if (!in) return BatchProblem("the report " + name + " cannot be read back"), false;
-    char block[16384];
+    char block[READ_BLOCK];
     bool ok = true;
     for (size_t got; ok && (got = std::fread(block, 1, sizeof block, in)) > 0;)
         ok = std::fwrite(block, 1, got, stdout) == got;

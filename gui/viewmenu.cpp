@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "BufferSizes.h"
 #include "CommonFuncs.h"
 #include "callgraph.h"
 #include "filelist.h"
@@ -44,7 +45,7 @@ const ViewItem VIEW_ITEMS[] = {{handler(RMShowReportMI), msg::ShowReportItem},
 bool readReport(const std::string &name, std::string &text) {
     FILE *in = Fopen(name.c_str(), "rb");
     if (!in) return false;
-    char block[16384];
+    char block[READ_BLOCK];
     for (size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, got);
     bool ok = !std::ferror(in);
     std::fclose(in);
