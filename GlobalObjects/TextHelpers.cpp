@@ -7,18 +7,17 @@
 #include <cmath>
 #include <cstring>
 
+#include "BufferSizes.h"
 #include "catalog.h"
 #include "requesters.h"
 #include "StringFuncs.h"
 #include "platform/dos.h"
 
 namespace {
-constexpr LONG SUBSTRING_SIZE = 512;    // gssBuff
 constexpr LONG ICOMP_SIZE = 1024;       // s1, s2 of Ramulet's StringIComp
-constexpr LONG COMMAND_TEXT_SIZE = 512; // RunMyCommand's message
 constexpr LONG COLOUR_MAX = 15;         // colour components, saturation and value: 0..15
 
-std::array<char, SUBSTRING_SIZE> gssBuff{};
+std::array<char, NAME_BUFFER> gssBuff{};
 
 // A null pointer sorts before any text.
 LONG nullOrder(CONST_STRPTR a, CONST_STRPTR b) { return !a && !b ? 0 : !a ? -1 : 1; }
@@ -59,7 +58,7 @@ STRPTR SubString(CONST_STRPTR text, CONST_STRPTR end) {
     gssBuff[0] = '\0';
     if (!text || !end || !*text) return gssBuff.data();
     // end is a position inside text; one before the text gives nothing, one behind its end stops there
-    LONG wanted = end > text ? static_cast<LONG>(std::min<std::ptrdiff_t>(end - text, SUBSTRING_SIZE - 1)) : 0;
+    LONG wanted = end > text ? static_cast<LONG>(std::min<std::ptrdiff_t>(end - text, NAME_BUFFER - 1)) : 0;
     LONG i = 0;
     for (; i < wanted && text[i]; ++i) gssBuff[i] = text[i];
     gssBuff[i] = '\0';
@@ -225,10 +224,10 @@ LONG RunMyCommand(CONST_STRPTR command) {
     if (!command || !*command) return -1;
     LONG result = System(command, nullptr);
     if (result != 0) {
-        std::array<char, COMMAND_TEXT_SIZE> text{};  // a very long command is cut, never overrun
-        std::snprintf(text.data(), text.size(), CFMsgN(14), command, static_cast<int>(result));
+        std::array<char, NAME_BUFFER> text{};  // a very long command is cut, never overrun
+        std::snprintf(text.data(), text.size(), CFMsgN(cfmsg::CouldNotExecute), command, static_cast<int>(result));
         std::fputs(text.data(), stderr);
-        UserInfo(text.data(), CFMsgN(13));
+        UserInfo(text.data(), CFMsgN(cfmsg::InvalidToolType));
     }
     return result;
 }

@@ -21,7 +21,7 @@ CONST_STRPTR restoredButtons() {
 #ifdef RAMULET_LIBRARY
     return "CONTINUE|ABORT";
 #else
-    return CFMsgN(3);
+    return CFMsgN(cfmsg::ContinueAbort);
 #endif
 }
 
@@ -33,7 +33,7 @@ Window *activeThing(bool screen, Screen **screenOut) {
                           : "FATAL ERROR: GetActiveWindow() found NO open Intuition library!\n",
                    stderr);
 #else
-        std::fprintf(stderr, CFMsgText(16), screen ? "GetActiveScreen()" : "GetActiveWindow()");
+        std::fprintf(stderr, CFMsgText(cfmsg::NoIntuition), screen ? "GetActiveScreen()" : "GetActiveWindow()");
 #endif
         return nullptr;
     }
@@ -61,7 +61,7 @@ LONG showRequester(Window *window, CONST_STRPTR text, CONST_STRPTR title) {
 
 void SetNotifyWindow(Window *window) { userinfo.window = window ? window : GetActiveWindow(); }
 
-void SetReqButtons(CONST_STRPTR format) { userinfo.es.es_GadgetFormat = format ? format : CFMsgText(3); }
+void SetReqButtons(CONST_STRPTR format) { userinfo.es.es_GadgetFormat = format ? format : CFMsgText(cfmsg::ContinueAbort); }
 
 LONG NotifyUser(CONST_STRPTR text, CONST_STRPTR title, Window *window, LONG) {
     bool opened = IntuitionBase == nullptr;
@@ -73,12 +73,12 @@ LONG NotifyUser(CONST_STRPTR text, CONST_STRPTR title, Window *window, LONG) {
 #endif
     }
     if (!window) {
-        std::fputs(CFMsgText(21), stderr);
+        std::fputs(CFMsgText(cfmsg::NotifyCalling), stderr);
         window = GetActiveWindow();
     }
     LONG result = -1;
     if (!window) {
-        std::fputs(CFMsgText(22), stderr);
+        std::fputs(CFMsgText(cfmsg::NotifyFailed), stderr);
     } else {
         result = showRequester(window, text, title) == 0 ? -1 : 0;
     }
@@ -95,14 +95,14 @@ LONG Handle_Problem(CONST_STRPTR text, CONST_STRPTR title, const LONG *number) {
 }
 
 void UserInfo(CONST_STRPTR text, CONST_STRPTR title) {
-    SetReqButtons(CFMsgText(5));
+    SetReqButtons(CFMsgText(cfmsg::Okay));
     Handle_Problem(text, title, nullptr);
     SetReqButtons(restoredButtons());
 }
 
 LONG SanityCheck(CONST_STRPTR text) {
-    SetReqButtons(CFMsgText(4));
-    LONG r = Handle_Problem(text, CFMsgText(12), nullptr);
+    SetReqButtons(CFMsgText(cfmsg::YesNo));
+    LONG r = Handle_Problem(text, CFMsgText(cfmsg::SanityCheck), nullptr);
     SetReqButtons(restoredButtons());
     return r == -1 ? 0 : 1;
 }

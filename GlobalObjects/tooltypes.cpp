@@ -33,7 +33,7 @@ CONST_STRPTR yesWord(int i) {
 #ifdef RAMULET_LIBRARY
     return fixed[i];
 #else
-    return CFMsg(6 + i, fixed[i]);
+    return CFMsg(cfmsg::YesTrue + i, fixed[i]);
 #endif
 }
 }  // namespace

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "CommonFuncs.h"
-#include "ModelIndex.h"
 #include "RMStructs.h"
 #include "nomemory.h"
 #include "ownedfile.h"
@@ -38,7 +37,7 @@ void dropLastByte(STRPTR line) {
 }
 
 void alarmWithName(LONG message, CONST_STRPTR name, LONG title) {
-    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(message), name);
+    ComposeMessage(message, name);
     DisplayAarrgghh(ErrMsg, Msg(title));
 }
 
@@ -67,17 +66,17 @@ LONG readBlocks(FILE *fp, STRPTR line, BOOL flag) {
 OwnedFile openAndReadFirst(STRPTR name, STRPTR line, bool emptyAsAlarm, bool trace, LONG *result) {
     OwnedFile fp(OpenFile(name, "r"));
     if (!fp) {
-        alarmWithName(108, name ? name : "", 95);
+        alarmWithName(msg::CouldNotOpenRead, name ? name : "", msg::TypoError);
         *result = -1;
         return nullptr;
     }
     if (trace) TraceText("ReadInDefinedFuncs():\n\n");
     if (!FGetS(line, NAME_BUFFER, fp.get())) {
-        std::snprintf(ErrMsg, sizeof ErrMsg, Msg(105), name);
+        ComposeMessage(msg::FileIsEmpty, name);
         if (emptyAsAlarm)
-            DisplayAarrgghh(ErrMsg, Msg(96));
+            DisplayAarrgghh(ErrMsg, Msg(msg::WhatTheTitle));
         else
-            TellUser(ErrMsg, Msg(96));
+            TellUser(ErrMsg, Msg(msg::WhatTheTitle));
         *result = -2;
         return nullptr;
     }
@@ -94,10 +93,9 @@ bool writeModule(FILE *fp, const Module &m) {
 }  // namespace
 
 LONG processModuleName(STRPTR InLine, BOOL flag) {
-    model_index::Scope scope;
     dropLastByte(InLine);  // the colon
     if (!AddModule(InLine)) {
-        alarmWithName(113, InLine, 87);
+        alarmWithName(msg::OutOfMemoryAt, InLine, msg::SystemProblem);
         return ERROR_NO_FREE_STORE;
     }
     ++NumModules;
@@ -108,21 +106,20 @@ LONG processModuleName(STRPTR InLine, BOOL flag) {
 }
 
 LONG processFunctionName(STRPTR InLine) {
-    model_index::Scope scope;
     Module *current = readModule();
     if (!current) return 0;  // a function line before any module line has no module
     if (!AddFunction(current, InLine, current->deffncs)) {
-        alarmWithName(113, InLine, 87);
+        alarmWithName(msg::OutOfMemoryAt, InLine, msg::SystemProblem);
         return ERROR_NO_FREE_STORE;
     }
     if (sfuncs *seen = FindFuncEntry(InLine)) {
         seen->ModuleName = current->name;
-        Trace(Msg(115), InLine);
+        Trace(Msg(msg::FoundTwice), InLine);
     }
     LONG blank = FindBlankSFunc();
     Function *record = FindDefinedFunction(current, InLine);
     if (blank < 0) {
-        alarmWithName(114, InLine, 87);
+        alarmWithName(msg::SFuncsFullAt, InLine, msg::SystemProblem);
         return ERROR_NO_FREE_STORE;
     }
     SetFuncEntry(blank, sfuncs{record->name, record->used, SFuncs[blank].Parent, current->name});
@@ -136,7 +133,6 @@ void ReadInDefinedFuncs(STRPTR inputfilename) {
         [&] {
             std::array<char, NAME_BUFFER> line{};
             LONG result = 0;
-            model_index::Scope scope;
             NumModules = 0;
             OwnedFile fp = openAndReadFirst(inputfilename, line.data(), false, true, &result);
             if (fp) readBlocks(fp.get(), line.data(), TRUE);
@@ -149,7 +145,6 @@ LONG LoadFunctionFile(STRPTR inputfilename) {
         [&] {
             std::array<char, NAME_BUFFER> line{};
             LONG result = 0;
-            model_index::Scope scope;
             OwnedFile fp = openAndReadFirst(inputfilename, line.data(), true, false, &result);
             return fp ? readBlocks(fp.get(), line.data(), FALSE) : result;
         },
@@ -171,7 +166,7 @@ LONG saveModules(STRPTR filename) {
     if (fp && !ok) AbandonTemp(fp);
     if (fp && ok) ok = CommitTemp(fp) == 0;
     if (!ok) {
-        alarmWithName(107, name ? name : "", 95);
+        alarmWithName(msg::CouldNotOpenWrite, name ? name : "", msg::TypoError);
         return -1;
     }
     return 0;

@@ -88,7 +88,6 @@ LONG FindLastFuncEntry(sfuncs *FArray) {
 
 void SetCurrentFunc(STRPTR ttext, LONG line) {
     if (!CurrentModule || CheckKeywords(ttext)) return;  // a file without a module: no recording
-    model_index::Scope scope;
     char name[NAME_BUFFER] = {};
     copyName(name, FilterStars(ttext));
     if (line > 0) RecordDefinitionLine(model_index::SlotOf(CurrentModule), name, line);  // known or not
@@ -115,7 +114,6 @@ void AddCalledFunc(STRPTR ttext, LONG line) {
     char name[NAME_BUFFER] = {};
     copyName(name, FilterStars(ttext));
     if (!CurrentModule) return;  // a file without a module: no recording
-    model_index::Scope scope;
     sfuncs *entry = FindFuncEntry(name);
     LONG blank = FindLastFuncEntry(SFuncs);  // tells a full table also when nothing is recorded
     if (!CurrentFuncDefn) return;  // a module without functions has no current function

@@ -5,7 +5,6 @@
 #include <cstdio>
 
 #include "CommonFuncs.h"
-#include "ModelIndex.h"
 #include "RMStructs.h"
 #include "nomemory.h"
 #include "ownedfile.h"
@@ -13,11 +12,9 @@
 #include "userio.h"
 
 namespace {
-constexpr size_t READ_BLOCK = 16384;
-
 void tellUser(LONG message, CONST_STRPTR name) {
-    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(message), name);
-    TellUser(ErrMsg, Msg(133));
+    ComposeMessage(message, name);
+    TellUser(ErrMsg, Msg(msg::Attention));
 }
 
 // Measures one listed file into its module slot; false when it cannot be opened.
@@ -39,16 +36,15 @@ namespace {
 LONG measureAll(STRPTR ListFileName) {
     OwnedFile list(OpenFile(ListFileName, "r"));
     if (!list) return -1;
-    model_index::Scope scope;
     std::array<char, NAME_BUFFER> line{};
     if (!FGetS(line.data(), NAME_BUFFER, list.get())) {
-        tellUser(84, ListFileName);
+        tellUser(msg::ListFileEmpty, ListFileName);
         return -2;
     }
     do {
         if (line[0] == '\0') continue;
         if (!measure(line.data())) {
-            tellUser(108, line.data());
+            tellUser(msg::CouldNotOpenRead, line.data());
             return -3;
         }
     } while (FGetS(line.data(), NAME_BUFFER, list.get()));

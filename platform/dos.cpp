@@ -120,10 +120,11 @@ struct PendingFile {
 // thread.
 std::mutex pendingLock;
 std::map<FILE *, PendingFile> pendingFiles;
+bool pendingEnded = false;  // the clean-up of a signal has removed them: the program is ending
 
-// Forgets fp's pending file and gives it; false when fp is none.
+// Forgets fp's pending file and gives it; false when fp is none. The caller holds pendingLock
+// until the file is renamed or removed: the clean-up of a signal never finds it half done.
 bool takePending(FILE *fp, PendingFile &file) {
-    std::lock_guard<std::mutex> hold(pendingLock);
     auto it = pendingFiles.find(fp);
     if (!fp || it == pendingFiles.end()) return false;
     file = std::move(it->second);  // allocates nothing: the clean-up of a step out of memory uses it
@@ -149,6 +150,13 @@ FILE *FopenTemp(const char *name) {
         return nullptr;
     }
     std::string temp = path + ".XXXXXX";
+    // Made and noted under the lock, so that the clean-up of a signal never runs between the
+    // two (it would miss the file); none is made once it has run.
+    std::unique_lock<std::mutex> hold(pendingLock);
+    if (pendingEnded) {
+        SetIoErr(ERROR_OBJECT_IN_USE);
+        return nullptr;
+    }
     int fd = mkstemp(temp.data());
     if (fd < 0) {
         SetIoErr(IoErrFromErrno(errno, true));
@@ -165,7 +173,6 @@ FILE *FopenTemp(const char *name) {
         return nullptr;
     }
     try {
-        std::lock_guard<std::mutex> hold(pendingLock);
         pendingFiles[fp] = {temp, path};
     } catch (const std::bad_alloc &) {  // no file is left behind that nobody would remove
         std::fclose(fp);
@@ -176,6 +183,7 @@ FILE *FopenTemp(const char *name) {
 }
 
 LONG CommitTemp(FILE *fp) {
+    std::lock_guard<std::mutex> hold(pendingLock);
     PendingFile file;
     if (!takePending(fp, file)) return SetIoErr(ERROR_OBJECT_NOT_FOUND), IoErr();
     int streamErr = std::ferror(fp) ? errno : 0;  // a write that failed earlier left its reason here
@@ -197,6 +205,7 @@ LONG CommitTemp(FILE *fp) {
 }
 
 void AbandonTemp(FILE *fp) {
+    std::lock_guard<std::mutex> hold(pendingLock);
     PendingFile file;
     if (!takePending(fp, file)) return;
     std::fclose(fp);
@@ -206,6 +215,7 @@ void AbandonTemp(FILE *fp) {
 void RemovePendingTemps() {
     // The streams stay open: the thread writing them may be inside a write right now.
     std::lock_guard<std::mutex> hold(pendingLock);
+    pendingEnded = true;
     for (const auto &entry : pendingFiles) unlink(entry.second.temp.c_str());
 }
 

@@ -74,7 +74,7 @@ TEST_F(RecordingAudit, DefinitionOfAnotherModule) {
     static char x[] = "x";
     sfuncs *sharedEntry = FindFuncEntry("shared");
     sharedEntry->ModuleName = nullptr;
-    SFuncs[FindBlankSFunc()] = sfuncs{x, 9, nullptr, nullptr};
+    SetFuncEntry(FindBlankSFunc(), sfuncs{x, 9, nullptr, nullptr});
     writeFile("a.c", "int shared(void)\n{\n    helper();\n    x();\n}\n");
     ASSERT_EQ(scan({a}), 0);
     EXPECT_EQ(err, "Processing " + a + " functions..." +
@@ -112,7 +112,7 @@ TEST_F(RecordingAudit, FullTable) {
     std::string a = path("a.c");
     defineModule(a, {"f"});
     static char filler[] = "filler";
-    for (LONG i = FindBlankSFunc(); i >= 0; i = FindBlankSFunc()) SFuncs[i] = sfuncs{filler, 7, nullptr, filler};
+    for (LONG i = FindBlankSFunc(); i >= 0; i = FindBlankSFunc()) SetFuncEntry(i, sfuncs{filler, 7, nullptr, filler});
     writeFile("a.c", "int f(void)\n{\n    if(x) g();\n    g();\n}\nint nope(void)\n{\n}\n");
     ASSERT_EQ(scan({a}), 0);
     EXPECT_EQ(err, "Processing " + a + " functions..." +
@@ -130,7 +130,7 @@ TEST_F(RecordingAudit, FullTableWithoutCurrentFunction) {
     std::string b = path("b.c");
     defineModule(b, {});
     static char filler[] = "filler";
-    for (LONG i = FindBlankSFunc(); i >= 0; i = FindBlankSFunc()) SFuncs[i] = sfuncs{filler, 7, nullptr, filler};
+    for (LONG i = FindBlankSFunc(); i >= 0; i = FindBlankSFunc()) SetFuncEntry(i, sfuncs{filler, 7, nullptr, filler});
     writeFile("b.c", "int h(void)\n{\n    k();\n    while(x) {}\n}\n");
     ASSERT_EQ(scan({b}), 0);
     EXPECT_EQ(err, "Processing " + b + " functions..." + withModule(full + notInTrace("h") + full, b));

@@ -133,7 +133,7 @@ TEST_F(RecordingTest, FunctionDefinedTwiceGathersBothBodies) {
 TEST_F(RecordingTest, FullFlatTable) {
     defineModule(source, {"f"});
     static char filler[] = "filler";
-    for (LONG i = 1; i < MAX_SFUNCS; ++i) SFuncs[i] = sfuncs{filler, 7, nullptr, filler};
+    for (LONG i = 1; i < MAX_SFUNCS; ++i) SetFuncEntry(i, sfuncs{filler, 7, nullptr, filler});
     writeFile("m.c", "int f(void)\n{\n    a();\n    while(x) {}\n}\n");
     ASSERT_EQ(scan({source}), 0);
     const std::string full = "SFuncs[ 8000 (MAX) ] Array will overflow!!;";
@@ -203,9 +203,9 @@ TEST_F(RecordingTest, FindLastFuncEntryAndListChecks) {
     IncrementUsedCount("nothing", Modules[0].deffncs);
     EXPECT_EQ(usedOf("g"), 1);
     static char filler[] = "x";
-    for (auto &e : SFuncs) e.Name = filler;
+    for (LONG i = 0; i < MAX_SFUNCS; ++i) SetFuncEntry(i, sfuncs{filler, 0, nullptr, nullptr});
     testing::internal::CaptureStderr();
     EXPECT_EQ(FindLastFuncEntry(SFuncs), -1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "SFuncs[ 8000 (MAX) ] Array will overflow!!;");
-    for (auto &e : SFuncs) e = sfuncs{};
+    for (LONG i = 0; i < MAX_SFUNCS; ++i) SetFuncEntry(i, sfuncs{});
 }

@@ -114,7 +114,6 @@ std::string ModelFromInput(const uint8_t *data, size_t size) {
     ClearLocations();
     readViews(in);
     std::string report = in.name();
-    model_index::Scope scope;  // the model is filled as a profile run fills it, inside its scope
     LONG modules = readModules(in);
     CurrentModule = modules > 0 ? &Modules[0] : nullptr;
     CurrentFuncDefn = nullptr;

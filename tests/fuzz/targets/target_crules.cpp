@@ -17,7 +17,7 @@ namespace {
 constexpr const char *NAME = "crules";
 
 void checkName(std::string_view name) {
-    fuzz::Check(!name.empty() && name.size() <= static_cast<size_t>(ctok::NAME_LIMIT), NAME, "a name of no or too many characters");
+    fuzz::Check(!name.empty() && name.size() <= static_cast<size_t>(NAME_BUFFER - 1), NAME, "a name of no or too many characters");
     fuzz::Check(!ctok::IsKeyword(name), NAME, "a keyword taken for a name");
 }
 

@@ -27,7 +27,7 @@ struct Seen {
 };
 
 void checkName(const std::string &name) {
-    fuzz::Check(!name.empty() && name.size() <= static_cast<size_t>(ctok::NAME_LIMIT), NAME, "a name of no or too many characters");
+    fuzz::Check(!name.empty() && name.size() <= static_cast<size_t>(NAME_BUFFER - 1), NAME, "a name of no or too many characters");
     fuzz::Check(!(name[0] >= '0' && name[0] <= '9'), NAME, "a name starts with a digit");
     for (char c : name) fuzz::Check(nameCharacter(c), NAME, "a name holds a character no name has");
     ctok::IsKeyword(name);

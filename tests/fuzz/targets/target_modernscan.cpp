@@ -22,7 +22,6 @@ int FuzzModernScan(const uint8_t *data, size_t size) {
     {
         fuzz::File in = fuzz::ReadFrom(data, size);
         fuzz::QuietStderr quiet;
-        model_index::Scope scope;  // the call scan runs inside the profile run's scope
         const DefinedNames defined = DefinedNames::Read();  // as a scan whose graph a view reads
         ModernScanFile(in.get(), &defined);
     }

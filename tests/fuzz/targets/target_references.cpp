@@ -26,7 +26,6 @@ int FuzzReferences(const uint8_t *data, size_t size) {
     std::string model, sites;
     {
         fuzz::QuietStderr quiet;
-        model_index::Scope scope;  // the call scan runs inside the profile run's scope
         CallScanStream(in.get(), "src.c");
         model = callscan_outcome::ModelText();
         sites = callscan_outcome::SitesText();
