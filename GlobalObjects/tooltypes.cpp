@@ -5,7 +5,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "catalog.h"
+#include "flavour.h"
 #include "libraries.h"
 #include "StringFuncs.h"
 
@@ -28,14 +28,8 @@ STRPTR lookUp(STRPTR *toolTypes, CONST_STRPTR name, bool *found) {
     return value;
 }
 
-CONST_STRPTR yesWord(int i) {
-    static const CONST_STRPTR fixed[] = {"TRUE", "YES", "OK", "OKAY"};
-#ifdef RAMULET_LIBRARY
-    return fixed[i];
-#else
-    return CFMsg(6 + i, fixed[i]);
-#endif
-}
+// TRUE, YES, OK and OKAY: common library messages 6 to 9.
+CONST_STRPTR yesWord(int i) { return CFMsgText(6 + i); }
 }  // namespace
 
 STRPTR *FindTools(DiskObject **, CONST_STRPTR name, BPTR lock) {
