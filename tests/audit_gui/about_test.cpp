@@ -5,7 +5,7 @@
 #include "config.h"
 #include "eventloop.h"
 #include "fixture.h"
-#include "input.h"
+#include "gadgetactions.h"
 #include "platform/dos.h"
 #include "window.h"
 

@@ -10,7 +10,7 @@
 #include "filelist.h"
 #include "fixture.h"
 #include "funcmenu.h"
-#include "input.h"
+#include "gadgetactions.h"
 #include "questions.h"
 #include "window.h"
 

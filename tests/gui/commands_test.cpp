@@ -8,7 +8,7 @@
 #include "config.h"
 #include "filelist.h"
 #include "fixture.h"
-#include "input.h"
+#include "gadgetactions.h"
 #include "platform/dos.h"
 #include "questions.h"
 #include "startup.h"
