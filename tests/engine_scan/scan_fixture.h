@@ -14,7 +14,7 @@ protected:
 
 using testsupport::writable;
 
-inline std::string rep(size_t n, char c) { return std::string(n, c); }
+using testsupport::rep;
 
 // The traces of the recording, with "@" standing for the module's name (withModule puts it in).
 inline std::string defTrace(const std::string &name) { return "\n" + name + "() // @\n{\n"; }

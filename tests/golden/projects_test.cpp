@@ -1,17 +1,14 @@
-// report_test.cpp: whole reports of small multi-module projects, built with the real
+// projects_test.cpp: whole reports of small multi-module projects, built with the real
 // RMDefScanner and profiled; each expected report was worked out by hand from the rules of
 // the model, the recording, the tables, the diagram and the summary sections.
-#include "audit_fixture.h"
+#include "golden_fixture.h"
 #include "projects.h"
+#include "report_pieces.h"
 
-using namespace audit;
+using namespace projects;
+using namespace reportpieces;
 
-class ReportTest : public AuditTest {
-protected:
-    void write(const Files &files) {
-        for (const auto &[name, content] : files) writeFile(name, content);
-    }
-};
+using ProjectReportTest = GoldenTest;
 
 // Mutual recursion over two modules, a callee of main reached again from inside the
 // recursion, library calls, a module path typed in capitals; no pages, no margins.
@@ -19,8 +16,8 @@ protected:
 // callee ping makes its whole list a recursive block: ping with its defined record's count 2
 // (its definition and pong's call, both in util.c), helper with 1 (its definition; its
 // callers are in other modules). helper's box under main shows main's two calls.
-TEST_F(ReportTest, MutualRecursionOverThreeModules) {
-    write(pingPong);
+TEST_F(ProjectReportTest, MutualRecursionOverThreeModules) {
+    writeFiles(pingPong);
     ASSERT_EQ(build(pingPongList), 0);
     EXPECT_EQ(readFile("funcs.txt"),
               "\nwork:proj/main.c:\nmain;\n\nwork:proj/util.c:\nping\npong;\n\nwork:proj/io.c:\nhelper;\n");
@@ -127,8 +124,8 @@ TEST_F(ReportTest, MutualRecursionOverThreeModules) {
 // eleven boxes fill the first page, and every section starts on a page of its own.
 // db_store's first callee log_msg is on the stack (net_send's first callee), so its list is a
 // recursive block; log_msg's defined count is 2: its definition and db_store's call in db.c.
-TEST_F(ReportTest, SharedCalleeAndFunctionDefinedTwiceOnDefaultPages) {
-    write(shared);
+TEST_F(ProjectReportTest, SharedCalleeAndFunctionDefinedTwiceOnDefaultPages) {
+    writeFiles(shared);
     ASSERT_EQ(build(sharedList), 0);
     EXPECT_EQ(readFile("funcs.txt"),
               "\nwork:multi/src/app.c:\nmain\ninit;\n\nwork:multi/src/net.c:\ninit\nnet_send;\n"
@@ -229,8 +226,8 @@ TEST_F(ReportTest, SharedCalleeAndFunctionDefinedTwiceOnDefaultPages) {
 // Counts of 1, 12, 999 and 1000 (a count of four digits widens its line by one), names of
 // 17, 18, 30, 32 and 40 characters cut to 17 in the boxes, 32 in the index and 30 in the
 // unused list, and a file part of 37 characters cut to 17, 22, 25 and 32.
-TEST_F(ReportTest, CountsAndLongNames) {
-    write(counts);
+TEST_F(ProjectReportTest, CountsAndLongNames) {
+    writeFiles(counts);
     ASSERT_EQ(build(countsList), 0);
     ASSERT_EQ(profile("cnt", 0, 80, 0, 0), 0);
     EXPECT_EQ(report,
@@ -341,7 +338,7 @@ TEST_F(ReportTest, CountsAndLongNames) {
 // never drawn, so y_fn is never reached. No pages, margins of 20 (width 40): every line that
 // holds anything is indented, the eight newlines are not.
 // a.c 9 lines 78 bytes, b.c 10 lines 90 bytes.
-TEST_F(ReportTest, TargetDefinedInTwoModules) {
+TEST_F(ProjectReportTest, TargetDefinedInTwoModules) {
     writeFile("work:two/a.c", "int main(void)\n{\n    x_fn();\n    return 0;\n}\nint x_fn(void)\n{\n    return 0;\n}\n");
     writeFile("work:two/b.c",
               "int main(void)\n{\n    y_fn();\n    y_fn();\n    return 0;\n}\nint y_fn(void)\n{\n    return 0;\n}\n");
@@ -384,7 +381,7 @@ TEST_F(ReportTest, TargetDefinedInTwoModules) {
 // two definitions = 3; work: the second reading, two calls and two definitions = 5, but its
 // box shows main's two calls. The statistics count the module once. Index: main 3 (diagram)
 // + 1 (second reading's entry) = 4, work 2 + 1 = 3. m.c is 9 lines, 78 bytes.
-TEST_F(ReportTest, FileListedTwice) {
+TEST_F(ProjectReportTest, FileListedTwice) {
     writeFile("work:dup/m.c", "int main(void)\n{\n    work();\n    return 0;\n}\nint work(void)\n{\n    return 0;\n}\n");
     ASSERT_EQ(build({"work:dup/m.c", "work:dup/m.c"}), 0);
     EXPECT_EQ(readFile("funcs.txt"), "\nwork:dup/m.c:\nmain\nwork;\n\nwork:dup/m.c:\nmain\nwork;\n");
@@ -430,7 +427,7 @@ TEST_F(ReportTest, FileListedTwice) {
 // call, 2) and are never expanded, so step stays unused. Default page length with width 80
 // and no margins: the header pads the banner to 70 characters.
 // rec.c is 17 lines, 172 bytes.
-TEST_F(ReportTest, LibraryCallInARecursiveBlock) {
+TEST_F(ProjectReportTest, LibraryCallInARecursiveBlock) {
     writeFile("work:r/rec.c",
               "int main(void)\n{\n    walk(1);\n    return 0;\n}\n"
               "int walk(int n)\n{\n    walk(n);\n    printf(\"x\");\n    printf(\"y\");\n    step();\n    return 0;\n}\n"

@@ -1,15 +1,10 @@
-// audit_fixture.cpp: what the report audit adds to the scratch project (drawers, a run of its
-// own), and the report pieces.
-#include "audit_fixture.h"
+// report_pieces.cpp: the pieces of an expected report (see report_pieces.h).
+#include "report_pieces.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <sstream>
 
-// The setting in force that the builder reads; the front end defines it in the program.
-static char scannerOutput[NAME_BUFFER] = "scan.out";
-STRPTR TTScannerOutput = scannerOutput;
-
+namespace reportpieces {
 namespace {
 std::string format(const char *fmt, auto... args) {
     char text[1024];
@@ -18,20 +13,6 @@ std::string format(const char *fmt, auto... args) {
 }
 }  // namespace
 
-void AuditTest::writeFile(const std::string &name, const std::string &content) const {
-    std::filesystem::path p(name);
-    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-    ProjectTest::writeFile(name, content);
-}
-
-LONG AuditTest::profile(const std::string &output, LONG length, LONG pageWidth, LONG right, LONG left,
-                        BOOL statsOnly, const std::string &target) {
-    Headless().titles.clear();
-    Headless().requesters.clear();
-    return ProjectTest::profile(output, length, pageWidth, right, left, statsOnly, target);
-}
-
-namespace audit {
 const std::string banner = "RAMULET (C) 2026 the Ramulet authors - Linux edition";
 
 std::string header(int page, int margin, int width) {
@@ -72,4 +53,38 @@ std::string indexLine(const std::string &name, const std::string &module, int us
 std::string unusedLine(const std::string &name, const std::string &module) {
     return format("%-30.30s - %-25.25s\n", name.c_str(), module.c_str());
 }
-}  // namespace audit
+
+std::string repeat(const std::string &text, int n) {
+    std::string out;
+    for (int i = 0; i < n; ++i) out += text;
+    return out;
+}
+
+std::string demoDiagram(const std::string &countLine) {
+    return " +-------------------+\n"
+           " | main              |\n"
+           "-+ demo.c            |\n" +
+           countLine + "\n"
+           " +-------------------+\n"
+           "   | +-------------------+\n"
+           "   | | a                 |\n"
+           "   |-+ demo.c            |\n"
+           "   | |   Used =  Once    |\n"
+           "   | +-------------------+\n"
+           "   |   | +-------------------+\n"
+           "   |   | | b                 |\n"
+           "   |   |-+ demo.c            |\n"
+           "   |   | |   Used =  Once    |\n"
+           "   |   | +-------------------+\n"
+           "   |   |   | +-------------------+\n"
+           "   |   |   | | printf            |\n"
+           "   |   |   |-+ (LIBRARY)         |\n"
+           "   |   |   | |   Used =  Once    |\n"
+           "   |   |   | +-------------------+\n"
+           "   | +-------------------+\n"
+           "   | | b                 |\n"
+           "   |-+ demo.c            |\n"
+           "   | |   Used =  Once    |\n"
+           "   | +-------------------+\n";
+}
+}  // namespace reportpieces

@@ -1,12 +1,16 @@
-// projects.h: the small C projects of the audit, each with what the build lists of it.
+// projects.h: small multi-module C projects of the end-to-end tests, each with its list.
 #pragma once
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace audit {
-using Files = std::vector<std::pair<std::string, std::string>>;  // path, content
+#include "engine_support.h"
+#include "report_pieces.h"
+
+namespace projects {
+using testsupport::Files;
+using reportpieces::repeat;
 
 // Three modules: main calls ping (util.c) and helper (io.c) twice and puts; ping and pong call
 // each other; pong calls helper; helper calls write.
@@ -89,12 +93,6 @@ inline const Files shared = {
 inline const std::vector<std::string> sharedList = {"work:multi/src/app.c", "work:multi/src/net.c",
                                                     "work:multi/src/db.c", "work:multi/src/data.c"};
 
-inline std::string repeat(const std::string &text, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += text;
-    return out;
-}
-
 // Counts and long names: main calls once_fn once, twelve 12 times, nines 999 times and
 // thousand 1000 times (counts.c), and four functions of long names (the long-named file),
 // one of which calls a fifth; a sixth is never called.
@@ -137,4 +135,4 @@ inline std::string chainSource(int length) {
     }
     return text;
 }
-}  // namespace audit
+}  // namespace projects
