@@ -5,37 +5,14 @@
 #include <cstdio>
 #include <string>
 
-#include "DefScanner.h"
+#include "stream_scan.h"
 
 namespace {
-struct ScanResult {
-    int result;
-    std::string output;
-    std::string messages;
-};
-
-ScanResult scan(const std::string &text) {
-    FILE *in = std::tmpfile();
-    FILE *out = std::tmpfile();
-    std::fwrite(text.data(), 1, text.size(), in);
-    std::rewind(in);
-    testing::internal::CaptureStderr();
-    int result = DefScanStream(in, out, "t.c");
-    std::string messages = testing::internal::GetCapturedStderr();
-    std::rewind(out);
-    std::string output;
-    for (int c; (c = std::fgetc(out)) != EOF;) output += static_cast<char>(c);
-    std::fclose(in);
-    std::fclose(out);
-    return {result, output, messages};
+// The classic rules, as the program runs them on a file named t.c.
+Scan scan(const std::string &text) {
+    return scanText([](FILE *in, FILE *out) { return DefScanStream(in, out, "t.c"); }, text);
 }
-
-struct Case {
-    const char *name;
-    std::string source;
-    std::string names;         // the expected output bytes
-    std::string messages = {};  // the expected standard error text
-};
+using Case = SourceCase;
 
 const std::string eofComment = "<EOF> found in Comment!\n";
 const std::string eofTypedef = "<EOF> found in typedef line!\n";
@@ -223,19 +200,19 @@ const Case cases[] = {
 TEST(DefinitionRules, TableOfSources) {
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        ScanResult r = scan(c.source);
+        Scan r = scan(c.source);
         EXPECT_EQ(r.result, 0);
-        EXPECT_EQ(r.output, c.names);
+        EXPECT_EQ(r.names, c.names);
         EXPECT_EQ(r.messages, c.messages);
     }
 }
 
 // The end of the input inside a skipped text ends the scan with the routine's message only.
 TEST(DefinitionRules, EndInsideSkippedText) {
-    ScanResult r = scan("int f(void)\n{\n}\n/* open");
+    Scan r = scan("int f(void)\n{\n}\n/* open");
     EXPECT_EQ(r.messages, eofComment);
     r = scan("int f(void)\n{\n#define X \\");
-    EXPECT_EQ(r.output, "f\n");
+    EXPECT_EQ(r.names, "f\n");
     EXPECT_EQ(r.messages, eofPreProc);
 }
 
@@ -273,9 +250,9 @@ TEST(DefinitionRules, LongTexts) {
         "t.c: input buffer overflow, can't enlarge buffer because scanner uses REJECT\n";
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
-        ScanResult r = scan(before + c.middle + after);
+        Scan r = scan(before + c.middle + after);
         EXPECT_EQ(r.result, c.result);
-        EXPECT_EQ(r.output, c.names);
+        EXPECT_EQ(r.names, c.names);
         EXPECT_EQ(r.messages, c.result == 2 ? overflow : "");
     }
 }
@@ -283,9 +260,9 @@ TEST(DefinitionRules, LongTexts) {
 // The scanner is reset after a refused file: the next file is scanned from its start.
 TEST(DefinitionRules, ScannerUsableAfterOverflow) {
     EXPECT_EQ(scan("int f(" + std::string(20000, 'x') + ")\n{\n}\n").result, 2);
-    ScanResult r = scan("int g(void)\n{\n}\n");
+    Scan r = scan("int g(void)\n{\n}\n");
     EXPECT_EQ(r.result, 0);
-    EXPECT_EQ(r.output, "g\n");
+    EXPECT_EQ(r.names, "g\n");
 }
 
 // Buffer refills may fall anywhere: between the apostrophe and the brace it guards, right after
@@ -297,12 +274,12 @@ TEST(DefinitionRules, TokensAcrossRefills) {
             size_t pad = at - head.size() - 8 + shift;
             SCOPED_TRACE(pad);
             std::string apostrophe = head + std::string(pad, ' ') + "'{\n}\nint b(void)\n{\n}\n";
-            EXPECT_EQ(scan(apostrophe).output, "a\nb\n");
+            EXPECT_EQ(scan(apostrophe).names, "a\nb\n");
             std::string directive = head + "#define" + std::string(pad - 7, ' ') + "\n}\nint b(void)\n{\n}\n";
-            EXPECT_EQ(scan(directive).output, "a\nb\n");
+            EXPECT_EQ(scan(directive).names, "a\nb\n");
             std::string comment = "/*" + std::string(pad, ' ') + nul + "**/int b(void)\n{\n}\n";
-            ScanResult r = scan(comment);
-            EXPECT_EQ(r.output, "b\n");
+            Scan r = scan(comment);
+            EXPECT_EQ(r.names, "b\n");
             EXPECT_EQ(r.messages, "");
         }
     }
@@ -317,16 +294,16 @@ TEST(DefinitionRules, BinaryInput) {
         bytes += static_cast<char>(state >> 16);
     }
     for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
-    ScanResult r = scan(bytes + "\nint tail(void)\n{\n}\n");
+    Scan r = scan(bytes + "\nint tail(void)\n{\n}\n");
     EXPECT_TRUE(r.result == 0 || r.result == 2);
     size_t start = 0;
-    for (size_t nl; (nl = r.output.find('\n', start)) != std::string::npos; start = nl + 1) {
-        std::string line = r.output.substr(start, nl - start);
+    for (size_t nl; (nl = r.names.find('\n', start)) != std::string::npos; start = nl + 1) {
+        std::string line = r.names.substr(start, nl - start);
         ASSERT_FALSE(line.empty());
         ASSERT_LE(line.size(), 511u);
         EXPECT_FALSE(std::isdigit(static_cast<unsigned char>(line[0])));
         for (char ch : line) EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(ch)) || ch == '_');
     }
-    EXPECT_EQ(start, r.output.size());  // the output ends with a full line
+    EXPECT_EQ(start, r.names.size());  // the output ends with a full line
 }
 }  // namespace

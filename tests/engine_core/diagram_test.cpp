@@ -66,27 +66,7 @@ TEST_F(DiagramTest, WorkedExampleOfRecursion) {
     recursionModel();
     openReport(0);
     EXPECT_EQ(PrintFunctionCalls(0, prepare("main")), 0);
-    EXPECT_EQ(report(),
-              " +-------------------+\n"
-              " | main              |\n"
-              "-+ rec.c             |\n"
-              " |   Used =  Once    |\n"
-              " +-------------------+\n"
-              "   | +-------------------+\n"
-              "   | | f                 |\n"
-              "   |-+ rec.c             |\n"
-              "   | |   Used =  Once    |\n"
-              "   | +-------------------+\n"
-              "   |   |   | +-------------------+\n"
-              "   |   |   | | f                 |\n"
-              "   |   |   |-+ (RECURSIVE)       |\n"
-              "   |   |   | |   Used =    3     |\n"
-              "   |   |   | +-------------------+\n"
-              "   |   |   | +-------------------+\n"
-              "   |   |   | | g                 |\n"
-              "   |   |   |-+ (RECURSIVE)       |\n"
-              "   |   |   | |   Used =    2     |\n"
-              "   |   |   | +-------------------+\n");
+    EXPECT_EQ(report(), reportpieces::recursionDiagram());
     EXPECT_EQ(FindFuncEntry("g")->Used, 0);
     EXPECT_EQ(StkIndex, 0);
 }

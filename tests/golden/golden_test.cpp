@@ -121,27 +121,7 @@ TEST_F(GoldenTest, RecursionExample) {
     EXPECT_EQ(readFile("funcs.txt"), "\nwork:rec.c:\nf\ng\nmain;\n");
     ASSERT_EQ(profile("rec", 0, 80, 0, 0), 0);
     EXPECT_EQ(statsResult, 0);
-    const std::string diagram =
-        " +-------------------+\n"
-        " | main              |\n"
-        "-+ rec.c             |\n"
-        " |   Used =  Once    |\n"
-        " +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | f                 |\n"
-        "   |-+ rec.c             |\n"
-        "   | |   Used =  Once    |\n"
-        "   | +-------------------+\n"
-        "   |   |   | +-------------------+\n"
-        "   |   |   | | f                 |\n"
-        "   |   |   |-+ (RECURSIVE)       |\n"
-        "   |   |   | |   Used =    3     |\n"
-        "   |   |   | +-------------------+\n"
-        "   |   |   | +-------------------+\n"
-        "   |   |   | | g                 |\n"
-        "   |   |   |-+ (RECURSIVE)       |\n"
-        "   |   |   | |   Used =    2     |\n"
-        "   |   |   | +-------------------+\n";
+    const std::string diagram = reportpieces::recursionDiagram();
     const std::string stats =
         "Module stat's \"Path = work:\":\n"
         "\n"

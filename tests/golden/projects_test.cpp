@@ -434,50 +434,22 @@ TEST_F(ProjectReportTest, LibraryCallInARecursiveBlock) {
               "int step(void)\n{\n    return 0;\n}\n");
     ASSERT_EQ(build({"work:r/rec.c"}), 0);
     ASSERT_EQ(profile("rec", 66, 80, 0, 0), 0);
-    const std::string dashes(80, '-');
-    auto H = [&](const char *page) {
-        return "RAMULET (C) 2026 the Ramulet authors - Linux edition                  Page:   " + std::string(page) +
-               "\n" + dashes + "\n\n";
-    };
-    EXPECT_EQ(report, H("1") +
-        " +-------------------+\n"
-        " | main              |\n"
-        "-+ rec.c             |\n"
-        " |   Used =  Once    |\n"
-        " +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | walk              |\n"
-        "   |-+ rec.c             |\n"
-        "   | |   Used =  Once    |\n"
-        "   | +-------------------+\n"
-        "   |   |   | +-------------------+\n"
-        "   |   |   | | walk              |\n"
-        "   |   |   |-+ (RECURSIVE)       |\n"
-        "   |   |   | |   Used =    3     |\n"
-        "   |   |   | +-------------------+\n"
-        "   |   |   | +-------------------+\n"
-        "   |   |   | | printf            |\n"
-        "   |   |   |-+ (LIBRARY)         |\n"
-        "   |   |   | |   Used =    2     |\n"
-        "   |   |   | +-------------------+\n"
-        "   |   |   | +-------------------+\n"
-        "   |   |   | | step              |\n"
-        "   |   |   |-+ (RECURSIVE)       |\n"
-        "   |   |   | |   Used =    2     |\n"
-        "   |   |   | +-------------------+\n"
-        "\f" + H("2") +
+    auto H = [](int page) { return header(page, 0, 80); };
+    EXPECT_EQ(report, H(1) + box(0, "main", "rec.c", 1) + box(1, "walk", "rec.c", 1) + box(3, "walk", REC, 3) +
+                          box(3, "printf", LIB, 2) + box(3, "step", REC, 2) +
+        "\f" + H(2) +
         "Module stat's \"Path = work:r/\":\n"
         "\n"
         "rec.c                            -     17 lines,     172 bytes\n"
         "\n"
         "Total source size = 172 bytes in 17 lines for 1 module\n"
-        "\f" + H("3") +
+        "\f" + H(3) +
         "Function index \"Path = work:r/\":\n"
         "\n"
         "main                             - rec.c                  used    1\n"
         "printf                           - (LIBRARY)              used    2\n"
         "walk                             - rec.c                  used    1\n"
-        "\f" + H("4") +
+        "\f" + H(4) +
         "Un-used function list :\n"
         "\n"
         "step                           - rec.c                    \n"

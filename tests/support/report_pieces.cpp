@@ -87,4 +87,26 @@ std::string demoDiagram(const std::string &countLine) {
            "   | |   Used =  Once    |\n"
            "   | +-------------------+\n";
 }
+std::string recursionDiagram() {
+    return " +-------------------+\n"
+           " | main              |\n"
+           "-+ rec.c             |\n"
+           " |   Used =  Once    |\n"
+           " +-------------------+\n"
+           "   | +-------------------+\n"
+           "   | | f                 |\n"
+           "   |-+ rec.c             |\n"
+           "   | |   Used =  Once    |\n"
+           "   | +-------------------+\n"
+           "   |   |   | +-------------------+\n"
+           "   |   |   | | f                 |\n"
+           "   |   |   |-+ (RECURSIVE)       |\n"
+           "   |   |   | |   Used =    3     |\n"
+           "   |   |   | +-------------------+\n"
+           "   |   |   | +-------------------+\n"
+           "   |   |   | | g                 |\n"
+           "   |   |   |-+ (RECURSIVE)       |\n"
+           "   |   |   | |   Used =    2     |\n"
+           "   |   |   | +-------------------+\n";
+}
 }  // namespace reportpieces

@@ -26,4 +26,7 @@ const std::string REC = "(RECURSIVE)";
 // with countLine as the count line of the target's box (the others are all "Once").
 const std::string onceLine = " |   Used =  Once    |";
 std::string demoDiagram(const std::string &countLine = onceLine);
+// The worked example rec.c: main calls f; f calls f and then g. Its diagram: f's list is a
+// recursive block, with f's count 3 and g's 2.
+std::string recursionDiagram();
 }  // namespace reportpieces
