@@ -13,12 +13,6 @@ using namespace reportpieces;
 namespace {
 const std::string FF = "\f";
 
-// The boxes of the ping-pong project, in drawing order.
-std::vector<std::string> pingPongBoxes() {
-    return {box(0, "main", "main.c", 1),  box(1, "ping", "util.c", 1), box(2, "pong", "util.c", 1),
-            box(4, "ping", REC, 2),       box(4, "helper", REC, 1),    box(1, "helper", "io.c", 2),
-            box(2, "write", LIB, 1),      box(1, "puts", LIB, 1)};
-}
 const std::string pingPongStatsHeading = "Module stat's \"Path = work:proj/\":\n\n";
 const std::string pingPongStatsCont = "Module stat's \"Path = work:proj/\" (cont'd):\n\n";
 const std::vector<std::string> pingPongStats = {statLine("main.c", 10, 153), statLine("util.c", 10, 110),

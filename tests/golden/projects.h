@@ -45,6 +45,14 @@ inline const Files pingPong = {
      "}\n"},
 };
 inline const std::vector<std::string> pingPongList = {"work:proj/main.c", "work:proj/util.c", "work:proj/io.c"};
+// The boxes of its diagram, in drawing order; the counts a second run changes are parameters:
+// main's box and the two recursive boxes.
+inline std::vector<std::string> pingPongBoxes(long mainCount = 1, long pingRec = 2, long helperRec = 1) {
+    using reportpieces::box, reportpieces::LIB, reportpieces::REC;
+    return {box(0, "main", "main.c", mainCount), box(1, "ping", "util.c", 1), box(2, "pong", "util.c", 1),
+            box(4, "ping", REC, pingRec),        box(4, "helper", REC, helperRec), box(1, "helper", "io.c", 2),
+            box(2, "write", LIB, 1),             box(1, "puts", LIB, 1)};
+}
 
 // Four modules: log_msg (db.c) is called from main, init, net_send (twice) and db_store; init
 // is defined in app.c and in net.c; extra_fn belongs to a file that is not listed; data.c

@@ -14,9 +14,9 @@ const std::string FF = "\f";
 // The ping-pong report without pages or margins; the counts that a second run changes are
 // parameters: main's box, the two recursive boxes, and the index.
 std::string pingPongReport(long mainCount, long pingRec, long helperRec, int helper, int main, int ping, int pong) {
-    return box(0, "main", "main.c", mainCount) + box(1, "ping", "util.c", 1) + box(2, "pong", "util.c", 1) +
-           box(4, "ping", REC, pingRec) + box(4, "helper", REC, helperRec) + box(1, "helper", "io.c", 2) +
-           box(2, "write", LIB, 1) + box(1, "puts", LIB, 1) + eightNewlines +
+    std::string diagram;
+    for (const std::string &b : pingPongBoxes(mainCount, pingRec, helperRec)) diagram += b;
+    return diagram + eightNewlines +
            "Module stat's \"Path = work:proj/\":\n\n" + statLine("main.c", 10, 153) + statLine("util.c", 10, 110) +
            statLine("io.c", 4, 42) + "\nTotal source size = 305 bytes in 24 lines for 3 modules\n" + eightNewlines +
            "Function index \"Path = work:proj/\":\n\n" + indexLine("helper", "io.c", helper) +
