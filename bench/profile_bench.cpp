@@ -21,6 +21,8 @@
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "questions.h"
+#include "trace.h"
+#include "views.h"
 
 static char scannerOutput[NAME_BUFFER];
 STRPTR TTScannerOutput = scannerOutput;
@@ -104,6 +106,8 @@ int main(int argc, char **argv) {
     }
     PlatformInit(argv[0]);
     openWindow();
+    SetTraceStream(nullptr);  // as batch mode without --verbose: the trace is not written
+    Views.keepGraph = false;  // and without a view: no call graph, lines or references gathered
     if (const char *jobs = std::getenv("RAMULET_BUILD_JOBS")) TTBuildJobs = std::atoi(jobs);
     std::string work = argv[3], mode = argv[4];
     std::strcpy(scannerOutput, (work + "/scan.out").c_str());

@@ -6,9 +6,11 @@
 set(RAMULET_PROGRAM_DIR lib/ramulet)
 
 set(ramulet_programs Ramulet RMDefScanner)
-if(TARGET MultiView)
-  list(APPEND ramulet_programs MultiView)
-endif()
+foreach(program RamuletWindow MultiView)  # the window program and the help viewer, when built
+  if(TARGET ${program})
+    list(APPEND ramulet_programs ${program})
+  endif()
+endforeach()
 # `make programs`, `make install`: the programs alone, without the tests.
 add_custom_target(programs)
 add_dependencies(programs ${ramulet_programs} catalogs guide)  # and the files they read at run time

@@ -87,55 +87,117 @@ static bool answerQuery(int argc, char **argv) {
     }
     if (arg != "--help" && arg != "-h") return false;
     std::fputs("Usage: RMDefScanner [--rules classic|modern] SOURCE.c OUTPUT\n"
+               "       RMDefScanner [--rules classic|modern] --into OUTPUT SOURCE.c...\n"
                "Writes the names of the functions that SOURCE.c defines to OUTPUT, one a line.\n"
-               "Ramulet runs it once for every source file it builds.\n"
+               "Ramulet runs it for the source files it builds, several files a run.\n"
                "\n"
                "  --rules NAME   the rule set: classic (the default) or modern\n"
+               "  --into OUTPUT  every SOURCE.c in turn into the one file OUTPUT: what the first\n"
+               "                 form writes for each, then a line \";\"; the first source whose\n"
+               "                 status is not 0 ends the run with it\n"
                "  -h, --help     show this help and exit\n"
                "  --version      show the version and exit\n"
                "\n"
                "Exit status:\n"
                "   0  the names are written\n"
                "   2  a token does not fit the scanner's 16384-byte buffer: the list is cut\n"
-               "  10  not two arguments, or rules other than classic and modern\n"
+               "  10  not two arguments (nor --into, an output and sources), or rules other\n"
+               "      than classic and modern\n"
                "  other  the system's error code of a file that cannot be opened (205 not found,\n"
                "      212 not a regular file, 224 read protected, 221 disk full, ...)\n",
                stdout);
     return true;
 }
 
-int DefScanMain(int argc, char **argv) {
+// Opens the source file (trimming its name in place, as the messages then show it); its
+// result when it cannot be opened, told on the standard error stream.
+static int openSource(char *source) {
+    if ((InputFP = OpenFile(source, "r"))) return 0;
+    std::fprintf(stderr, Msg(msg::CouldNotOpenRead), source);
+    return IoErr();
+}
+
+// The open source file scanned into the open output: the scanner's result.
+static int scanOpen(const char *source, crules::RuleSet rules) {
+    errno = 0;
+    return rules == crules::RuleSet::Modern ? DefScanModernStream(InputFP, OutputFP)
+                                            : DefScanStream(InputFP, OutputFP, source);
+}
+
+static void closeSource() {
+    if (InputFP) std::fclose(InputFP);
+    InputFP = nullptr;
+}
+
+// The two-argument form: one source file, one output file.
+static int scanOne(char *source, char *output, crules::RuleSet rules) {
+    int result = openSource(source);
+    if (result == 0 && !(OutputFP = OpenFile(output, "w"))) {
+        result = IoErr();
+        std::fprintf(stderr, Msg(msg::CouldNotOpenWrite), output);
+    } else if (result == 0) {
+        result = scanOpen(source, rules);
+    }
+    if (OutputFP) {
+        int closed = closeOutput(output);
+        if (result == 0) result = closed;
+    }
+    closeSource();
+    return result;
+}
+
+// "[--rules NAME] --into OUTPUT SOURCE..." (a command line that the two-argument form
+// refuses): the index of OUTPUT, the rules read; 0 when the line is not of this form.
+static int intoForm(int argc, char **argv, crules::RuleSet &rules, bool &badRules) {
+    int at = argc > 3 && StringComp(argv[1], "--rules") == 0 ? 3 : 1;
+    if (argc <= at || StringComp(argv[at], "--into") != 0) return 0;
+    if (at == 3 && !crules::ParseRuleSet(argv[2], &rules)) {
+        std::fprintf(stderr, Msg(msg::UnknownRules), argv[2]);
+        badRules = true;
+        return 0;
+    }
+    return argc > at + 2 ? at + 1 : 0;  // the output and at least one source
+}
+
+// The --into form: every source in turn into the one output, each source's names ended by
+// the line SHARE_END; the first result that is not 0 ends the run.
+static int scanAllInto(int argc, char **argv, int output, crules::RuleSet rules) {
+    if (!(OutputFP = OpenFile(argv[output], "w"))) {
+        int result = IoErr();
+        std::fprintf(stderr, Msg(msg::CouldNotOpenWrite), argv[output]);
+        return result;
+    }
     int result = 0;
+    for (int i = output + 1; i < argc && result == 0; ++i) {
+        if ((result = openSource(argv[i])) == 0 && (result = scanOpen(argv[i], rules)) == 0)
+            std::fprintf(OutputFP, "%s\n", SHARE_END);
+        closeSource();
+    }
+    int closed = closeOutput(argv[output]);
+    return result == 0 ? closed : result;
+}
+
+static int usage(int argc, char **argv) {
+    std::fprintf(stderr, Msg(msg::Usage), argc > 0 && argv[0] ? argv[0] : "RMDefScanner");
+    return DEFSCAN_USAGE;
+}
+
+int DefScanMain(int argc, char **argv) {
     if (answerQuery(argc, argv)) return 0;
     openThings();
     crules::RuleSet rules = crules::RuleSet::Classic;
     std::array<char *, 4> rest{};
+    int result = 0;
+    bool badRules = false;
     if (!takeRules(argc, argv, rest, rules)) {
-        closeThings();
-        return DEFSCAN_USAGE;
-    }
-    if (argc != 3) {
-        std::fprintf(stderr, Msg(msg::Usage), argc > 0 && argv[0] ? argv[0] : "RMDefScanner");
-        closeThings();
-        return DEFSCAN_USAGE;
-    }
-    if (!(InputFP = OpenFile(argv[1], "r"))) {
-        result = IoErr();
-        std::fprintf(stderr, Msg(msg::CouldNotOpenRead), argv[1]);
-    } else if (!(OutputFP = OpenFile(argv[2], "w"))) {
-        result = IoErr();
-        std::fprintf(stderr, Msg(msg::CouldNotOpenWrite), argv[2]);
+        result = DEFSCAN_USAGE;
+    } else if (argc == 3) {
+        result = scanOne(argv[1], argv[2], rules);
+    } else if (int output = intoForm(argc, argv, rules, badRules)) {
+        result = scanAllInto(argc, argv, output, rules);
     } else {
-        errno = 0;
-        result = rules == crules::RuleSet::Modern ? DefScanModernStream(InputFP, OutputFP)
-                                                  : DefScanStream(InputFP, OutputFP, argv[1]);
+        result = badRules ? DEFSCAN_USAGE : usage(argc, argv);
     }
-    if (OutputFP) {
-        int closed = closeOutput(argv[2]);
-        if (result == 0) result = closed;
-    }
-    if (InputFP) std::fclose(InputFP);
-    InputFP = nullptr;
     closeThings();
     return result;
 }

@@ -11,8 +11,13 @@ constexpr int FUNCTION_LINE_SIZE = 512;  // SetCurrentFunction's line buffer
 constexpr int DEFSCAN_USAGE = 10;     // the number of arguments is not two
 constexpr int DEFSCAN_OVERFLOW = 2;   // a match attempt did not fit the scanner's buffer
 
+// The --into form's line after each source's names: no name is a semicolon.
+constexpr const char *SHARE_END = ";";
+
 // The whole program: argv[1] is the source file, argv[2] the output file; or argv[1] and
-// argv[2] are "--rules" and classic or modern, and the file names follow.
+// argv[2] are "--rules" and classic or modern, and the file names follow. Or (after the
+// rules, if any) "--into OUTPUT SOURCE...": every source in turn, each one's names followed
+// by the line SHARE_END, into the one output file.
 int DefScanMain(int argc, char **argv);
 
 // Scans in to its end, writing the names of the definitions to out; name labels a fatal

@@ -26,13 +26,20 @@ void scannerOutputName(char (&name)[NAME_BUFFER]) {
     StringNCopy(name, TTScannerOutput ? TTScannerOutput : "", NAME_BUFFER - 1);
 }
 
+// The scanner and the rules it is told: the words every scanner command begins with.
+std::vector<std::string> scannerWords(CONST_STRPTR scanner) {
+    std::vector<std::string> words{scanner ? scanner : ""};
+    if (CRules == crules::RuleSet::Modern) words.insert(words.end(), {"--rules", "modern"});
+    return words;
+}
+
 // Composes "scanner source output" into gnCommand, which holds any three names of up to 511
 // characters. False when a name is longer, or would change what the command means (a double
 // quote regrouping the words): such a command is refused, never cut or run.
 bool composeCommand(CONST_STRPTR scanner, CONST_STRPTR source, CONST_STRPTR output,
                     std::string &line) {
-    std::vector<std::string> words{scanner ? scanner : "", source ? source : "", output};
-    if (CRules == crules::RuleSet::Modern) words.insert(words.begin() + 1, {"--rules", "modern"});
+    std::vector<std::string> words = scannerWords(scanner);
+    words.insert(words.end(), {source ? source : "", output});
     line = CommandWord(words[0]);
     for (size_t i = 1; i < words.size(); ++i) line += " " + CommandWord(words[i]);
     gnCommand[0] = '\0';
@@ -79,10 +86,33 @@ LONG finishFile(const ScanOutcome &o, const std::string &line, CONST_STRPTR sour
 
 // True when source exists but is no regular file (a FIFO, a device, a directory): a scanner
 // would wait on it or read it forever. A missing file is the scanner's to tell.
-bool oddSource(CONST_STRPTR source) {
-    FILE *in = Fopen(source, "r");
-    if (in) std::fclose(in);
-    return !in && IoErr() == ERROR_OBJECT_WRONG_TYPE;
+bool oddSource(const FileFacts &source) { return source.exists && !source.regular; }
+bool oddSource(CONST_STRPTR source) { return oddSource(ExamineFile(source)); }
+
+// The shipped scanner's run of several files: "scanner [--rules modern] --into OUTPUT SOURCE...".
+std::string shareCommand(CONST_STRPTR scanner, const std::vector<const ParallelScans::File *> &files,
+                         const std::string &output) {
+    std::vector<std::string> words = scannerWords(scanner);
+    words.insert(words.end(), {"--into", output});
+    for (const ParallelScans::File *f : files) words.push_back(f->source);
+    return CommandLineOf(words);
+}
+
+// The build side by side; the shipped scanner (and only it: another program need not know the
+// form) takes each job's share of the list in one run, into one output file.
+std::unique_ptr<ParallelScans> parallelScans(const std::vector<std::string> &paths, STRPTR scannerName, LONG jobs) {
+    // An odd source never runs in a job: its turn refuses it as the one-at-a-time build does.
+    auto command = [scannerName](CONST_STRPTR source, CONST_STRPTR output, std::string &line, long long &bytes) {
+        FileFacts facts = ExamineFile(source);
+        bytes = facts.bytes;
+        return !oddSource(facts) && composeCommand(scannerName, source, output, line);
+    };
+    ParallelScans::ComposeShare share;
+    if (IsOwnProgram(scannerName, SHIPPED_SCANNER))
+        share = [scannerName](const std::vector<const ParallelScans::File *> &files, const std::string &output) {
+            return shareCommand(scannerName, files, output);
+        };
+    return std::make_unique<ParallelScans>(paths, command, jobs, share);
 }
 
 // An odd source is refused with its cause, before any scanner runs: ERROR_OBJECT_WRONG_TYPE.
@@ -163,11 +193,7 @@ LONG BuildFuncs(STRPTR tempfilename, LONG num_files, STRPTR Listfile, STRPTR sca
     std::fclose(list);
     LONG jobs = BuildJobCount(TTBuildJobs, static_cast<LONG>(paths.size()));
     std::unique_ptr<ParallelScans> parallel;
-    // An odd source never runs in a job: its turn refuses it as the one-at-a-time build does.
-    auto command = [scannerName](CONST_STRPTR source, CONST_STRPTR output, std::string &line) {
-        return !oddSource(source) && composeCommand(scannerName, source, output, line);
-    };
-    if (jobs > 1 && ParallelScans::Possible()) parallel = std::make_unique<ParallelScans>(paths, command, jobs);
+    if (jobs > 1 && ParallelScans::Possible()) parallel = parallelScans(paths, scannerName, jobs);
     LONG result = 0;
     for (LONG i = 1; i <= num_files && result == 0; ++i) {
         if (static_cast<size_t>(i) > paths.size()) {

@@ -2,6 +2,8 @@
 // and the calls made in their bodies, and hands them to the call recording.
 #include "callrules.h"
 
+#include <optional>
+
 #include "CommonFuncs.h"
 #include "ModelIndex.h"
 #include "RMStructs.h"
@@ -9,6 +11,7 @@
 #include "modernscan.h"
 #include "outcome.h"
 #include "userio.h"
+#include "views.h"
 
 static FILE *InputFP;      // the source file being scanned
 
@@ -17,16 +20,17 @@ template <typename... Args> void compose(LONG number, Args... args) {
     std::snprintf(ErrMsg, sizeof ErrMsg, Msg(number), args...);
 }
 
-// Scans one open source file from its start, outside any function with depth 0. A match
-// attempt too long for the classic rules' look-ahead ends only this file: CALLSCAN_CUT (told by
-// CallScanStream). The modern rules have no such limit: always 0.
-int scanFile(FILE *in, const char *path) {
+// Scans one open source file from its start, outside any function with depth 0, and its
+// references to the defined functions (none without defined). A match attempt too long for the
+// classic rules' look-ahead ends only this file: CALLSCAN_CUT (told by CallScanStream). The
+// modern rules have no such limit: always 0.
+int scanFile(FILE *in, const char *path, const DefinedNames *defined) {
     if (CRules == crules::RuleSet::Modern) {
-        ModernScanFile(in);
+        ModernScanFile(in, defined);
         return 0;
     }
     int result = CallScanStream(in, path);
-    ScanReferences(in);
+    if (defined) ScanReferences(in, *defined);
     return result;
 }
 
@@ -45,7 +49,10 @@ LONG FindCurrentModule(CONST_STRPTR ModuleName) { return FindModule(ModuleName);
 
 LONG CallScan(STRPTR ListFileName) {
     model_index::Scope scope;  // the whole scan: one look for changes made behind the model's back
-    ClearLocations();
+    ClearLocations(Views.keepGraph);
+    // The references are for the views alone: read only when a view will read the graph.
+    std::optional<DefinedNames> defined;
+    if (LocationsKept()) defined = DefinedNames::Read();
     FILE *list = OpenFile(ListFileName, "r");
     if (!list) {
         LONG code = IoErr();
@@ -72,7 +79,7 @@ LONG CallScan(STRPTR ListFileName) {
         Trace(Msg(70), path);
         compose(70, path);
         ShowStatus(ErrMsg);
-        if (scanFile(InputFP, path) != 0) NoteCutScan(path);  // the report lacks some of its calls
+        if (scanFile(InputFP, path, defined ? &*defined : nullptr) != 0) NoteCutScan(path);  // the report lacks some of its calls
         std::fclose(InputFP);
         InputFP = nullptr;
         more = FGetS(path, NAME_BUFFER, list) != nullptr;

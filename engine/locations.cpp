@@ -6,6 +6,8 @@
 ScanLocations Locations;
 
 namespace {
+bool kept = true;  // the current call scan records its locations
+
 std::string text(CONST_STRPTR s) { return s ? s : ""; }
 
 template <class Site> void keep(std::vector<Site> &sites, Site &&site) {
@@ -16,9 +18,15 @@ template <class Site> void keep(std::vector<Site> &sites, Site &&site) {
 }
 }  // namespace
 
-void ClearLocations() { Locations = ScanLocations{}; }
+void ClearLocations(bool keep) {
+    Locations = ScanLocations{};
+    kept = keep;
+}
+
+bool LocationsKept() { return kept; }
 
 void RecordDefinitionLine(LONG module, CONST_STRPTR name, LONG line) {
+    if (!kept) return;
     try {
         keep(Locations.definitions, DefinitionSite{module, text(name), line});
     } catch (const std::bad_alloc &) {
@@ -26,6 +34,7 @@ void RecordDefinitionLine(LONG module, CONST_STRPTR name, LONG line) {
 }
 
 void RecordCallLine(LONG module, CONST_STRPTR caller, CONST_STRPTR callee, LONG line) {
+    if (!kept) return;
     try {
         keep(Locations.calls, CallSite{module, text(caller), text(callee), line});
     } catch (const std::bad_alloc &) {
@@ -33,6 +42,7 @@ void RecordCallLine(LONG module, CONST_STRPTR caller, CONST_STRPTR callee, LONG 
 }
 
 void RecordReference(LONG module, CONST_STRPTR referrer, CONST_STRPTR referenced, LONG line) {
+    if (!kept) return;
     try {
         keep(Locations.references, ReferenceSite{module, text(referrer), text(referenced), line});
     } catch (const std::bad_alloc &) {

@@ -36,7 +36,10 @@ struct ScanLocations {
 
 extern ScanLocations Locations;
 
-void ClearLocations();
+// Empties the table for a new call scan. With kept false that scan records nothing into it:
+// no view will read its lines and references (batch mode without one), so none are gathered.
+void ClearLocations(bool kept = true);
+bool LocationsKept();
 // Each records one site; a failed allocation loses only that site (locations are extras: the
 // model and the report never depend on them).
 void RecordDefinitionLine(LONG module, CONST_STRPTR name, LONG line);

@@ -13,31 +13,15 @@
 crules::RuleSet CRules = crules::RuleSet::Classic;
 
 namespace {
-// Lookups by string_view without making a string.
-struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
-};
-using NameSet = std::unordered_set<std::string, NameHash, std::equal_to<>>;
-
 LONG currentSlot() { return CurrentModule ? static_cast<LONG>(CurrentModule - Modules) : MAX_MODULES; }
-
-// The names of every defined function of every module slot, as the scan starts the file.
-NameSet definedNames() {
-    NameSet names;
-    for (const Module &m : Modules)
-        for (const Function *f = m.deffncs; f; f = f->next)
-            if (f->name) names.emplace(f->name);
-    return names;
-}
 
 // Records the uses of defined functions as references.
 class ReferenceRecorder : public crules::Listener {
 public:
-    explicit ReferenceRecorder(LONG slot) : slot_(slot), defined_(definedNames()) {}
+    ReferenceRecorder(LONG slot, const DefinedNames *defined) : slot_(slot), defined_(defined) {}
     void Definition(std::string_view, LONG) override {}
     void Use(std::string_view name, LONG line, std::string_view function) override {
-        if (defined_.find(name) == defined_.end()) return;
+        if (!defined_ || !defined_->Has(name)) return;
         referenced_.assign(name);
         referrer_.assign(function);
         RecordReference(slot_, referrer_.c_str(), referenced_.c_str(), line);
@@ -47,7 +31,7 @@ protected:
     LONG slot_;
 
 private:
-    NameSet defined_;
+    const DefinedNames *defined_;  // null: no references are recorded
     std::string referenced_, referrer_;
 };
 
@@ -83,15 +67,23 @@ private:
 };
 }  // namespace
 
-void ModernScanFile(FILE *in) {
+DefinedNames DefinedNames::Read() {
+    DefinedNames defined;
+    for (const Module &m : Modules)
+        for (const Function *f = m.deffncs; f; f = f->next)
+            if (f->name) defined.names_.emplace(f->name);
+    return defined;
+}
+
+void ModernScanFile(FILE *in, const DefinedNames *defined) {
     if (!CurrentModule) return;  // a file without a module: nothing to record into
-    CallRecorder recorder(currentSlot());
+    CallRecorder recorder(currentSlot(), defined);
     crules::Recognise(in, recorder);
 }
 
-void ScanReferences(FILE *in) {
+void ScanReferences(FILE *in, const DefinedNames &defined) {
     if (!CurrentModule) return;
     std::rewind(in);
-    ReferenceRecorder recorder(currentSlot());
+    ReferenceRecorder recorder(currentSlot(), &defined);
     crules::Recognise(in, recorder, true);
 }

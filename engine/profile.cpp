@@ -166,7 +166,7 @@ LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR
     SortFunctions(fCount);
     ShowStatus(Msg(65));
     TagLibraryFuncs();
-    KeepCallGraph();  // the views' graph, before the printer changes the model
+    if (Views.keepGraph) KeepCallGraph();  // the views' graph, before the printer changes the model
     Views.rules = crules::RuleSetName(CRules);  // the rules this scan read the sources by
     std::vector<Function *> targets;
     if (LONG title = findTargets(TargetFName, targets)) return failedStep(title);

@@ -19,6 +19,9 @@ struct ViewSettings {
     std::vector<std::string> excludes;   // globs on names: left out with what only they reach
     bool noLibrary = false;              // library functions left out of the pictures
     std::string rules = "classic";       // the rule set of the last call scan (set by the profile run)
+    // The run keeps its call graph, with the lines and references behind it, for the views and
+    // the report's sections that read it. Batch mode keeps none when it asks for no view.
+    bool keepGraph = true;
 };
 extern ViewSettings Views;
 

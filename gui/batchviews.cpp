@@ -114,7 +114,12 @@ bool CheckViewOptions(bool functionGiven, bool reportToStandardOutput) {
     return true;
 }
 
-void ApplyViewOptions() { Views = requested.settings; }
+void ApplyViewOptions() {
+    Views = requested.settings;
+    const ViewSettings &v = requested.settings;  // what reads the call graph; the rest is the report's alone
+    Views.keepGraph = !requested.graph.empty() || !requested.moduleGraph.empty() || !requested.json.empty() ||
+                      !v.callers.empty() || v.references || v.allRoots;
+}
 
 bool WriteViewFiles() {
     bool ok = true;

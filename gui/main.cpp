@@ -1,5 +1,6 @@
 // main.cpp: the Ramulet program: the window, or batch mode with --batch or --help.
-// The window runs on the FLTK backend when it is built, otherwise there is no display.
+// Built twice: as Ramulet, which runs batch mode itself and leaves the window to the window
+// program beside it (no display without one), and as that program, with the FLTK backend.
 #include "CommonFuncs.h"
 #include "batch.h"
 #include "platform/dos.h"
@@ -7,9 +8,17 @@
 #include "startup.h"
 #ifdef RAMULET_HAVE_FLTK
 #include "platform/fltk/fltk_backend.h"
+#else
+#include "platform/windowprogram.h"
 #endif
 
 int main(int argc, char **argv) {
+#ifndef RAMULET_HAVE_FLTK
+    if (argc > 0 && !WantsBatchMode(argc, argv)) {
+        PlatformInit(argv[0]);
+        StartWindowProgram(argv);  // returns only when there is none
+    }
+#endif
     InstallSignalCleanup();  // before any thread starts: every thread holds the ending signals
     PlatformInit(argc > 0 ? argv[0] : nullptr);
     OpenStartupLibraries();  // what the program's start-up code opens before its main runs
@@ -20,7 +29,7 @@ int main(int argc, char **argv) {
 #ifdef RAMULET_HAVE_FLTK
         SetUIBackend(FltkBackend());
 #else
-        Headless().displayAvailable = false;  // built without a window system: no display
+        Headless().displayAvailable = false;  // no window program: no display
 #endif
         result = RamuletWindowMain(argc, argv);
     }

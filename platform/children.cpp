@@ -31,9 +31,16 @@ bool allEnded(const std::set<pid_t> &pids) {
 }  // namespace
 
 pid_t StartRecordedCommand(const std::function<int(pid_t *)> &spawn) {
-    std::lock_guard<std::mutex> hold(recordLock);
+    {
+        std::lock_guard<std::mutex> hold(recordLock);
+        if (stopped) return 0;
+    }
     pid_t pid = 0;
-    if (stopped || spawn(&pid) != 0 || pid <= 0) return 0;
+    bool started = spawn(&pid) == 0 && pid > 0;  // unlocked: commands start side by side
+    if (!started) return 0;
+    std::lock_guard<std::mutex> hold(recordLock);
+    // The end came while it started: the clean-up could not see it, so it ends here, at once.
+    if (stopped) kill(-pid, SIGKILL);
     running.insert(pid);
     return pid;
 }

@@ -7,9 +7,11 @@
 #include <functional>
 #include <set>
 
-// Runs spawn (a posix_spawn that fills in the process id and gives its result) with the record
-// held, and records the process it started. 0 when spawn fails, or when the program is ending:
-// from then on no command starts, so none can slip past the clean-up.
+// Runs spawn (a posix_spawn that fills in the process id and gives its result) and records the
+// process it started. Several threads start commands at once: the record is held to look and
+// to note, never while a command starts. 0 when spawn fails, or when the program is ending:
+// from then on no command starts, and one that started while the end came is killed as it is
+// recorded, so none slips past the clean-up.
 pid_t StartRecordedCommand(const std::function<int(pid_t *)> &spawn);
 // The command has ended (it is waited for without being reaped): it leaves the record before it
 // is reaped, so that its process number, free again once reaped, is never signalled.

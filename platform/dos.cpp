@@ -174,7 +174,9 @@ LONG CommitTemp(FILE *fp) {
     errno = 0;
     bool ok = !std::ferror(fp);
     ok = std::fflush(fp) == 0 && ok;
-    ok = fsync(fileno(fp)) == 0 && ok;
+    // On the disk before it takes the name, so that a crash leaves the old file or the new one;
+    // a file of the run's own scratch directory goes with the run and need not outlast a crash.
+    if (!InOwnScratchDirectory(file.final)) ok = fsync(fileno(fp)) == 0 && ok;
     int err = errno;
     ok = std::fclose(fp) == 0 && ok;
     if (!err) err = errno;
@@ -218,6 +220,17 @@ std::string ReadProblem(const char *name) {
     if (fd < 0) return std::strerror(errno);
     close(fd);
     return {};
+}
+
+FileFacts ExamineFile(const char *name) {
+    FileFacts facts;
+    std::string path = name && *name ? ResolvePath(name) : std::string();
+    struct stat st{};
+    if (path.empty() || stat(path.c_str(), &st) != 0) return facts;
+    facts.exists = true;
+    facts.regular = S_ISREG(st.st_mode);
+    facts.bytes = facts.regular ? static_cast<long long>(st.st_size) : 0;
+    return facts;
 }
 
 bool SameFile(const char *a, const char *b) {
@@ -415,6 +428,15 @@ std::string CommandLineOf(const std::vector<std::string> &words) {
 
 bool ProgramAvailable(CONST_STRPTR name) { return name && *name && !findProgram(name).empty(); }
 
+bool IsOwnProgram(CONST_STRPTR name, CONST_STRPTR own) {
+    if (!name || !*name || !own || !*own) return false;
+    std::string found = findProgram(name);
+    std::string beside = ProgramDirectory() + "/" + own;
+    struct stat a{}, b{};
+    return !found.empty() && stat(found.c_str(), &a) == 0 && stat(beside.c_str(), &b) == 0 &&
+           a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
 LONG System(CONST_STRPTR command, const struct TagItem *tags) {
     std::vector<std::string> words = SplitCommandLine(command);
     if (words.empty()) return -1;
@@ -424,7 +446,11 @@ LONG System(CONST_STRPTR command, const struct TagItem *tags) {
     for (auto &w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
     SpawnSetup setup(errorStreamPath(tags));
-    std::fflush(nullptr);
+    // What the program wrote so far comes out before what the command writes. Only the two
+    // streams it shares with the command: flushing every open file would write the build's
+    // output file in pieces, once a command.
+    std::fflush(stdout);
+    std::fflush(stderr);
     pid_t pid = StartRecordedCommand([&](pid_t *started) {
         return posix_spawn(started, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
     });

@@ -46,6 +46,9 @@ std::string PrepareScratchDirectory();
 // Removes this run's scratch directory now (the end of the program does it by itself); T:
 // names no directory afterwards.
 void RemoveScratchDirectory();
+// True when path (resolved) lies in the scratch directory this program made for its run,
+// which goes when the run ends.
+bool InOwnScratchDirectory(const std::string &path);
 // From now on SIGINT, SIGTERM and SIGHUP end the program tidily: the commands it started are
 // ended, the files being written whole (FopenTemp) and the scratch directory are removed, and
 // the program then dies of the signal. Called first thing in main, before any thread starts.
@@ -62,6 +65,13 @@ void AbandonTemp(FILE *fp);
 // Why name cannot be read as a source: empty when it opens as a regular file, otherwise the
 // reason, as the system says it ("No such file or directory") or "not a regular file".
 std::string ReadProblem(const char *name);
+// What a look at name (resolved like Fopen, links followed) finds, without opening it.
+struct FileFacts {
+    bool exists = false;
+    bool regular = false;  // a regular file, not a directory, FIFO or device
+    long long bytes = 0;   // a regular file's size
+};
+FileFacts ExamineFile(const char *name);
 // True when both names lead to one existing file (links followed), however they are written.
 bool SameFile(const char *a, const char *b);
 // Removes the temporary file of every FopenTemp not yet committed (the signal clean-up).
@@ -117,6 +127,9 @@ std::string CommandWord(const std::string &word);
 std::string CommandLineOf(const std::vector<std::string> &words);
 // True when System would find the program: in the program's own directory or in PATH.
 bool ProgramAvailable(CONST_STRPTR name);
+// True when the program System would start for name is own, the program of that name in the
+// program's own directory (the one shipped beside it), however name is written.
+bool IsOwnProgram(CONST_STRPTR name, CONST_STRPTR own);
 // Appends text to the command in buffer (size bytes in all) as one argument. FALSE, with the
 // buffer unchanged, when it does not fit or cannot be said as one word (it holds a '"').
 BOOL AppendArgument(STRPTR buffer, LONG size, CONST_STRPTR text);

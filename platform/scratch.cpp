@@ -136,3 +136,10 @@ void RemoveScratchDirectory() {
     std::lock_guard<std::mutex> hold(scratchLock);
     removeNow();
 }
+
+bool InOwnScratchDirectory(const std::string &path) {
+    std::lock_guard<std::mutex> hold(scratchLock);
+    if (!prepared || ended || runOwner != getpid() || runDirectory.empty()) return false;
+    return path.size() > runDirectory.size() + 1 && path.compare(0, runDirectory.size(), runDirectory) == 0 &&
+           path[runDirectory.size()] == '/';
+}

@@ -191,6 +191,71 @@ TEST_F(DefScanProgram, OverflowEndsWithResult2AndOneLine) {
     EXPECT_EQ(read(path("out")), "f\n");
 }
 
+// --into OUTPUT SOURCE...: each source's names as its own run writes them, then a line ";";
+// the first source whose result is not 0 ends the run with it, and no later one is read (a
+// later missing source would add its own message).
+TEST_F(DefScanProgram, IntoFormScansEverySourceIntoOneOutput) {
+    write("a.c", "int f(void)\n{\n}\n");
+    write("b.c", "int g(void)\n{\n}\nstatic int h(int x)\n{\n}\n");
+    write("none.c", "int x;\n");
+    write("big.c", "int f2(void)\n{\n}\nint g(" + std::string(20000, 'x') + ")\n{\n}\n");
+    write("line.c", "int same_line(void) {\n}\n");
+    const std::string a = path("a.c"), b = path("b.c"), none = path("none.c"), big = path("big.c");
+    const std::string line = path("line.c"), gone = path("gone.c"), gone2 = path("gone2.c"), out = path("out");
+    const std::string cantRead = "Could NOT open " + gone + " for reading!";
+    const struct {
+        const char *why;
+        std::vector<std::string> args;
+        int result;
+        std::string output, err;
+    } cases[] = {
+        {"one source", {"--into", out, a}, 0, "f\n;\n", ""},
+        {"three sources", {"--into", out, a, none, b}, 0, "f\n;\n;\ng\nh\n;\n", ""},
+        {"a source twice", {"--into", out, b, b}, 0, "g\nh\n;\ng\nh\n;\n", ""},
+        {"first missing", {"--into", out, gone, a, gone2}, ERROR_OBJECT_NOT_FOUND, "", cantRead},
+        {"middle missing", {"--into", out, a, gone, gone2}, ERROR_OBJECT_NOT_FOUND, "f\n;\n", cantRead},
+        {"last missing", {"--into", out, a, b, gone}, ERROR_OBJECT_NOT_FOUND, "f\n;\ng\nh\n;\n", cantRead},
+        {"overflow in the middle", {"--into", out, a, big, gone}, 2, "f\n;\nf2\n",
+         big + ": input buffer overflow, can't enlarge buffer because scanner uses REJECT\n"},
+        {"classic rules named", {"--rules", "classic", "--into", out, line, a}, 0, ";\nf\n;\n", ""},
+        {"modern rules", {"--rules", "modern", "--into", out, line, a}, 0, "same_line\n;\nf\n;\n", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        write("out", "earlier\n");
+        std::string err;
+        EXPECT_EQ(run(c.args, &err), c.result);
+        EXPECT_EQ(read(out), c.output);
+        EXPECT_EQ(err, c.err);
+    }
+}
+
+// A command line of the --into form that is not whole is the usage; an output that cannot be
+// written ends the run before any source is read.
+TEST_F(DefScanProgram, IntoFormWithoutOutputOrSourcesOrWithBadRules) {
+    write("a.c", "int f(void)\n{\n}\n");
+    const struct {
+        const char *why;
+        std::vector<std::string> args;
+        int result;
+        std::string err;
+    } cases[] = {
+        {"nothing after it", {"--into"}, 10, usage},
+        {"rules and nothing after it", {"--rules", "modern", "--into"}, 10, usage},
+        {"unknown rules", {"--rules", "odd", "--into", path("out"), path("a.c")}, 10,
+         "Unknown C rules odd (classic or modern)!\n"},
+        {"unwritable output", {"--into", path("nodir/out"), path("a.c"), path("gone.c")}, ERROR_OBJECT_NOT_FOUND,
+         "Could NOT open " + path("nodir/out") + " for writing!"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string err;
+        EXPECT_EQ(run(c.args, &err), c.result);
+        EXPECT_EQ(err, c.err);
+        EXPECT_FALSE(fs::exists(path("out")));
+    }
+}
+
 // The real program: its exit status is the result.
 TEST_F(DefScanProgram, AsAProcess) {
     write("a.c", "int main(void)\n{\n}\n");
@@ -204,6 +269,9 @@ TEST_F(DefScanProgram, AsAProcess) {
         {"'" + path("a.c") + "'", 10, ""},
         {"'" + path("none.c") + "' '" + path("out") + "'", ERROR_OBJECT_NOT_FOUND, ""},
         {"'" + path("big.c") + "' '" + path("out") + "'", 2, ""},
+        {"--into '" + path("out") + "' '" + path("a.c") + "' '" + path("a.c") + "'", 0, "main\n;\nmain\n;\n"},
+        {"--into '" + path("out") + "' '" + path("a.c") + "' '" + path("none.c") + "'", ERROR_OBJECT_NOT_FOUND,
+         "main\n;\n"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.args);

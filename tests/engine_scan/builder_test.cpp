@@ -334,7 +334,7 @@ protected:
         Headless().reset();
         std::string funcs = path("funcs.txt");
         Outcome o;
-        o.result = testsupport::buildFunctions(funcs, list, lines, scanner, &o.err);
+        o.result = testsupport::buildFunctions(funcs, list, lines, scanner, &o.err, numFiles);
         o.file = readFile(funcs);
         o.requesters = Headless().requesters;
         o.titles = Headless().titles;
@@ -348,10 +348,48 @@ protected:
         return text;
     }
     // The titles with every command title (cut at 79 characters) as one mark.
-    static std::vector<std::string> withoutCommands(std::vector<std::string> titles) {
+    static std::vector<std::string> withoutCommands(std::vector<std::string> titles, const std::string &scanner) {
         for (std::string &t : titles)
-            if (t.rfind(SCANNER_PATH, 0) == 0) t = "(command)";
+            if (t.rfind(scanner.substr(0, 79), 0) == 0) t = "(command)";
         return titles;
+    }
+    // A scanner of the user's own: every "int NAME(" line's NAME, in a run of its own for each
+    // file (it knows only "SOURCE OUTPUT"), which it says on its error stream.
+    std::string ownScanner() {
+        std::string scanner = writeFile("ownscanner",
+                                        "#!/bin/sh\n"
+                                        "[ $# = 2 ] || exit 9\n"
+                                        "echo \"scanning $1\" >&2\n"
+                                        "[ -r \"$1\" ] || exit 7\n"
+                                        "sed -n 's/^int \\([a-z0-9_]*\\)(.*/\\1/p' \"$1\" > \"$2\"\n");
+        chmod(scanner.c_str(), 0755);
+        return scanner;
+    }
+    // Each case built one after the other, and side by side under three jobs and one per
+    // processor: the same in every way but the job's output file.
+    struct Case {
+        const char *name;
+        std::vector<std::string> lines;
+        LONG numFiles;
+    };
+    void expectTheSame(const std::vector<Case> &cases, const std::string &scanner) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            Outcome one = build(c.lines, c.numFiles, 1, scanner);
+            for (LONG jobs : {3, 0}) {
+                SCOPED_TRACE(jobs);
+                Outcome side = build(c.lines, c.numFiles, jobs, scanner);
+                EXPECT_EQ(side.result, one.result);
+                EXPECT_EQ(side.file, one.file);
+                EXPECT_EQ(side.err, one.err);
+                ASSERT_EQ(side.requesters.size(), one.requesters.size());
+                for (size_t i = 0; i < one.requesters.size(); ++i) {
+                    EXPECT_EQ(side.requesters[i].title, one.requesters[i].title);
+                    EXPECT_EQ(sameOutput(side.requesters[i].body, c.numFiles), one.requesters[i].body);
+                }
+                EXPECT_EQ(withoutCommands(side.titles, scanner), withoutCommands(one.titles, scanner));
+            }
+        }
     }
 };
 
@@ -362,11 +400,7 @@ TEST_F(BuildSideBySide, GivesTheFileAndMessagesOfTheOneAtATimeBuild) {
                                   "int s" + std::to_string(i) + "(void)\n{\n}\n/* no end" + std::string(i % 5 == 0, '\n')));
     std::string broken = path("absent.c");
     std::string refused = path("q\"uote.c");  // its command is refused: the quote would regroup the words
-    struct Case {
-        const char *name;
-        std::vector<std::string> lines;
-        LONG numFiles;
-    } cases[] = {
+    std::vector<Case> cases = {
         {"all", files, 20},
         {"first missing", {broken, files[0], files[1]}, 3},
         {"middle missing", {files[0], files[1], files[2], broken, files[3], files[4]}, 6},
@@ -375,23 +409,38 @@ TEST_F(BuildSideBySide, GivesTheFileAndMessagesOfTheOneAtATimeBuild) {
         {"empty line", {files[0], "", files[1]}, 3},
         {"command refused", {files[0], refused, files[1]}, 3},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        for (LONG jobs : {4, 0}) {
-            SCOPED_TRACE(jobs);
-            Outcome one = build(c.lines, c.numFiles, 1, SCANNER_PATH);
-            Outcome side = build(c.lines, c.numFiles, jobs, SCANNER_PATH);
-            EXPECT_EQ(side.result, one.result);
-            EXPECT_EQ(side.file, one.file);
-            EXPECT_EQ(side.err, one.err);
-            ASSERT_EQ(side.requesters.size(), one.requesters.size());
-            for (size_t i = 0; i < one.requesters.size(); ++i) {
-                EXPECT_EQ(side.requesters[i].title, one.requesters[i].title);
-                EXPECT_EQ(sameOutput(side.requesters[i].body, c.numFiles), one.requesters[i].body);
-            }
-            EXPECT_EQ(withoutCommands(side.titles), withoutCommands(one.titles));
-        }
+    expectTheSame(cases, SCANNER_PATH);
+    expectTheSame(cases, ownScanner());
+}
+
+// Sources large enough that the shipped scanner takes the list in several shares, each a run
+// of its own (three jobs: about a third of the bytes each): a failure in any share, a message
+// of one file in a share, a file no job runs between two shares, give what the one-at-a-time
+// build gives; so does a scanner of the user's own, which runs once a file.
+TEST_F(BuildSideBySide, SharesOfALongListGiveTheFileAndMessagesOfTheOneAtATimeBuild) {
+    std::vector<std::string> files;
+    for (int i = 0; i < 12; ++i) {
+        std::string text;  // about 40 000 bytes of definitions
+        for (int d = 0; d < 1000; ++d) text += "int f" + std::to_string(i) + "_" + std::to_string(d) + "(void)\n{\n}\n";
+        files.push_back(writeFile("big" + std::to_string(i) + ".c", text));
     }
+    std::string broken = path("absent.c");
+    std::string unended = writeFile("unended.c", "int u(void)\n{\n}\n/* no end");  // a message, result 0
+    std::string overflow = writeFile("overflow.c", "int o(void)\n{\n}\nint g(" + rep(20000, 'x') + ")\n{\n}\n");
+    std::string fifo = path("pipe.c");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::vector<std::string> middle = files, message = files, odd = files, cut = files, last = files;
+    middle.insert(middle.begin() + 6, broken);
+    message.insert(message.begin() + 5, unended);
+    odd.insert(odd.begin() + 7, fifo);
+    cut.insert(cut.begin() + 9, overflow);
+    last.push_back(broken);
+    std::vector<Case> cases = {
+        {"all", files, 12},         {"missing in the middle", middle, 13}, {"a message in a share", message, 13},
+        {"no regular file", odd, 13}, {"cut by an overflow", cut, 13},       {"missing at the end", last, 13},
+    };
+    expectTheSame(cases, SCANNER_PATH);
+    expectTheSame(cases, ownScanner());
 }
 
 // A job's output file lies in the scratch directory; one deep enough (TMPDIR) gives it a name

@@ -12,7 +12,7 @@ dest=$work/dest
 
 make -s -C "$SOURCES" install BUILD="$BUILD" PREFIX=/usr DESTDIR="$dest" >"$work/install.log" 2>&1 ||
   { cat "$work/install.log" >&2; fail "make install failed"; }
-for f in lib/ramulet/Ramulet lib/ramulet/RMDefScanner lib/ramulet/Ramulet.guide lib/ramulet/Ramulet.info \
+for f in lib/ramulet/Ramulet lib/ramulet/RamuletWindow lib/ramulet/RMDefScanner lib/ramulet/Ramulet.guide lib/ramulet/Ramulet.info \
          lib/ramulet/catalogs/de/ramulet.catalog lib/ramulet/catalogs/de/commonfuncs.catalog \
          share/man/man1/Ramulet.1 share/man/man1/RMDefScanner.1; do
   [ -f "$dest/usr/$f" ] || fail "not installed: /usr/$f"

@@ -2,7 +2,9 @@
 // the program's own clean-up, System and Delay.
 #include <fcntl.h>
 #include <grp.h>
+#include <spawn.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -353,6 +355,32 @@ TEST_F(ScratchTest, APreparedRunGetsAFreshPrivateDirectoryRemovedWithEverythingA
     }
     EXPECT_NE(made[0], made[1]);
     EXPECT_TRUE(exists(user));  // the per-user directory stays
+}
+
+// Only the files of the directory a run made for itself go with the run (and are written
+// without waiting for the disk); the per-user directory and every other place are the user's.
+TEST_F(ScratchTest, OnlyTheRunsOwnDirectoryIsItsOwn) {
+    std::string user = ScratchDirectory();
+    EXPECT_FALSE(InOwnScratchDirectory(user + "/file"));  // no run directory made yet
+    int code = runAsProgram([&] {
+        if (!PrepareScratchDirectory().empty()) return 1;
+        std::string dir = ScratchDirectory();
+        const struct {
+            std::string path;
+            bool own;
+        } cases[] = {
+            {dir + "/Ramula.rm", true},      {dir + "/sub/deeper", true}, {ResolvePath("T:Funcs.txt"), true},
+            {dir, false},                    {dir + "/", false},          {dir + "x/file", false},
+            {user + "/file", false},         {"/elsewhere/file", false},  {"", false},
+        };
+        int failed = 10;
+        for (const auto &c : cases) {
+            ++failed;
+            if (InOwnScratchDirectory(c.path) != c.own) return failed;
+        }
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
 }
 
 TEST_F(ScratchTest, ACommandOfAPreparedRunSharesItsDirectoryAndAForeignOneIsNotTaken) {
@@ -775,6 +803,53 @@ TEST_F(SystemTest, ARunningCommandIsRecordedAndCanBeSignalled) {
     runner.join();
     EXPECT_EQ(result, 128 + SIGTERM);
     EXPECT_EQ(RunningCommands(), 0);
+}
+
+// Commands start side by side: a thread starting one never waits for another thread's start.
+// The first spawn here returns only once a second thread's spawn has run (or after 5 s).
+TEST_F(SystemTest, CommandsStartSideBySide) {
+    std::atomic<bool> secondRan{false};
+    std::thread second;
+    pid_t first = StartRecordedCommand([&](pid_t *) {
+        second = std::thread([&] {
+            StartRecordedCommand([&](pid_t *) {
+                secondRan = true;
+                return -1;  // started nothing
+            });
+        });
+        for (int i = 0; i < 500 && !secondRan; ++i) usleep(10000);
+        return -1;
+    });
+    second.join();
+    EXPECT_EQ(first, 0);
+    EXPECT_TRUE(secondRan);
+    EXPECT_EQ(RunningCommands(), 0);
+}
+
+// The end comes while a command starts: the clean-up cannot see it yet, so it is killed as it
+// is recorded, and the process it started does not live on.
+TEST_F(SystemTest, ACommandStartedAsTheEndComesIsKilled) {
+    ASSERT_EQ(access("/bin/sleep", X_OK), 0);
+    int code = runInChild([&] {
+        pid_t sleeper = 0;
+        pid_t recorded = StartRecordedCommand([&](pid_t *pid) {
+            posix_spawnattr_t attr;
+            posix_spawnattr_init(&attr);
+            posix_spawnattr_setpgroup(&attr, 0);
+            posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+            char *argv[] = {const_cast<char *>("/bin/sleep"), const_cast<char *>("60"), nullptr};
+            int rc = posix_spawn(pid, "/bin/sleep", nullptr, &attr, argv, environ);
+            posix_spawnattr_destroy(&attr);
+            sleeper = *pid;
+            StopRunningCommands();  // the end, while this command starts
+            return rc;
+        });
+        if (recorded != sleeper || sleeper <= 0) return 1;
+        int status = 0;
+        if (waitpid(sleeper, &status, 0) != sleeper) return 2;
+        return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? 0 : 3;
+    });
+    EXPECT_EQ(code, 0);
 }
 
 // ---- Delay ----

@@ -53,9 +53,10 @@ inline std::string commandOutput(LONG position, LONG files) {
     return BuildJobCount(TTBuildJobs, files) > 1 ? ScannerJobOutput(position) : std::string(TTScannerOutput);
 }
 
-// "_Build Functions!": the list file of these lines, then BuildFuncs into funcs with scanner.
+// "_Build Functions!": the list file of these lines, then BuildFuncs into funcs with scanner,
+// of count files (-1: as many as the lines).
 LONG buildFunctions(const std::string &funcs, const std::string &list, const std::vector<std::string> &lines,
-                    const std::string &scanner, std::string *err);
+                    const std::string &scanner, std::string *err, LONG count = -1);
 
 // "Make _Profile!": ReadInDefinedFuncs(funcs), ComputeStats(list), then the profile run into
 // output + suffix; the standard error stream of the three is kept.

@@ -7,11 +7,11 @@
 namespace testsupport {
 
 LONG buildFunctions(const std::string &funcs, const std::string &list, const std::vector<std::string> &lines,
-                    const std::string &scanner, std::string *err) {
+                    const std::string &scanner, std::string *err, LONG count) {
     testsupport::writeFile(list, joinLines(lines));
     auto f = writable(funcs), l = writable(list), s = writable(scanner);
-    return withStderrCaptured(
-        err, [&] { return BuildFuncs(f.data(), static_cast<LONG>(lines.size()), l.data(), s.data()); });
+    if (count < 0) count = static_cast<LONG>(lines.size());
+    return withStderrCaptured(err, [&] { return BuildFuncs(f.data(), count, l.data(), s.data()); });
 }
 
 ProfileRun runProfile(const std::string &funcs, const std::string &list, const ProfileSettings &settings) {

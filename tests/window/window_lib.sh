@@ -16,7 +16,7 @@ make_sandbox() {
   SANDBOX=$(mktemp -d)
   trap 'stop_all; rm -rf "$SANDBOX"' EXIT
   mkdir -p "$SANDBOX/bin" "$SANDBOX/run"
-  cp "$BIN/Ramulet" "$BIN/RMDefScanner" "$BIN/MultiView" "$BIN/Ramulet.guide" "$SANDBOX/bin/"
+  cp "$BIN/Ramulet" "$BIN/RamuletWindow" "$BIN/RMDefScanner" "$BIN/MultiView" "$BIN/Ramulet.guide" "$SANDBOX/bin/"
   cp "$BIN/Ramulet.info" "$SANDBOX/bin/"
   cp -r "$BIN/catalogs" "$SANDBOX/bin/" 2>/dev/null || true
   # Each sandbox gets its own scratch drawer (T:, RAM:) and user settings, so runs never
