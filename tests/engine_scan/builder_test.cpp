@@ -48,6 +48,13 @@ protected:
     static std::string notRun(const std::string &command) {
         return command + "\n could NOT be run by the System,\ncheck your spelling!";
     }
+    // Reads the defined-functions file of the last build into the model, as a profile does.
+    void readBuiltFunctions() {
+        auto name = writable(funcs);
+        testing::internal::CaptureStderr();
+        ReadInDefinedFuncs(name.data());
+        testing::internal::GetCapturedStderr();
+    }
     std::string funcs;
 };
 
@@ -517,10 +524,7 @@ TEST_P(BuilderJobs, ScannersThatDisagree) {
                               "int main(void)\n{\n    v(\"x\");\n}\n");
     ASSERT_EQ(build({a}, 1), 0);
     EXPECT_EQ(readFile(funcs), "\n" + a + ":\nv\nDEFINE\nmain;\n");
-    auto name = writable(funcs);
-    testing::internal::CaptureStderr();
-    ReadInDefinedFuncs(name.data());
-    testing::internal::GetCapturedStderr();
+    readBuiltFunctions();
     ASSERT_EQ(scan({a}), 0);
     EXPECT_EQ(err, "Processing " + a + " functions..." + withModule(defTrace("DEFINE") + callTrace("y") + defTrace("main") + callTrace("v"), a));
     EXPECT_EQ(callsOf("v"), "");
@@ -582,10 +586,7 @@ TEST_P(BuilderJobs, SmallProgramEndToEnd) {
                               "}\n");
     ASSERT_EQ(build({a}, 1), 0);
     EXPECT_EQ(readFile(funcs), "\n" + a + ":\ncount\nname_of\nmain;\n");
-    auto name = writable(funcs);
-    testing::internal::CaptureStderr();
-    ReadInDefinedFuncs(name.data());
-    testing::internal::GetCapturedStderr();
+    readBuiltFunctions();
     ASSERT_EQ(scan({a}), 0);
     EXPECT_EQ(err, "Processing " + a + " functions..." +
                        withModule(defTrace("count") + defTrace("name_of") + defTrace("main") +

@@ -24,46 +24,14 @@ TEST_F(ProjectReportTest, MutualRecursionOverThreeModules) {
     ASSERT_EQ(profile("pp", 0, 80, 0, 0), 0);
     EXPECT_EQ(statsResult, 0);
     EXPECT_EQ(report,
-        " +-------------------+\n"
-        " | main              |\n"
-        "-+ main.c            |\n"
-        " |   Used =  Once    |\n"
-        " +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | ping              |\n"
-        "   |-+ util.c            |\n"
-        "   | |   Used =  Once    |\n"
-        "   | +-------------------+\n"
-        "   |   | +-------------------+\n"
-        "   |   | | pong              |\n"
-        "   |   |-+ util.c            |\n"
-        "   |   | |   Used =  Once    |\n"
-        "   |   | +-------------------+\n"
-        "   |   |   |   | +-------------------+\n"
-        "   |   |   |   | | ping              |\n"
-        "   |   |   |   |-+ (RECURSIVE)       |\n"
-        "   |   |   |   | |   Used =    2     |\n"
-        "   |   |   |   | +-------------------+\n"
-        "   |   |   |   | +-------------------+\n"
-        "   |   |   |   | | helper            |\n"
-        "   |   |   |   |-+ (RECURSIVE)       |\n"
-        "   |   |   |   | |   Used =  Once    |\n"
-        "   |   |   |   | +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | helper            |\n"
-        "   |-+ io.c              |\n"
-        "   | |   Used =    2     |\n"
-        "   | +-------------------+\n"
-        "   |   | +-------------------+\n"
-        "   |   | | write             |\n"
-        "   |   |-+ (LIBRARY)         |\n"
-        "   |   | |   Used =  Once    |\n"
-        "   |   | +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | puts              |\n"
-        "   |-+ (LIBRARY)         |\n"
-        "   | |   Used =  Once    |\n"
-        "   | +-------------------+\n"
+        box(0, "main", "main.c", 1) +
+        box(1, "ping", "util.c", 1) +
+        box(2, "pong", "util.c", 1) +
+        box(4, "ping", REC, 2) +
+        box(4, "helper", REC, 1) +
+        box(1, "helper", "io.c", 2) +
+        box(2, "write", LIB, 1) +
+        box(1, "puts", LIB, 1) +
         "\n\n\n\n\n\n\n\n"
         "Module stat's \"Path = work:proj/\":\n"
         "\n"
@@ -132,61 +100,17 @@ TEST_F(ProjectReportTest, SharedCalleeAndFunctionDefinedTwiceOnDefaultPages) {
               "\nwork:multi/src/db.c:\ndb_store\nlog_msg;\n\nwork:multi/src/data.c:;\n");
     ASSERT_EQ(profile("multi", 66, 80, 5, 5), 0);
     const std::string boxes =
-    " +-------------------+\n"
-    " | main              |\n"
-    "-+ app.c             |\n"
-    " |   Used =  Once    |\n"
-    " +-------------------+\n"
-    "   | +-------------------+\n"
-    "   | | init              |\n"
-    "   |-+ net.c             |\n"
-    "   | |   Used =  Once    |\n"
-    "   | +-------------------+\n"
-    "   |   | +-------------------+\n"
-    "   |   | | log_msg           |\n"
-    "   |   |-+ db.c              |\n"
-    "   |   | |   Used =  Once    |\n"
-    "   |   | +-------------------+\n"
-    "   |   |   | +-------------------+\n"
-    "   |   |   | | fflush            |\n"
-    "   |   |   |-+ (LIBRARY)         |\n"
-    "   |   |   | |   Used =  Once    |\n"
-    "   |   |   | +-------------------+\n"
-    "   | +-------------------+\n"
-    "   | | net_send          |\n"
-    "   |-+ net.c             |\n"
-    "   | |   Used =  Once    |\n"
-    "   | +-------------------+\n"
-    "   |   | +-------------------+\n"
-    "   |   | | log_msg           |\n"
-    "   |   |-+ db.c              |\n"
-    "   |   | |   Used =    2     |\n"
-    "   |   | +-------------------+\n"
-    "   |   | +-------------------+\n"
-    "   |   | | db_store          |\n"
-    "   |   |-+ db.c              |\n"
-    "   |   | |   Used =  Once    |\n"
-    "   |   | +-------------------+\n"
-    "   |   |   |   | +-------------------+\n"
-    "   |   |   |   | | log_msg           |\n"
-    "   |   |   |   |-+ (RECURSIVE)       |\n"
-    "   |   |   |   | |   Used =    2     |\n"
-    "   |   |   |   | +-------------------+\n"
-    "   | +-------------------+\n"
-    "   | | db_store          |\n"
-    "   |-+ db.c              |\n"
-    "   | |   Used =  Once    |\n"
-    "   | +-------------------+\n"
-    "   | +-------------------+\n"
-    "   | | log_msg           |\n"
-    "   |-+ db.c              |\n"
-    "   | |   Used =  Once    |\n"
-    "   | +-------------------+\n"
-    "   | +-------------------+\n"
-    "   | | extra_fn          |\n"
-    "   |-+ (LIBRARY)         |\n"
-    "   | |   Used =  Once    |\n"
-    "   | +-------------------+\n"
+    box(0, "main", "app.c", 1) +
+    box(1, "init", "net.c", 1) +
+    box(2, "log_msg", "db.c", 1) +
+    box(3, "fflush", LIB, 1) +
+    box(1, "net_send", "net.c", 1) +
+    box(2, "log_msg", "db.c", 2) +
+    box(2, "db_store", "db.c", 1) +
+    box(4, "log_msg", REC, 2) +
+    box(1, "db_store", "db.c", 1) +
+    box(1, "log_msg", "db.c", 1) +
+    box(1, "extra_fn", LIB, 1)
     ;
     const std::string stats =
     "Module stat's \"Path = work:multi/src/\":\n"
@@ -231,56 +155,16 @@ TEST_F(ProjectReportTest, CountsAndLongNames) {
     ASSERT_EQ(build(countsList), 0);
     ASSERT_EQ(profile("cnt", 0, 80, 0, 0), 0);
     EXPECT_EQ(report,
-        " +-------------------+\n"
-        " | main              |\n"
-        "-+ main.c            |\n"
-        " |   Used =  Once    |\n"
-        " +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | once_fn           |\n"
-        "   |-+ counts.c          |\n"
-        "   | |   Used =  Once    |\n"
-        "   | +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | twelve            |\n"
-        "   |-+ counts.c          |\n"
-        "   | |   Used =   12     |\n"
-        "   | +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | nines             |\n"
-        "   |-+ counts.c          |\n"
-        "   | |   Used =  999     |\n"
-        "   | +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | thousand          |\n"
-        "   |-+ counts.c          |\n"
-        "   | |   Used =  1000     |\n"
-        "   | +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | seventeen_chars_1 |\n"
-        "   |-+ functions_with_ve |\n"
-        "   | |   Used =  Once    |\n"
-        "   | +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | eighteen_chars_ab |\n"
-        "   |-+ functions_with_ve |\n"
-        "   | |   Used =  Once    |\n"
-        "   | +-------------------+\n"
-        "   |   | +-------------------+\n"
-        "   |   | | thirty_characters |\n"
-        "   |   |-+ functions_with_ve |\n"
-        "   |   | |   Used =  Once    |\n"
-        "   |   | +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | thirty_two_charac |\n"
-        "   |-+ functions_with_ve |\n"
-        "   | |   Used =  Once    |\n"
-        "   | +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | forty_characters_ |\n"
-        "   |-+ functions_with_ve |\n"
-        "   | |   Used =  Once    |\n"
-        "   | +-------------------+\n"
+        box(0, "main", "main.c", 1) +
+        box(1, "once_fn", "counts.c", 1) +
+        box(1, "twelve", "counts.c", 12) +
+        box(1, "nines", "counts.c", 999) +
+        box(1, "thousand", "counts.c", 1000) +
+        box(1, "seventeen_chars_1", "functions_with_ve", 1) +
+        box(1, "eighteen_chars_ab", "functions_with_ve", 1) +
+        box(2, "thirty_characters", "functions_with_ve", 1) +
+        box(1, "thirty_two_charac", "functions_with_ve", 1) +
+        box(1, "forty_characters_", "functions_with_ve", 1) +
         "\n"
         "\n"
         "\n"
@@ -387,16 +271,8 @@ TEST_F(ProjectReportTest, FileListedTwice) {
     EXPECT_EQ(readFile("funcs.txt"), "\nwork:dup/m.c:\nmain\nwork;\n\nwork:dup/m.c:\nmain\nwork;\n");
     ASSERT_EQ(profile("dup", 0, 80, 0, 0), 0);
     EXPECT_EQ(report,
-        " +-------------------+\n"
-        " | main              |\n"
-        "-+ m.c               |\n"
-        " |   Used =    3     |\n"
-        " +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | work              |\n"
-        "   |-+ m.c               |\n"
-        "   | |   Used =    2     |\n"
-        "   | +-------------------+\n"
+        box(0, "main", "m.c", 3) +
+        box(1, "work", "m.c", 2) +
         "\n\n\n\n\n\n\n\n"
         "Module stat's \"Path = work:dup/\":\n"
         "\n"
