@@ -3,11 +3,15 @@
 // with --verbose) or none.
 #pragma once
 #include <cstdio>
+#include <string>
 
 #include "platform/types.h"
 
 void SetTraceStream(FILE *stream);  // null drops the trace
 FILE *TraceStream();
+// While into is set, what this thread traces is appended to it instead (a scan run beside
+// others, whose trace is written later in its turn); null writes to the stream again.
+void CaptureTrace(std::string *into);
 // One piece of the trace, formatted as printf does, or a text as it stands.
 [[gnu::format(printf, 1, 2)]] void Trace(CONST_STRPTR format, ...);
 void TraceText(CONST_STRPTR text);

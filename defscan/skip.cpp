@@ -13,7 +13,7 @@ const std::array<CONST_STRPTR, 7> keywords = {"while", "if", "for", "sizeof", "s
 std::array<char, FILTERED_NAME_SIZE> FilteredName{};
 
 static int noInput() { return -1; }
-int (*SkipInput)() = noInput;
+thread_local int (*SkipInput)() = noInput;
 
 constexpr int END_OF_INPUT = -1;
 

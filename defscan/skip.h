@@ -16,8 +16,9 @@ extern std::array<char, FILTERED_NAME_SIZE> FilteredName;
 // The character source: the next input byte as 0..255 (NUL is an ordinary byte), or -1 at the
 // end of input. What it returns is consumed. The running scanner installs it; until then it
 // gives -1. The hand-written call scanner (engine/callrules.cpp) installs its own; the flex
-// scanners install theirs as follows.
-extern int (*SkipInput)();
+// scanners install theirs as follows. Each thread has its own: the call scan reads several
+// files side by side.
+extern thread_local int (*SkipInput)();
 
 // How a flex scanner provides the character source: include "flexinput.inc" twice in its .l
 // file, once inside the %{ %} block of the definitions section and once in the user-code

@@ -28,6 +28,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -301,9 +302,17 @@ struct Cut {
     const char *reason;
 };
 
+// A scan's window onto its input, made once a thread and kept from file to file. It is never
+// cleared (only what was read into it is looked at), so a small file touches only the pages it
+// fills.
+struct Window {
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0;
+};
+
 class CallRules {
 public:
-    CallRules(FILE *in, std::vector<char> &window);
+    CallRules(FILE *in, Window &window);
     void run();
     int next();  // the character source of the skipping routines
 
@@ -328,7 +337,8 @@ private:
     void slash();
 
     FILE *in_;
-    std::vector<char> &buf_;  // buf_[0] holds the byte read before the window's first one
+    char *buf_;               // buf_[0] holds the byte read before the window's first one
+    size_t size_;
     const char *p_, *end_;    // the next byte to scan; the end of what was read
     bool eof_ = false;
     const char *counted_;     // newlines before it are in line_
@@ -338,27 +348,39 @@ private:
     std::string token_;       // the text handed to the recording
 };
 
-CallRules *active = nullptr;  // the scan the skipping routines read from
+thread_local CallRules *active = nullptr;  // the scan the skipping routines read from
+thread_local CallScanLog *logged = nullptr;  // where this thread's scan notes what it finds, if not the recording
+
+// What the rules find: handed to the recording, or noted in the log of a scan run beside others.
+void found(bool definition, char *name, LONG line) {
+    if (!logged) return definition ? SetCurrentFunc(name, line) : AddCalledFunc(name, line);
+    logged->finds.push_back({definition, name, line, logged->trace.size()});
+}
 
 int activeSource() { return active ? active->next() : -1; }
 
-CallRules::CallRules(FILE *in, std::vector<char> &window) : in_(in), buf_(window) {
-    buf_.resize(CHUNK + KEEP + 1);
+CallRules::CallRules(FILE *in, Window &window) : in_(in) {
+    if (!window.bytes) {
+        window.bytes = std::make_unique_for_overwrite<char[]>(CHUNK + KEEP + 1);
+        window.size = CHUNK + KEEP + 1;
+    }
+    buf_ = window.bytes.get();
+    size_ = window.size;
     buf_[0] = '\0';  // before the input there is no byte: 0
-    p_ = end_ = counted_ = buf_.data() + 1;
+    p_ = end_ = counted_ = buf_ + 1;
 }
 
 // Keeps the byte before p_ and what follows it, and reads on behind them. False at the end.
 bool CallRules::fill() {
     if (eof_) return false;
-    char *base = buf_.data();
+    char *base = buf_;
     const char *keep = p_ - 1;
     if (counted_ < keep) lineAt(keep);
     size_t kept = static_cast<size_t>(end_ - keep);
     std::memmove(base, keep, kept);
     counted_ = base + (counted_ - keep);
     p_ = base + 1;
-    size_t room = buf_.size() - kept, got;
+    size_t room = size_ - kept, got;
     for (;;) {
         errno = 0;
         got = std::fread(base + kept, 1, room, in_);
@@ -488,7 +510,7 @@ void CallRules::bodyWord(const char *r) {
     const char *head = std::max(m.done, m.close2 ? m.close2 : m.done);
     bool simple = m.close && m.close >= head;  // the lower rule wins a tie
     const char *to = simple ? m.close : r;
-    if (curly_ > 0) AddCalledFunc(token(p_, to), lineAt(p_));
+    if (curly_ > 0) found(false, token(p_, to), lineAt(p_));
     p_ = to;
 }
 
@@ -525,7 +547,7 @@ void CallRules::stars() {
 
 // The definition rule's action; the parameter list is scanned again, in the body.
 void CallRules::definition(const char *r) {
-    SetCurrentFunc(token(p_, r), lineAt(p_));
+    found(true, token(p_, r), lineAt(p_));
     curly_ = 0;
     body_ = true;
     p_ = r;
@@ -543,11 +565,10 @@ void CallRules::passWord(const char *r) {
     p_ += at + word.size();
     DiscardTypeDef();
 }
-}  // namespace
 
-int CallScanStream(FILE *in, const char *name) {
-    static std::vector<char> window;  // kept from file to file: no allocation per file
-    model_index::Scope scope;         // the model is written only through the recording meanwhile
+// The rules over in, their findings going where found sends them.
+int scanWithRules(FILE *in, const char *name) {
+    static thread_local Window window;  // kept from file to file: no allocation per file
     int result = 0;
     try {
         CallRules scan(in, window);
@@ -566,4 +587,37 @@ int CallScanStream(FILE *in, const char *name) {
         result = CALLSCAN_CUT;
     }
     return result;
+}
+}  // namespace
+
+int CallScanStream(FILE *in, const char *name) {
+    model_index::Scope scope;  // the model is written only through the recording meanwhile
+    return scanWithRules(in, name);
+}
+
+bool CallScanLogged(FILE *in, const char *name, CallScanLog &log) {
+    try {
+        logged = &log;
+        CaptureTrace(&log.trace);
+        log.result = scanWithRules(in, name);
+    } catch (...) {  // no memory for the log: the file is scanned again in its turn
+        log.finds.clear();
+        log.trace.clear();
+        log.result = -1;
+    }
+    CaptureTrace(nullptr);
+    logged = nullptr;
+    return log.result >= 0;
+}
+
+int ReplayCallScan(CallScanLog &log) {
+    model_index::Scope scope;  // as CallScanStream's
+    size_t at = 0;
+    for (CallScanLog::Find &f : log.finds) {
+        TraceText(log.trace.substr(at, f.traceAt - at).c_str());
+        at = f.traceAt;
+        found(f.definition, f.name.data(), f.line);
+    }
+    TraceText(log.trace.c_str() + at);
+    return log.result;
 }

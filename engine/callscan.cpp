@@ -2,7 +2,11 @@
 // and the calls made in their bodies, and hands them to the call recording.
 #include "callrules.h"
 
+#include <memory>
+#include <new>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "CommonFuncs.h"
 #include "ModelIndex.h"
@@ -10,6 +14,7 @@
 #include "locations.h"
 #include "modernscan.h"
 #include "outcome.h"
+#include "scanahead.h"
 #include "userio.h"
 #include "views.h"
 
@@ -47,6 +52,38 @@ LONG enterModule(CONST_STRPTR path) {
 // The same first-match search of all slots as FindModule's.
 LONG FindCurrentModule(CONST_STRPTR ModuleName) { return FindModule(ModuleName); }
 
+namespace {
+// The list's files as the scan reads them (511 characters at most a read), up to the first
+// empty line, where the scan ends; none when memory runs out.
+std::vector<std::string> listedFiles(STRPTR listFileName) {
+    std::vector<std::string> files;
+    FILE *list = OpenFile(listFileName, "r");
+    if (!list) return files;
+    try {
+        char path[NAME_BUFFER] = {};
+        while (FGetS(path, NAME_BUFFER, list) && path[0]) files.emplace_back(path);
+    } catch (const std::bad_alloc &) {
+        files.clear();
+    }
+    std::fclose(list);
+    return files;
+}
+
+// The files are read side by side when the scan needs nothing but the recording (the classic
+// rules, no references) and more than one job may run (BUILDJOBS). The scan itself reads the
+// list as it goes, as ever: this is only a look ahead.
+std::unique_ptr<ScansAhead> scansAhead(STRPTR listFileName, bool references) {
+    if (references || CRules != crules::RuleSet::Classic || BuildJobCount(TTBuildJobs, MAX_MODULES) < 2) return nullptr;
+    try {
+        std::vector<std::string> files = listedFiles(listFileName);
+        LONG jobs = BuildJobCount(TTBuildJobs, static_cast<LONG>(files.size()));
+        return jobs < 2 ? nullptr : ScansAhead::Start(files, jobs);
+    } catch (const std::bad_alloc &) {
+        return nullptr;  // no memory to look ahead: the scan reads one file after the other
+    }
+}
+}  // namespace
+
 LONG CallScan(STRPTR ListFileName) {
     model_index::Scope scope;  // the whole scan: one look for changes made behind the model's back
     ClearLocations(Views.keepGraph);
@@ -65,10 +102,11 @@ LONG CallScan(STRPTR ListFileName) {
         std::fclose(list);
         return 10;
     }
+    std::unique_ptr<ScansAhead> ahead = scansAhead(ListFileName, defined.has_value());
     LONG result = 0;
     LONG slot = 0;  // the module of the previous file; the list ends after one without
     bool more = true;
-    while (more && path[0] && slot < MAX_MODULES) {
+    for (size_t i = 0; more && path[0] && slot < MAX_MODULES; ++i) {
         InputFP = OpenFile(path, "r");
         if (!InputFP) {
             result = IoErr();
@@ -79,7 +117,10 @@ LONG CallScan(STRPTR ListFileName) {
         Trace(Msg(70), path);
         compose(70, path);
         ShowStatus(ErrMsg);
-        if (scanFile(InputFP, path, defined ? &*defined : nullptr) != 0) NoteCutScan(path);  // the report lacks some of its calls
+        CallScanLog *log = ahead ? ahead->Wait(i) : nullptr;
+        int scanned = log ? ReplayCallScan(*log) : scanFile(InputFP, path, defined ? &*defined : nullptr);
+        if (scanned != 0) NoteCutScan(path);  // the report lacks some of its calls
+        if (log) ahead->Done(i);
         std::fclose(InputFP);
         InputFP = nullptr;
         more = FGetS(path, NAME_BUFFER, list) != nullptr;

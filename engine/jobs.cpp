@@ -4,11 +4,13 @@
 #include <algorithm>
 #include <system_error>
 
+#include "platform/dos.h"
+
 LONG TTBuildJobs = 0;
 
 LONG BuildJobCount(LONG setting, LONG files) {
     LONG jobs = setting;
-    if (jobs <= 0) jobs = static_cast<LONG>(std::thread::hardware_concurrency());
+    if (jobs <= 0) jobs = ProcessorCount();
     jobs = std::min({jobs, MAX_BUILD_JOBS, files});
     return std::max<LONG>(jobs, 1);
 }

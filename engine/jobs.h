@@ -13,8 +13,8 @@
 // The most jobs a build runs side by side, whatever BUILDJOBS or --jobs ask for.
 constexpr LONG MAX_BUILD_JOBS = 64;
 
-// The BUILDJOBS setting in force: 0 one job per processor, 1 one file after the other, N at
-// most N at once. The front end sets it; the engine's default is 0.
+// The BUILDJOBS setting in force: 0 one job per processor (of those the program may run on),
+// 1 one file after the other, N at most N at once. The front end sets it; the engine's default is 0.
 extern LONG TTBuildJobs;
 
 // The number of jobs a build of files runs: the setting (0: the processors; never more than

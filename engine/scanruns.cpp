@@ -113,24 +113,9 @@ std::vector<ParallelScans::File> ParallelScans::prepare(const std::vector<std::s
 // a job's part of the bytes (MIN_SHARE_BYTES at least), so that there are never more shares
 // of several files than jobs; a file whose command does not fit is a share of its own (its
 // turn takes it), and without composeShare so is every file.
-std::vector<ParallelScans::Share> ParallelScans::plan(std::vector<File> &files, LONG jobs, const ComposeShare &composeShare) {
-    std::vector<Share> shares;
-    long long total = 0;
-    for (const File &f : files) total += f.fits ? f.bytes : 0;
-    const long long ways = std::max<LONG>(jobs, 1);
-    const long long part = std::max((total + ways - 1) / ways, MIN_SHARE_BYTES);
-    long long bytes = 0;  // in the last share
-    bool open = false;    // the last share takes more files
-    for (size_t i = 0; i < files.size(); ++i) {
-        bool joins = composeShare && files[i].fits;
-        if (!joins || !open || bytes >= part || shares.back().count >= MAX_SHARE_FILES) {
-            shares.push_back(Share{i, 0, {}, {}, {}});
-            bytes = 0;
-        }
-        ++shares.back().count;
-        bytes += files[i].bytes;
-        open = joins;
-    }
+std::vector<ParallelScans::Share> ParallelScans::plan(std::vector<File> &files, LONG jobs,
+                                                      const ComposeShare &composeShare) {
+    std::vector<Share> shares = cut(files, jobs, static_cast<bool>(composeShare));
     std::string stem = jobStem();
     for (Share &share : shares) {
         if (share.count < 2) continue;  // one file runs as the one-at-a-time build runs it
@@ -139,6 +124,28 @@ std::vector<ParallelScans::Share> ParallelScans::plan(std::vector<File> &files, 
         share.output = stem + "share-" + std::to_string(share.first + 1) + ".out";
         share.line = composeShare(members, share.output);
         share.errorFile = stem + "share-" + std::to_string(share.first + 1) + ".err";
+    }
+    return shares;
+}
+
+// Where the list is cut into shares (together: files may share a run at all).
+std::vector<ParallelScans::Share> ParallelScans::cut(const std::vector<File> &files, LONG jobs, bool together) {
+    long long total = 0;
+    for (const File &f : files) total += f.fits ? f.bytes : 0;
+    const long long ways = std::max<LONG>(jobs, 1);
+    const long long part = std::max((total + ways - 1) / ways, MIN_SHARE_BYTES);
+    std::vector<Share> shares;
+    long long bytes = 0;  // in the last share
+    bool open = false;    // the last share takes more files
+    for (size_t i = 0; i < files.size(); ++i) {
+        bool joins = together && files[i].fits;
+        if (!joins || !open || bytes >= part || shares.back().count >= MAX_SHARE_FILES) {
+            shares.push_back(Share{i, 0, {}, {}, {}});
+            bytes = 0;
+        }
+        ++shares.back().count;
+        bytes += files[i].bytes;
+        open = joins;
     }
     return shares;
 }

@@ -42,9 +42,9 @@ void RunScanner(const std::string &command, CONST_STRPTR output, const TagItem *
 //
 // With a share command (the shipped scanner), neighbouring files go to one scanner run as a
 // share of the list, about an equal part of its bytes for each job (MIN_SHARE_BYTES at least):
-// starting a process costs more than scanning a small file. A share whose run fails or writes to its error stream is
-// run again file by file, so that every file's outcome is that of its own run, as the build
-// one file after the other has it.
+// starting a process costs more than scanning a small file. A share whose run fails or writes
+// to its error stream is run again file by file, so that every file's outcome is that of its
+// own run, as the build one file after the other has it.
 class ParallelScans {
 public:
     struct File {
@@ -78,6 +78,7 @@ private:
     };
     static std::vector<File> prepare(const std::vector<std::string> &sources, const Compose &compose);
     static std::vector<Share> plan(std::vector<File> &files, LONG jobs, const ComposeShare &composeShare);
+    static std::vector<Share> cut(const std::vector<File> &files, LONG jobs, bool together);
     static std::vector<size_t> sharesOfFiles(const std::vector<Share> &shares, size_t files);
     void runFile(size_t index);
     void runShare(size_t index);

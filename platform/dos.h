@@ -125,6 +125,9 @@ std::string CommandWord(const std::string &word);
 // The command line that System splits into exactly these words; empty when none does (a word
 // holds a double quote).
 std::string CommandLineOf(const std::vector<std::string> &words);
+// The processors this process may run on (its affinity: a run under taskset gets its set), 1
+// at least.
+LONG ProcessorCount();
 // True when System would find the program: in the program's own directory or in PATH.
 bool ProgramAvailable(CONST_STRPTR name);
 // True when the program System would start for name is own, the program of that name in the

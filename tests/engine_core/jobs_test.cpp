@@ -2,6 +2,7 @@
 // order, at most as many at once as there are jobs, nothing new after Stop; and the number
 // of jobs a build runs.
 #include <gtest/gtest.h>
+#include <sched.h>
 
 #include <atomic>
 #include <thread>
@@ -10,7 +11,10 @@
 #include "jobs.h"
 
 TEST(BuildJobCount, TheSettingBoundedByTheFilesAndTheLimit) {
-    LONG processors = static_cast<LONG>(std::thread::hardware_concurrency());
+    cpu_set_t allowed;  // one job per processor the test may run on (taskset narrows them)
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    LONG processors = CPU_COUNT(&allowed);
     struct Case {
         LONG setting, files, jobs;
     } cases[] = {
@@ -19,6 +23,22 @@ TEST(BuildJobCount, TheSettingBoundedByTheFilesAndTheLimit) {
         {0, 1000, std::max<LONG>(1, std::min<LONG>(processors, MAX_BUILD_JOBS))}, {0, 1, 1}, {-2, 1, 1},
     };
     for (const Case &c : cases) EXPECT_EQ(BuildJobCount(c.setting, c.files), c.jobs) << c.setting << " " << c.files;
+}
+
+// One job per processor is one per processor the program may run on: run on one (as under
+// taskset -c 0), it is one job.
+TEST(BuildJobCount, OnePerProcessorTheProgramMayRunOn) {
+    cpu_set_t allowed, one;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &allowed)) ++first;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    LONG jobs = BuildJobCount(0, 1000);
+    ASSERT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+    EXPECT_EQ(jobs, 1);
 }
 
 TEST(JobRunner, RunsEveryTaskOnceAndNeverMoreAtOnceThanItHasJobs) {

@@ -1,0 +1,14 @@
+// processors.cpp: how many processors this process may run on.
+#include <sched.h>
+
+#include <thread>
+
+#include "dos.h"
+
+LONG ProcessorCount() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof set, &set) == 0 && CPU_COUNT(&set) > 0) return CPU_COUNT(&set);
+    unsigned all = std::thread::hardware_concurrency();  // the machine's, when the set cannot be read
+    return all > 0 ? static_cast<LONG>(all) : 1;
+}
