@@ -131,7 +131,7 @@ inline const std::vector<std::string> countsList = {"work:cnt/main.c", "work:cnt
 // the function stack hold.
 inline std::string chainName(int i) {
     char name[8];
-    std::snprintf(name, sizeof name, "c%03d", i);
+    std::snprintf(name, sizeof name, "c%03d", i % 1000);  // three digits: the chain is shorter
     return name;
 }
 inline std::string chainSource(int length) {
