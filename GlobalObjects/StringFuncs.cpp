@@ -7,13 +7,12 @@
 #include <cctype>
 #include <cstring>
 
+#include "BufferSizes.h"
 #include "flavour.h"
 #include "platform/dos.h"
 
 namespace {
-constexpr LONG SUBSTRING_SIZE = 512;  // gssBuff
-
-std::array<char, SUBSTRING_SIZE> gssBuff{};
+std::array<char, NAME_BUFFER> gssBuff{};
 
 // A null pointer sorts before any text.
 LONG nullOrder(CONST_STRPTR a, CONST_STRPTR b) { return !a && !b ? 0 : !a ? -1 : 1; }
@@ -73,7 +72,7 @@ STRPTR SubString(CONST_STRPTR text, CONST_STRPTR end) {
     gssBuff[0] = '\0';
     if (!text || !end || !*text) return gssBuff.data();
     // end is a position inside text; one before the text gives nothing, one behind its end stops there
-    LONG wanted = end > text ? static_cast<LONG>(std::min<std::ptrdiff_t>(end - text, SUBSTRING_SIZE - 1)) : 0;
+    LONG wanted = end > text ? static_cast<LONG>(std::min<std::ptrdiff_t>(end - text, NAME_BUFFER - 1)) : 0;
     LONG i = 0;
     for (; i < wanted && text[i]; ++i) gssBuff[i] = text[i];
     gssBuff[i] = '\0';

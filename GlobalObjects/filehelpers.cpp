@@ -6,14 +6,11 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "BufferSizes.h"
 #include "catalog.h"
 #include "requesters.h"
 #include "StringFuncs.h"
 #include "platform/dos.h"
-
-namespace {
-constexpr LONG COMMAND_TEXT_SIZE = 512;  // RunMyCommand's message
-}
 
 LONG pathIncluded(CONST_STRPTR name) {
     if (!name || !*name) return 0;
@@ -24,10 +21,10 @@ LONG RunMyCommand(CONST_STRPTR command) {
     if (!command || !*command) return -1;
     LONG result = System(command, nullptr);
     if (result != 0) {
-        std::array<char, COMMAND_TEXT_SIZE> text{};  // a very long command is cut, never overrun
-        std::snprintf(text.data(), text.size(), CFMsgN(14), command, static_cast<int>(result));
+        std::array<char, NAME_BUFFER> text{};  // a very long command is cut, never overrun
+        std::snprintf(text.data(), text.size(), CFMsgN(cfmsg::CouldNotExecute), command, static_cast<int>(result));
         std::fputs(text.data(), stderr);
-        UserInfo(text.data(), CFMsgN(13));
+        UserInfo(text.data(), CFMsgN(cfmsg::InvalidToolType));
     }
     return result;
 }

@@ -7,7 +7,7 @@
 #include "flavour.h"
 
 CONST_STRPTR CFMsgText(LONG number) { return CFMsgN(number); }
-CONST_STRPTR RestoredButtons() { return CFMsgN(3); }
+CONST_STRPTR RestoredButtons() { return CFMsgN(cfmsg::ContinueAbort); }
 LONG NoIntuitionResult() { return 122; }
 bool StartupOpensFileLibraries() { return true; }
 bool GadgetLibrariesIncludeLocale() { return true; }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "BufferSizes.h"
 #include "flavour.h"
 #include "platform/dos.h"
 #include "StringFuncs.h"
@@ -15,7 +16,6 @@ BOOL openedIntuitionLib, openedGraphicsLib, openedGadToolsLib, openedLocaleLib;
 namespace {
 BOOL openedASLLib, openedIconLib, openedUtilityLib;
 constexpr ULONG kLibraryVersion = 50;
-constexpr size_t kPathBuffer = 512;  // the size of every caller's path buffer
 
 // Opens a library and its "main" interface unless the base is already set.
 LONG openPair(const char *name, Library **base, Interface **iface, BOOL *opened, LONG failure) {
@@ -158,15 +158,15 @@ LONG File_DirReq(STRPTR path, STRPTR drawer, TagItem *tags) {
     }
     LONG result = 0;
     if (AslRequest(fr, nullptr)) {
-        StringNCopy(path, fr->fr_Drawer, kPathBuffer - 1);
+        StringNCopy(path, fr->fr_Drawer, NAME_BUFFER - 1);
         size_t dlen = std::strlen(fr->fr_Drawer);  // the whole drawer, not the part that fitted
         size_t flen = std::strlen(fr->fr_File);
         bool slash = dlen > 0 && fr->fr_Drawer[dlen - 1] != '/' && fr->fr_Drawer[dlen - 1] != ':';
         // A drawer and file that do not fit the caller's 512-byte buffer count as no choice.
-        if (dlen >= 2 && dlen + (slash ? 1 : 0) + flen < kPathBuffer) {
+        if (dlen >= 2 && dlen + (slash ? 1 : 0) + flen < NAME_BUFFER) {
             if (slash) std::strcat(path, "/");
             std::strcat(path, fr->fr_File);
-            if (drawer) StringNCopy(drawer, fr->fr_Drawer, kPathBuffer - 1);
+            if (drawer) StringNCopy(drawer, fr->fr_Drawer, NAME_BUFFER - 1);
             result = static_cast<LONG>(std::strlen(path));
         }
     }

@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "catalog.h"
 #include "flavour.h"
 #include "libraries.h"
 #include "requesters.h"
@@ -67,8 +68,8 @@ void Guarded_FreeLV(ListViewMem *lvm) {
 void ReportAllocLVError() {
     char body[REPORT_BYTES] = "";
     if (LVMError >= LVM_NOERROR && LVMError <= LVM_NOMEMORY)
-        StringNCopy(body, CFMsgText(17 + LVMError), REPORT_BYTES - 1);
-    UserInfo(body, CFMsgText(20));
+        StringNCopy(body, CFMsgText(cfmsg::LvmNoError + LVMError), REPORT_BYTES - 1);
+    UserInfo(body, CFMsgText(cfmsg::ErrorReport));
 }
 
 void SetupList(List *list, ListViewMem *lvm) {

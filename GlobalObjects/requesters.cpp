@@ -20,7 +20,7 @@ constexpr ULONG kVerifyEvents = IDCMP_SIZEVERIFY | IDCMP_REQVERIFY | IDCMP_MENUV
 Window *activeThing(bool screen, Screen **screenOut) {
     bool opened = IntuitionBase == nullptr;
     if (opened && OpenIntuitionLib() != 0) {
-        std::fprintf(stderr, CFMsgText(16), screen ? "GetActiveScreen()" : "GetActiveWindow()");
+        std::fprintf(stderr, CFMsgText(cfmsg::NoIntuition), screen ? "GetActiveScreen()" : "GetActiveWindow()");
         return nullptr;
     }
     IntuitionBaseData *ib = LockIBase(0);
@@ -47,18 +47,18 @@ LONG showRequester(Window *window, CONST_STRPTR text, CONST_STRPTR title) {
 
 void SetNotifyWindow(Window *window) { userinfo.window = window ? window : GetActiveWindow(); }
 
-void SetReqButtons(CONST_STRPTR format) { userinfo.es.es_GadgetFormat = format ? format : CFMsgText(3); }
+void SetReqButtons(CONST_STRPTR format) { userinfo.es.es_GadgetFormat = format ? format : CFMsgText(cfmsg::ContinueAbort); }
 
 LONG NotifyUser(CONST_STRPTR text, CONST_STRPTR title, Window *window, LONG) {
     bool opened = IntuitionBase == nullptr;
     if (opened && OpenIntuitionLib() != 0) return NoIntuitionResult();
     if (!window) {
-        std::fputs(CFMsgText(21), stderr);
+        std::fputs(CFMsgText(cfmsg::NotifyCalling), stderr);
         window = GetActiveWindow();
     }
     LONG result = -1;
     if (!window) {
-        std::fputs(CFMsgText(22), stderr);
+        std::fputs(CFMsgText(cfmsg::NotifyFailed), stderr);
     } else {
         result = showRequester(window, text, title) == 0 ? -1 : 0;
     }
@@ -75,14 +75,14 @@ LONG Handle_Problem(CONST_STRPTR text, CONST_STRPTR title, const LONG *number) {
 }
 
 void UserInfo(CONST_STRPTR text, CONST_STRPTR title) {
-    SetReqButtons(CFMsgText(5));
+    SetReqButtons(CFMsgText(cfmsg::Okay));
     Handle_Problem(text, title, nullptr);
     SetReqButtons(RestoredButtons());
 }
 
 LONG SanityCheck(CONST_STRPTR text) {
-    SetReqButtons(CFMsgText(4));
-    LONG r = Handle_Problem(text, CFMsgText(12), nullptr);
+    SetReqButtons(CFMsgText(cfmsg::YesNo));
+    LONG r = Handle_Problem(text, CFMsgText(cfmsg::SanityCheck), nullptr);
     SetReqButtons(RestoredButtons());
     return r == -1 ? 0 : 1;
 }

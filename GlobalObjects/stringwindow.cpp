@@ -33,8 +33,8 @@ bool createGadgets(StringWindow &sw, CONST_STRPTR prompt, const CompFont &cf) {
     };
     const Layout layout[GADGET_COUNT] = {
         {STRING_KIND, 20, 30, 395, 20, prompt, PLACETEXT_ABOVE},
-        {BUTTON_KIND, 20, 70, 110, 20, CFMsgN(1), PLACETEXT_IN},   // "_OKAY!"
-        {BUTTON_KIND, 305, 70, 110, 20, CFMsgN(2), PLACETEXT_IN},  // "_CANCEL!"
+        {BUTTON_KIND, 20, 70, 110, 20, CFMsgN(cfmsg::OkayGadget), PLACETEXT_IN},   // "_OKAY!"
+        {BUTTON_KIND, 305, 70, 110, 20, CFMsgN(cfmsg::CancelGadget), PLACETEXT_IN},  // "_CANCEL!"
     };
     Gadget *previous = CreateContext(&sw.list);
     for (UWORD i = 0; previous && i < GADGET_COUNT; ++i) {
@@ -91,7 +91,7 @@ Outcome run(StringWindow &sw) {
 
 STRPTR GetUserString(Window *parent, CONST_STRPTR prompt, CONST_STRPTR title) {
     pvSetupCatalog();
-    if (!prompt || !*prompt) prompt = CFMsgN(0);  // "Please Enter a String:"
+    if (!prompt || !*prompt) prompt = CFMsgN(cfmsg::EnterString);  // "Please Enter a String:"
     Screen *screen = parent ? parent->WScreen : GetActiveScreen();
     CompFont cf{};
     TextAttr font{};

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 
+#include "catalog.h"
 #include "flavour.h"
 #include "libraries.h"
 #include "StringFuncs.h"
@@ -28,8 +29,8 @@ STRPTR lookUp(STRPTR *toolTypes, CONST_STRPTR name, bool *found) {
     return value;
 }
 
-// TRUE, YES, OK and OKAY: common library messages 6 to 9.
-CONST_STRPTR yesWord(int i) { return CFMsgText(6 + i); }
+// TRUE, YES, OK and OKAY: common library messages YesTrue on.
+CONST_STRPTR yesWord(int i) { return CFMsgText(cfmsg::YesTrue + i); }
 }  // namespace
 
 STRPTR *FindTools(DiskObject **, CONST_STRPTR name, BPTR lock) {

@@ -38,7 +38,7 @@ long scanAll(const std::vector<std::string> &files, bool modern, FILE *out, FILE
         std::fclose(in);
         if (!out) continue;
         std::rewind(names);
-        char line[FUNCTION_LINE_SIZE + 2];
+        char line[NAME_BUFFER + 2];
         while (std::fgets(line, sizeof line, names)) std::fprintf(out, "%s\t%s", name.c_str(), line);
         std::fclose(names);
     }

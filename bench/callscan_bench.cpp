@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "ModelIndex.h"
 #include "RMStructs.h"
 #include "callrules.h"
 #include "locations.h"
@@ -99,11 +98,7 @@ int main(int argc, char **argv) {
         std::fprintf(stderr, "usage: %s --scan|--record FILES\n       FILES: names, or -l LISTFILE\n", argv[0]);
         return 10;
     }
-    Run run;
-    {
-        model_index::Scope scope;  // as the call scan's own: the model changes only through its writers
-        run = scanAll(listed(argc, argv), record);
-    }
+    Run run = scanAll(listed(argc, argv), record);
     std::printf("call scan%s: %ld files, %ld bytes, %.3f s, %.1f MB/s, %ld cut, %ld failed\n",
                 record ? " with recording" : "ning only", run.files, run.bytes, run.seconds,
                 run.seconds > 0 ? run.bytes / run.seconds / 1e6 : 0.0, run.cut, run.failed);

@@ -21,8 +21,8 @@ static FILE *OutputFP = nullptr;  // the output file: one name a line
 
 void SetCurrentFunction(FILE *out, CONST_STRPTR ttext) {
     if (CheckKeywords(ttext)) return;  // tested as matched, asterisks included
-    std::array<char, FUNCTION_LINE_SIZE> line{};
-    StringNCopy(line.data(), FilterStars(ttext), FUNCTION_LINE_SIZE - 1);
+    std::array<char, NAME_BUFFER> line{};
+    StringNCopy(line.data(), FilterStars(ttext), NAME_BUFFER - 1);
     std::fprintf(out, "%s\n", line.data());
 }
 

@@ -3,9 +3,9 @@
 #pragma once
 #include <cstdio>
 
+#include "BufferSizes.h"
 #include "platform/types.h"
 
-constexpr int FUNCTION_LINE_SIZE = 512;  // SetCurrentFunction's line buffer
 
 // Results besides 0 and the system's error code of a failed open.
 constexpr int DEFSCAN_USAGE = 10;     // the number of arguments is not two

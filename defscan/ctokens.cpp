@@ -158,7 +158,7 @@ void Tokenizer::readName(int first) {
         if (pos_ >= len_ && refill() < 0) break;
         size_t start = pos_;
         while (pos_ < len_ && isNameChar(static_cast<unsigned char>(buf_[pos_]))) ++pos_;
-        size_t room = static_cast<size_t>(NAME_LIMIT - nameLen_);
+        size_t room = static_cast<size_t>(NAME_BUFFER - 1 - nameLen_);
         size_t take = std::min(room, pos_ - start);
         std::memcpy(name_.data() + nameLen_, buf_.data() + start, take);
         nameLen_ += static_cast<int>(take);

@@ -9,16 +9,16 @@
 #include <cstdio>
 #include <string_view>
 
+#include "BufferSizes.h"
 #include "platform/types.h"
 
 namespace ctok {
 
-constexpr int NAME_LIMIT = 511;         // an identifier is kept to 511 characters, as FilterStars cuts
 constexpr size_t READ_BLOCK = 1 << 16;  // bytes read from the file at a time
 
 enum class Kind : UBYTE {
     End,         // end of input
-    Identifier,  // text holds the name (cut to NAME_LIMIT)
+    Identifier,  // text holds the name (cut to NAME_BUFFER - 1)
     Punct,       // one character of punctuation (or any other byte); "->" is punct '>' with arrow set
     Number,      // a preprocessing number
     String,      // "..." with any prefix (L, u, U, u8), ended at its quote or at the end of the line
@@ -75,7 +75,7 @@ private:
     LONG line_ = 1;
     bool lineStart_ = true;  // nothing but blanks and comments since the last newline
     bool column0_ = true;    // nothing at all since the last newline
-    std::array<char, NAME_LIMIT + 1> name_{};
+    std::array<char, NAME_BUFFER> name_{};
     int nameLen_ = 0;
 };
 

@@ -10,7 +10,7 @@
 
 const std::array<CONST_STRPTR, 7> keywords = {"while", "if", "for", "sizeof", "switch", "return",
                                               nullptr};
-std::array<char, FILTERED_NAME_SIZE> FilteredName{};
+std::array<char, NAME_BUFFER> FilteredName{};
 
 static int noInput() { return -1; }
 thread_local int (*SkipInput)() = noInput;
@@ -61,7 +61,7 @@ BOOL CheckKeywords(CONST_STRPTR name) {
 STRPTR FilterStars(CONST_STRPTR text) {
     LONG length = StringLength(text);
     LONG kept = 0;
-    for (LONG i = 0; i < length && kept < FILTERED_NAME_SIZE - 1; ++i)
+    for (LONG i = 0; i < length && kept < NAME_BUFFER - 1; ++i)
         if (text[i] != '*') FilteredName[kept++] = text[i];
     FilteredName[kept] = '\0';
     return FilteredName.data();

@@ -4,14 +4,14 @@
 #pragma once
 #include <array>
 
+#include "BufferSizes.h"
 #include "platform/types.h"
 
-constexpr int FILTERED_NAME_SIZE = 512;  // FilterStars keeps at most 511 characters
 
 // The six words never taken for a function name, ended by a null entry.
 extern const std::array<CONST_STRPTR, 7> keywords;
 // The result of the last FilterStars call; callers copy it at once.
-extern std::array<char, FILTERED_NAME_SIZE> FilteredName;
+extern std::array<char, NAME_BUFFER> FilteredName;
 
 // The character source: the next input byte as 0..255 (NUL is an ordinary byte), or -1 at the
 // end of input. What it returns is consumed. The running scanner installs it; until then it

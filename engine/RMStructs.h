@@ -4,13 +4,12 @@
 #include <cstdio>
 #include <string>
 
+#include "BufferSizes.h"
 #include "platform/types.h"
 
 constexpr int MAX_MODULES = 1000;
 constexpr int MAX_SFUNCS = 8000;
 constexpr int MAX_STACK = 100;   // entries of the diagram's function stack
-constexpr int NAME_BUFFER = 512;  // names, paths and lines: 511 bytes and the terminator
-constexpr int ERRMSG_SIZE = 1024;
 // The longest source path: its module line in the defined-functions file adds a colon and is
 // read back into a 512-byte line.
 constexpr int SOURCE_PATH_MAX = NAME_BUFFER - 2;
@@ -23,6 +22,10 @@ struct Function {
     LONG used;
     Function *calls;
     Function *next;
+    // Kept by the model's lookup index for the records of the modules' own lists: the next
+    // record of the same hash bucket, and the slot whose list holds this one.
+    Function *sameBucket = nullptr;
+    LONG slot = 0;
 };
 
 struct Module {
@@ -70,13 +73,10 @@ void RetireCalls(Function *list);
 sfuncs *FindFuncEntry(CONST_STRPTR fname);
 LONG FindBlankSFunc();
 LONG CountSFuncs();
-// Writes one flat-table entry. The engine writes entries' names only through this, so that the
-// model's lookup index stays current.
+// Writes one flat-table entry. Entries' names are written only through this (and by the sort
+// and the merge of the table), so that the model's lookup index stays current; their other
+// fields may be written directly.
 void SetFuncEntry(LONG index, const sfuncs &entry);
-// Reads the tables afresh into the lookup index. Only code that writes the tables directly
-// while an engine call is under way needs it; otherwise the next call into the model notices
-// such writes by itself.
-void ReindexModel();
 // Empties the whole model (tests; the program itself only frees it at shutdown).
 void ResetModel();
 

@@ -17,9 +17,6 @@
 char gnCommand[SCANNER_COMMAND_BYTES];
 
 namespace {
-template <typename... Args> void compose(LONG number, Args... args) {
-    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(number), args...);
-}
 
 // The scanner's output file: a private copy, because opening a file trims its name in place.
 void scannerOutputName(char (&name)[NAME_BUFFER]) {
@@ -67,14 +64,14 @@ void writeLine(FILE *out, CONST_STRPTR text, CONST_STRPTR tail) {
 LONG finishFile(const ScanOutcome &o, const std::string &line, CONST_STRPTR source, FILE *out) {
     if (o.rc == SCANNER_UNFINISHED && SkipUnfinished(source)) return 0;
     if (o.rc != 0) {
-        compose(122, line.c_str());
-        TellUser(ErrMsg, Msg(93));
+        ComposeMessage(msg::CouldNotRun, line.c_str());
+        TellUser(ErrMsg, Msg(msg::InvalidToolType));
         RestoreTitle();
         return o.rc;
     }
     if (!o.opened) {
-        compose(109, o.outputName.c_str(), static_cast<int>(o.openCode));
-        TellUser(ErrMsg, Msg(97));
+        ComposeMessage(msg::ScannerOutputNotOpened, o.outputName.c_str(), static_cast<int>(o.openCode));
+        TellUser(ErrMsg, Msg(msg::OutOfMemoryQuery));
         RestoreTitle();
         return o.openCode;
     }
@@ -118,8 +115,8 @@ std::unique_ptr<ParallelScans> parallelScans(const std::vector<std::string> &pat
 // An odd source is refused with its cause, before any scanner runs: ERROR_OBJECT_WRONG_TYPE.
 LONG refuseOddSource(CONST_STRPTR source) {
     if (!oddSource(source)) return 0;
-    compose(msg::NotARegularFile, source);
-    TellUser(ErrMsg, Msg(90));
+    ComposeMessage(msg::NotARegularFile, source);
+    TellUser(ErrMsg, Msg(msg::InputError));
     return ERROR_OBJECT_WRONG_TYPE;
 }
 
@@ -175,19 +172,19 @@ LONG BuildFuncs(STRPTR tempfilename, LONG num_files, STRPTR Listfile, STRPTR sca
     FILE *out = OpenFile(tempfilename, "w");
     if (!out) {
         LONG code = IoErr();
-        compose(107, tempfilename ? tempfilename : "");
+        ComposeMessage(msg::CouldNotOpenWrite, tempfilename ? tempfilename : "");
         ShowStatus(ErrMsg);
         return code;
     }
     FILE *list = OpenFile(Listfile, "r");
     if (!list) {
         LONG code = IoErr();
-        compose(108, Listfile ? Listfile : "");
+        ComposeMessage(msg::CouldNotOpenRead, Listfile ? Listfile : "");
         ShowStatus(ErrMsg);
         std::fclose(out);
         return code;
     }
-    compose(112, tempfilename);
+    ComposeMessage(msg::Creating, tempfilename);
     ShowStatus(ErrMsg);
     std::vector<std::string> paths = listedPaths(list, num_files);
     std::fclose(list);
@@ -199,25 +196,25 @@ LONG BuildFuncs(STRPTR tempfilename, LONG num_files, STRPTR Listfile, STRPTR sca
         if (static_cast<size_t>(i) > paths.size()) {
             parallel.reset();
             closeChecked(out);
-            compose(116, Listfile, static_cast<int>(num_files));
-            TellUser(ErrMsg, Msg(100));
+            ComposeMessage(msg::MissingEntry, Listfile, static_cast<int>(num_files));
+            TellUser(ErrMsg, Msg(msg::BuildProblem));
             return 10;
         }
         char path[NAME_BUFFER] = {};
         StringCopy(path, paths[i - 1].c_str());
-        compose(123, path, static_cast<int>(i), static_cast<int>(num_files));
+        ComposeMessage(msg::BuildProgress, path, static_cast<int>(i), static_cast<int>(num_files));
         ShowStatus(ErrMsg);
         result = parallel ? takeParallel(*parallel, static_cast<size_t>(i - 1), path, scannerName, out)
                           : get_names_one_file(path, scannerName, out);
         if (result != 0) {
-            compose(111, path);
-            TellUser(ErrMsg, Msg(100));
+            ComposeMessage(msg::CannotProcess, path);
+            TellUser(ErrMsg, Msg(msg::BuildProblem));
         }
     }
     parallel.reset();  // the jobs still running end before the file is closed
     if (!closeChecked(out) && result == 0) {  // a file that lost names is no build
-        compose(107, tempfilename);
-        TellUser(ErrMsg, Msg(100));
+        ComposeMessage(msg::CouldNotOpenWrite, tempfilename);
+        TellUser(ErrMsg, Msg(msg::BuildProblem));
         result = -1;
     }
     RestoreTitle();

@@ -15,7 +15,7 @@ void beginTree(WriterContext &c, size_t f) {
 
 void box(WriterContext &c, const TreeBox &b) {
     const GraphFunction &fn = c.graph.functions[b.function];
-    CONST_STRPTR module = b.recursive ? Msg(135) : fn.library() ? lib : c.graph.modules[fn.module].path.c_str();
+    CONST_STRPTR module = b.recursive ? Msg(msg::Recursive) : fn.library() ? lib : c.graph.modules[fn.module].path.c_str();
     pblock(b.depth, fn.name.c_str(), module, b.count);
 }
 }  // namespace

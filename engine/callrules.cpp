@@ -34,7 +34,6 @@
 #include <string_view>
 #include <vector>
 
-#include "ModelIndex.h"
 #include "RMStructs.h"
 #include "defscan/skip.h"
 #include "trace.h"
@@ -591,7 +590,6 @@ int scanWithRules(FILE *in, const char *name) {
 }  // namespace
 
 int CallScanStream(FILE *in, const char *name) {
-    model_index::Scope scope;  // the model is written only through the recording meanwhile
     return scanWithRules(in, name);
 }
 
@@ -611,7 +609,6 @@ bool CallScanLogged(FILE *in, const char *name, CallScanLog &log) {
 }
 
 int ReplayCallScan(CallScanLog &log) {
-    model_index::Scope scope;  // as CallScanStream's
     size_t at = 0;
     for (CallScanLog::Find &f : log.finds) {
         TraceText(log.trace.substr(at, f.traceAt - at).c_str());

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "CommonFuncs.h"
-#include "ModelIndex.h"
 #include "RMStructs.h"
 #include "locations.h"
 #include "modernscan.h"
@@ -21,10 +20,6 @@
 static FILE *InputFP;      // the source file being scanned
 
 namespace {
-template <typename... Args> void compose(LONG number, Args... args) {
-    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(number), args...);
-}
-
 // Scans one open source file from its start, outside any function with depth 0, and its
 // references to the defined functions (none without defined). A match attempt too long for the
 // classic rules' look-ahead ends only this file: CALLSCAN_CUT (told by CallScanStream). The
@@ -85,7 +80,6 @@ std::unique_ptr<ScansAhead> scansAhead(STRPTR listFileName, bool references) {
 }  // namespace
 
 LONG CallScan(STRPTR ListFileName) {
-    model_index::Scope scope;  // the whole scan: one look for changes made behind the model's back
     ClearLocations(Views.keepGraph);
     // The references are for the views alone: read only when a view will read the graph.
     std::optional<DefinedNames> defined;
@@ -98,7 +92,7 @@ LONG CallScan(STRPTR ListFileName) {
     }
     char path[NAME_BUFFER] = {};
     if (!FGetS(path, NAME_BUFFER, list)) {
-        Trace(Msg(105), ListFileName);
+        Trace(Msg(msg::FileIsEmpty), ListFileName);
         std::fclose(list);
         return 10;
     }
@@ -114,8 +108,8 @@ LONG CallScan(STRPTR ListFileName) {
             break;
         }
         slot = enterModule(path);
-        Trace(Msg(70), path);
-        compose(70, path);
+        Trace(Msg(msg::ProcessingFile), path);
+        ComposeMessage(msg::ProcessingFile, path);
         ShowStatus(ErrMsg);
         CallScanLog *log = ahead ? ahead->Wait(i) : nullptr;
         int scanned = log ? ReplayCallScan(*log) : scanFile(InputFP, path, defined ? &*defined : nullptr);

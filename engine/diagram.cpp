@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "CommonFuncs.h"
-#include "ModelIndex.h"
 #include "RMStructs.h"
 #include "platform/dos.h"
 #include "userio.h"
@@ -29,11 +28,11 @@ void putRepeated(char c, LONG n) {
 
 void writeHeader() {
     std::array<char, BANNER_BUFFER> banner{};
-    StringNCopy(banner.data(), Msg(2), BANNER_BUFFER - 1);
+    StringNCopy(banner.data(), Msg(msg::Banner), BANNER_BUFFER - 1);
     LeftMargin(outputFP);
     std::fputs(banner.data(), outputFP);
     putRepeated(' ', width - PAGE_COLUMN - StringLength(banner.data()));
-    std::fprintf(outputFP, Msg(3), static_cast<int>(page));
+    std::fprintf(outputFP, Msg(msg::PageFmt), static_cast<int>(page));
     LeftMargin(outputFP);
     putRepeated('-', width);
     std::fputs("\n\n", outputFP);
@@ -62,7 +61,7 @@ void libraryBox(LONG deep, const Function *callee) {
 void recursiveBlock(LONG deep, const Function *calls) {
     for (const Function *c = calls; c; c = c->next) {
         if (const Function *defined = SearchModules(c->name))
-            pblock(deep + 1, defined->name, Msg(135), defined->used);
+            pblock(deep + 1, defined->name, Msg(msg::Recursive), defined->used);
         else
             libraryBox(deep + 1, c);
     }
@@ -130,7 +129,7 @@ void pblock(LONG deep, CONST_STRPTR fName, CONST_STRPTR mptr, LONG cnt) {
 
 void PushOnStack(Function *fptr, Module *mptr, sfuncs *sptr, LONG depth) {
     if (StkIndex < 0 || StkIndex >= MAX_STACK) {
-        DisplayAarrgghh(Msg(85), Msg(90));
+        DisplayAarrgghh(Msg(msg::StackOverflow), Msg(msg::InputError));
         return;
     }
     FncStack[StkIndex++] = FElements{fptr, sptr, mptr, depth};
@@ -138,7 +137,7 @@ void PushOnStack(Function *fptr, Module *mptr, sfuncs *sptr, LONG depth) {
 
 FElements *PopFromStack() {
     if (StkIndex <= 0) {
-        DisplayAarrgghh(Msg(85), Msg(88));
+        DisplayAarrgghh(Msg(msg::StackOverflow), Msg(msg::ProgramError));
         return nullptr;
     }
     return &FncStack[--StkIndex];
@@ -152,7 +151,6 @@ Function *SearchStack(CONST_STRPTR fname) {
 }
 
 LONG PrintFunc(LONG deep, Function *fptr, LONG count) {
-    model_index::Scope scope;
     sfuncs *entry = fptr ? FindFuncEntry(fptr->name) : nullptr;
     if (!entry) return -1;
     if (!entry->Parent && StkIndex > 0) entry->Parent = FncStack[StkIndex - 1].thisFunc;
@@ -172,7 +170,6 @@ LONG PrintFunc(LONG deep, Function *fptr, LONG count) {
 }
 
 LONG PrintFunctionCalls(LONG deep, Function *fptr) {
-    model_index::Scope scope;
     sfuncs *entry = fptr ? FindFuncEntry(fptr->name) : nullptr;
     if (!entry) return -1;
     pagebreak(_Page_Length);

@@ -4,7 +4,6 @@
 #include <cstdio>
 
 #include "CommonFuncs.h"
-#include "ModelIndex.h"
 #include "RMStructs.h"
 #include "platform/dos.h"
 #include "userio.h"
@@ -36,7 +35,7 @@ void dropLastByte(STRPTR line) {
 }
 
 void alarmWithName(LONG message, CONST_STRPTR name, LONG title) {
-    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(message), name);
+    ComposeMessage(message, name);
     DisplayAarrgghh(ErrMsg, Msg(title));
 }
 
@@ -65,17 +64,17 @@ LONG readBlocks(FILE *fp, STRPTR line, BOOL flag) {
 FILE *openAndReadFirst(STRPTR name, STRPTR line, bool emptyAsAlarm, bool trace, LONG *result) {
     FILE *fp = OpenFile(name, "r");
     if (!fp) {
-        alarmWithName(108, name ? name : "", 95);
+        alarmWithName(msg::CouldNotOpenRead, name ? name : "", msg::TypoError);
         *result = -1;
         return nullptr;
     }
     if (trace) TraceText("ReadInDefinedFuncs():\n\n");
     if (!FGetS(line, NAME_BUFFER, fp)) {
-        std::snprintf(ErrMsg, sizeof ErrMsg, Msg(105), name);
+        ComposeMessage(msg::FileIsEmpty, name);
         if (emptyAsAlarm)
-            DisplayAarrgghh(ErrMsg, Msg(96));
+            DisplayAarrgghh(ErrMsg, Msg(msg::WhatTheTitle));
         else
-            TellUser(ErrMsg, Msg(96));
+            TellUser(ErrMsg, Msg(msg::WhatTheTitle));
         std::fclose(fp);
         *result = -2;
         return nullptr;
@@ -93,10 +92,9 @@ bool writeModule(FILE *fp, const Module &m) {
 }  // namespace
 
 LONG processModuleName(STRPTR InLine, BOOL flag) {
-    model_index::Scope scope;
     dropLastByte(InLine);  // the colon
     if (!AddModule(InLine)) {
-        alarmWithName(113, InLine, 87);
+        alarmWithName(msg::OutOfMemoryAt, InLine, msg::SystemProblem);
         return ERROR_NO_FREE_STORE;
     }
     ++NumModules;
@@ -107,21 +105,20 @@ LONG processModuleName(STRPTR InLine, BOOL flag) {
 }
 
 LONG processFunctionName(STRPTR InLine) {
-    model_index::Scope scope;
     Module *current = readModule();
     if (!current) return 0;  // a function line before any module line has no module
     if (!AddFunction(current, InLine, current->deffncs)) {
-        alarmWithName(113, InLine, 87);
+        alarmWithName(msg::OutOfMemoryAt, InLine, msg::SystemProblem);
         return ERROR_NO_FREE_STORE;
     }
     if (sfuncs *seen = FindFuncEntry(InLine)) {
         seen->ModuleName = current->name;
-        Trace(Msg(115), InLine);
+        Trace(Msg(msg::FoundTwice), InLine);
     }
     LONG blank = FindBlankSFunc();
     Function *record = FindDefinedFunction(current, InLine);
     if (blank < 0) {
-        alarmWithName(114, InLine, 87);
+        alarmWithName(msg::SFuncsFullAt, InLine, msg::SystemProblem);
         return ERROR_NO_FREE_STORE;
     }
     SetFuncEntry(blank, sfuncs{record->name, record->used, SFuncs[blank].Parent, current->name});
@@ -132,7 +129,6 @@ LONG processFunctionName(STRPTR InLine) {
 void ReadInDefinedFuncs(STRPTR inputfilename) {
     std::array<char, NAME_BUFFER> line{};
     LONG result = 0;
-    model_index::Scope scope;
     NumModules = 0;
     FILE *fp = openAndReadFirst(inputfilename, line.data(), false, true, &result);
     if (!fp) return;
@@ -143,7 +139,6 @@ void ReadInDefinedFuncs(STRPTR inputfilename) {
 LONG LoadFunctionFile(STRPTR inputfilename) {
     std::array<char, NAME_BUFFER> line{};
     LONG result = 0;
-    model_index::Scope scope;
     FILE *fp = openAndReadFirst(inputfilename, line.data(), true, false, &result);
     if (!fp) return result;
     result = readBlocks(fp, line.data(), FALSE);
@@ -162,7 +157,7 @@ LONG SaveFunctionFile(STRPTR filename) {
     if (fp && !ok) AbandonTemp(fp);
     if (fp && ok) ok = CommitTemp(fp) == 0;
     if (!ok) {
-        alarmWithName(107, name ? name : "", 95);
+        alarmWithName(msg::CouldNotOpenWrite, name ? name : "", msg::TypoError);
         return -1;
     }
     return 0;

@@ -32,8 +32,8 @@ CONST_STRPTR extensionOf(GraphFormat format) {
 }
 
 template <typename... Args> void tell(LONG message, Args... args) {
-    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(message), args...);
-    DisplayAarrgghh(ErrMsg, Msg(87));
+    ComposeMessage(message, args...);
+    DisplayAarrgghh(ErrMsg, Msg(msg::SystemProblem));
 }
 
 std::vector<size_t> callersTargets(const CallGraph &g) {
@@ -76,7 +76,7 @@ bool writeView(CONST_STRPTR path, const GraphWriter &writer, const GraphSelectio
 // dot -Tformat -o picture source, both in the scratch directory.
 bool runDot(GraphFormat format, const std::string &picture) {
     if (!GraphvizAvailable()) {
-        DisplayAarrgghh(Msg(msg::NeedGraphviz), Msg(87));
+        DisplayAarrgghh(Msg(msg::NeedGraphviz), Msg(msg::SystemProblem));
         return false;
     }
     std::string line = CommandLineOf({DOT_PROGRAM, std::string("-T") + extensionOf(format), "-o",
@@ -91,7 +91,7 @@ bool copyFile(const std::string &from, CONST_STRPTR to) {
     FILE *in = Fopen(from.c_str(), "rb");
     FILE *out = in ? FopenTemp(to) : nullptr;
     bool ok = out != nullptr;
-    char block[16384];
+    char block[READ_BLOCK];
     for (size_t got; ok && (got = std::fread(block, 1, sizeof block, in)) > 0;)
         ok = std::fwrite(block, 1, got, out) == got;
     ok = ok && !std::ferror(in);
@@ -114,7 +114,7 @@ bool writePicture(CONST_STRPTR path, GraphFormat format, const GraphWriter &writ
 }
 
 bool haveGraph() {
-    if (!HaveCallGraph()) DisplayAarrgghh(Msg(msg::NoGraph), Msg(87));
+    if (!HaveCallGraph()) DisplayAarrgghh(Msg(msg::NoGraph), Msg(msg::SystemProblem));
     return HaveCallGraph();
 }
 

@@ -1,101 +1,135 @@
-// index.cpp: the lookup index of the program model: one hash table from a name to the flat
-// entries, module slots and defined records that carry it, and the shadows that keep it exact.
+// index.cpp: the lookup index of the program model: per hash bucket, the flat entries, the
+// module slots and the defined records whose names fall into it, each chain in scan order.
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
-#include <new>
-#include <string>
 #include <string_view>
-#include <unordered_map>
-#include <utility>
-#include <vector>
 
 #include "ModelIndex.h"
 
 namespace model_index {
 namespace {
-struct Defined {
-    LONG slot;
-    Function *record;
+constexpr size_t BUCKETS = size_t{1} << 14;  // twice the flat table: chains stay a few long
+constexpr LONG NONE = -1;
+
+LONG bucketOf(CONST_STRPTR name) {
+    return static_cast<LONG>(std::hash<std::string_view>{}(name) & (BUCKETS - 1));
+}
+
+bool same(CONST_STRPTR a, CONST_STRPTR b) { return a && b && std::strcmp(a, b) == 0; }
+
+// Positions of a table (entries or slots) chained by the bucket of their name, each chain
+// ascending, so that the first position of a name in its chain is the scan's first match.
+template <size_t N> class Chains {
+public:
+    Chains() { clear(); }
+
+    void clear() {
+        head.fill(NONE);
+        tail.fill(NONE);
+        next.fill(NONE);
+        prev.fill(NONE);
+        bucket.fill(NONE);
+    }
+
+    LONG bucketHolding(LONG i) const { return bucket[i]; }
+
+    void insert(LONG i, LONG b) {
+        bucket[i] = b;
+        LONG after = tail[b];
+        while (after != NONE && after > i) after = prev[after];  // a rebuild only ever appends
+        LONG before = after == NONE ? head[b] : next[after];
+        prev[i] = after;
+        next[i] = before;
+        (after == NONE ? head[b] : next[after]) = i;
+        (before == NONE ? tail[b] : prev[before]) = i;
+    }
+
+    void remove(LONG i) {
+        LONG b = bucket[i];
+        if (b == NONE) return;
+        (prev[i] == NONE ? head[b] : next[prev[i]]) = next[i];
+        (next[i] == NONE ? tail[b] : prev[next[i]]) = prev[i];
+        bucket[i] = next[i] = prev[i] = NONE;
+    }
+
+    // The first position in name's chain whose name (as nameOf gives it) is name, or NONE.
+    template <typename NameOf> LONG first(CONST_STRPTR name, NameOf nameOf) const {
+        if (!name) return NONE;
+        for (LONG i = head[bucketOf(name)]; i != NONE; i = next[i])
+            if (same(nameOf(i), name)) return i;
+        return NONE;
+    }
+
+private:
+    std::array<LONG, BUCKETS> head, tail;
+    std::array<LONG, N> next, prev, bucket;  // bucket: the chain a position is in, or NONE
 };
 
-// Everything the model holds under one name; every list ascending, as the scans meet them.
-struct Names {
-    std::vector<LONG> entries;     // flat-table entries
-    std::vector<LONG> slots;       // module slots
-    std::vector<Defined> defined;  // defined records: by slot, then list order
-    bool unused() const { return entries.empty() && slots.empty() && defined.empty(); }
-};
+// Defined records chained by the bucket of their name through their own sameBucket field,
+// each chain in scan order: by slot, then list order. Records are only ever appended to a
+// slot's list, so a new record goes behind every record of its slot and of the slots before.
+class Records {
+public:
+    Records() { clear(); }
 
-struct NameHash {
-    using is_transparent = void;
-    size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
-};
-using NameTable = std::unordered_map<std::string, Names, NameHash, std::equal_to<>>;
+    void clear() {
+        head.fill(nullptr);
+        tail.fill(nullptr);
+        last.fill(nullptr);
+    }
 
-// A record as the index last saw it in a list: the record and its name.
-using Seen = std::pair<Function *, char *>;
+    void append(LONG slot, Function *record) {
+        record->slot = slot;
+        record->sameBucket = nullptr;
+        last[slot] = record;
+        if (!record->name) return;  // no lookup ever finds a record without a name
+        LONG b = bucketOf(record->name);
+        Function **link = &head[b];
+        if (tail[b] && tail[b]->slot <= slot)
+            link = &tail[b]->sameBucket;
+        else
+            while (*link && (*link)->slot <= slot) link = &(*link)->sameBucket;
+        record->sameBucket = *link;
+        *link = record;
+        if (!record->sameBucket) tail[b] = record;
+    }
+
+    // The first record of that name in scan order from the given slot on.
+    Function *first(CONST_STRPTR name, LONG fromSlot) const {
+        if (!name) return nullptr;
+        for (Function *f = head[bucketOf(name)]; f; f = f->sameBucket)
+            if (f->slot >= fromSlot && same(f->name, name)) return f;
+        return nullptr;
+    }
+
+    Function *lastIn(LONG slot) const { return last[slot]; }
+
+private:
+    std::array<Function *, BUCKETS> head, tail;
+    std::array<Function *, MAX_MODULES> last;  // the last record of each slot's list
+};
 
 constexpr int WORD_BITS = 64;
 constexpr int OCCUPIED_WORDS = (MAX_SFUNCS + WORD_BITS - 1) / WORD_BITS;
-constexpr LONG FEW_CHANGES = 64;  // more changed entries than this: rebuild instead of patching
 
-NameTable names;
-int depth = 0;              // open scopes
-bool flatLive = true;       // the flat part answers; false until the next rebuild succeeds
-bool flatFrozen = false;    // the model was freed: the flat table is only scanned until a reset
-bool modulesLive = true;    // the module part answers
+Chains<MAX_SFUNCS> entries;
+Chains<MAX_MODULES> slots;
+Records records;
+std::array<uint64_t, OCCUPIED_WORDS> occupied{};  // the entries that carry a name
+int firstOpenWord = 0;                             // every word before this one is full
+bool flatFrozen = false;  // the model was freed: the flat table is only scanned until a reset
 bool crossCheck =
 #ifdef RAMULET_INDEX_CHECK
     true;
 #else
     false;
 #endif
-long failAt = 0;  // test hook: the allocation that fails
-
-// Flat part: each entry's Name as the index saw it, the names' records, the occupied entries.
-std::array<char *, MAX_SFUNCS> seenName{};
-std::array<Names *, MAX_SFUNCS> entryOwner{};
-std::array<uint64_t, OCCUPIED_WORDS> occupied{};
-int firstOpenWord = 0;  // every word before this one is full
-// Module part: each slot's name and list as the index saw them.
-std::array<char *, MAX_MODULES> seenModule{};
-std::array<std::vector<Seen>, MAX_MODULES> seenList{};
-
-// Every growth of the index passes here, so a test can make it fail like an allocation.
-void mayFail() {
-    if (failAt > 0 && --failAt == 0) throw std::bad_alloc();
-}
-
-Names *lookup(CONST_STRPTR name) {
-    auto it = names.find(std::string_view(name));
-    return it == names.end() ? nullptr : &it->second;
-}
-
-Names &node(CONST_STRPTR name) {
-    if (Names *n = lookup(name)) return *n;
-    mayFail();
-    return names.emplace(std::string(name), Names{}).first->second;
-}
-
-template <typename T> void append(std::vector<T> &list, T value) {
-    mayFail();
-    list.push_back(value);
-}
-
-void insertSorted(std::vector<LONG> &list, LONG value) {
-    mayFail();
-    list.insert(std::lower_bound(list.begin(), list.end(), value), value);
-}
-
-void eraseSorted(std::vector<LONG> &list, LONG value) {
-    auto it = std::lower_bound(list.begin(), list.end(), value);
-    if (it != list.end() && *it == value) list.erase(it);
-}
 
 void setOccupied(LONG i, bool on) {
     uint64_t bit = uint64_t{1} << (i % WORD_BITS);
@@ -108,131 +142,42 @@ void setOccupied(LONG i, bool on) {
     }
 }
 
-void pruneUnused() {
-    std::erase_if(names, [](const auto &item) { return item.second.unused(); });
-}
-
-// Out of memory somewhere in an update: forget everything; lookups scan until a rebuild works.
-void goLinear() {
-    names.clear();
-    flatLive = modulesLive = false;
-    entryOwner.fill(nullptr);
-}
-
-// Takes in entry i as it is now (throws when out of memory).
+// Chains entry i by the name it carries now.
 void takeEntry(LONG i) {
-    char *now = SFuncs[i].Name;
-    if (now == seenName[i]) return;
-    Names *before = entryOwner[i];
-    Names *after = now ? &node(now) : nullptr;
-    if (before != after) {
-        if (after) insertSorted(after->entries, i);
-        if (before) eraseSorted(before->entries, i);
+    CONST_STRPTR name = SFuncs[i].Name;
+    LONG now = name ? bucketOf(name) : NONE;
+    if (now != entries.bucketHolding(i)) {
+        entries.remove(i);
+        if (now != NONE) entries.insert(i, now);
     }
-    seenName[i] = now;
-    entryOwner[i] = after;
-    setOccupied(i, now != nullptr);
+    setOccupied(i, name != nullptr);
 }
 
 void rebuildFlat() {
-    if (flatFrozen) return;
-    try {
-        for (auto &item : names) item.second.entries.clear();
-        entryOwner.fill(nullptr);
-        occupied.fill(0);
-        firstOpenWord = 0;
-        for (LONG i = 0; i < MAX_SFUNCS; ++i) {
-            char *name = SFuncs[i].Name;
-            seenName[i] = name;
-            if (!name) continue;
-            Names &n = node(name);
-            append(n.entries, i);
-            entryOwner[i] = &n;
-            setOccupied(i, true);
-        }
-        flatLive = true;
-        pruneUnused();
-    } catch (...) {
-        goLinear();
-    }
+    entries.clear();
+    occupied.fill(0);
+    firstOpenWord = 0;
+    for (LONG i = 0; i < MAX_SFUNCS; ++i) takeEntry(i);
 }
 
 void rebuildModules() {
-    try {
-        for (auto &item : names) {
-            item.second.slots.clear();
-            item.second.defined.clear();
-        }
-        for (LONG s = 0; s < MAX_MODULES; ++s) {
-            seenModule[s] = Modules[s].name;
-            if (Modules[s].name) append(node(Modules[s].name).slots, s);
-            seenList[s].clear();
-            for (Function *f = Modules[s].deffncs; f; f = f->next) {
-                append(seenList[s], Seen{f, f->name});
-                if (f->name) append(node(f->name).defined, Defined{s, f});
-            }
-        }
-        modulesLive = true;
-        pruneUnused();
-    } catch (...) {
-        goLinear();
-    }
-}
-
-// True when every slot's name and list are as the index saw them.
-bool modulesAsSeen() {
+    slots.clear();
+    records.clear();
     for (LONG s = 0; s < MAX_MODULES; ++s) {
-        if (Modules[s].name != seenModule[s]) return false;
-        const std::vector<Seen> &seen = seenList[s];
-        size_t k = 0;
-        for (Function *f = Modules[s].deffncs; f; f = f->next, ++k)
-            if (k == seen.size() || seen[k].first != f || seen[k].second != f->name) return false;
-        if (k != seen.size()) return false;
-    }
-    return true;
-}
-
-// Compares the flat table with the shadow and takes in what changed behind the index's back.
-void syncFlat() {
-    if (flatFrozen) return;
-    if (!flatLive) return rebuildFlat();
-    std::array<LONG, FEW_CHANGES> changed{};
-    LONG n = 0;
-    for (LONG i = 0; i < MAX_SFUNCS; ++i) {
-        if (SFuncs[i].Name == seenName[i]) continue;
-        if (n == FEW_CHANGES) return rebuildFlat();
-        changed[n++] = i;
-    }
-    try {
-        for (LONG k = 0; k < n; ++k) takeEntry(changed[k]);
-    } catch (...) {
-        goLinear();
+        if (Modules[s].name) slots.insert(s, bucketOf(Modules[s].name));
+        for (Function *f = Modules[s].deffncs; f; f = f->next) records.append(s, f);
     }
 }
-
-void sync() {
-    syncFlat();
-    if (!modulesLive || !modulesAsSeen()) rebuildModules();
-}
-
-bool flatAnswers() { return flatLive && !flatFrozen; }
 }  // namespace
 
-Scope::Scope() {
-    if (depth++ == 0) sync();
-}
-
-Scope::~Scope() { --depth; }
-
 bool FindEntry(CONST_STRPTR name, LONG *index) {
-    if (!flatAnswers()) return false;
-    const Names *n = name ? lookup(name) : nullptr;
-    *index = n && !n->entries.empty() ? n->entries.front() : -1;
+    if (flatFrozen) return false;
+    *index = entries.first(name, [](LONG i) { return SFuncs[i].Name; });
     return true;
 }
 
 bool FindBlank(LONG *index) {
-    if (!flatAnswers()) return false;
+    if (flatFrozen) return false;
     *index = -1;
     while (firstOpenWord < OCCUPIED_WORDS && !~occupied[firstOpenWord]) ++firstOpenWord;
     if (firstOpenWord < OCCUPIED_WORDS) {
@@ -242,109 +187,44 @@ bool FindBlank(LONG *index) {
     return true;
 }
 
-bool FindSlot(CONST_STRPTR name, LONG *slot) {
-    if (!modulesLive) return false;
-    const Names *n = name ? lookup(name) : nullptr;
-    *slot = n && !n->slots.empty() ? n->slots.front() : MAX_MODULES;
-    return true;
+LONG FindSlot(CONST_STRPTR name) {
+    LONG slot = slots.first(name, [](LONG s) { return Modules[s].name; });
+    return slot == NONE ? MAX_MODULES : slot;
 }
 
-bool FindDefined(CONST_STRPTR name, LONG below, Function **record) {
-    if (!modulesLive) return false;
-    const Names *n = name ? lookup(name) : nullptr;
-    *record = n && !n->defined.empty() && n->defined.front().slot < below ? n->defined.front().record : nullptr;
-    return true;
+Function *FindDefined(CONST_STRPTR name, LONG below) {
+    Function *record = records.first(name, 0);
+    return record && record->slot < below ? record : nullptr;
 }
 
-bool FindDefinedIn(LONG slot, CONST_STRPTR name, Function **record) {
-    if (!modulesLive || slot < 0 || slot >= MAX_MODULES) return false;
-    const Names *n = name ? lookup(name) : nullptr;
-    *record = nullptr;
-    if (!n) return true;
-    auto it = std::lower_bound(n->defined.begin(), n->defined.end(), slot,
-                               [](const Defined &d, LONG s) { return d.slot < s; });
-    if (it != n->defined.end() && it->slot == slot) *record = it->record;
-    return true;
+Function *FindDefinedIn(LONG slot, CONST_STRPTR name) {
+    Function *record = records.first(name, slot);
+    return record && record->slot == slot ? record : nullptr;
 }
 
-bool LastDefinedIn(LONG slot, Function **record) {
-    if (!modulesLive || slot < 0 || slot >= MAX_MODULES) return false;
-    *record = seenList[slot].empty() ? nullptr : seenList[slot].back().first;
-    return true;
-}
+Function *LastDefinedIn(LONG slot) { return records.lastIn(slot); }
 
 void EntryWritten(LONG index) {
-    if (!flatAnswers() || index < 0 || index >= MAX_SFUNCS) return;
-    try {
-        takeEntry(index);
-    } catch (...) {
-        goLinear();
-    }
+    if (!flatFrozen) takeEntry(index);
 }
 
 void TableRewritten() {
-    if (flatAnswers()) rebuildFlat();
+    if (!flatFrozen) rebuildFlat();
 }
 
-void ModuleAdded(LONG slot) {
-    if (!modulesLive || slot < 0 || slot >= MAX_MODULES) return;
-    if (seenModule[slot] || !seenList[slot].empty() || Modules[slot].deffncs) return rebuildModules();
-    try {
-        seenModule[slot] = Modules[slot].name;
-        if (Modules[slot].name) insertSorted(node(Modules[slot].name).slots, slot);
-    } catch (...) {
-        goLinear();
-    }
-}
+void ModuleAdded(LONG slot) { slots.insert(slot, bucketOf(Modules[slot].name)); }
 
-void FunctionAdded(LONG slot, Function *last, Function *record) {
-    if (!modulesLive) return;
-    if (slot < 0 || slot >= MAX_MODULES) return ModulesChanged();
-    std::vector<Seen> &seen = seenList[slot];
-    Function *tail = seen.empty() ? nullptr : seen.back().first;
-    bool head = !last && Modules[slot].deffncs == record;
-    if (tail != last || (!last && !head) || (last && last->next != record) || record->next)
-        return rebuildModules();
-    try {
-        append(seen, Seen{record, record->name});
-        if (record->name) {
-            std::vector<Defined> &defs = node(record->name).defined;
-            auto after = std::upper_bound(defs.begin(), defs.end(), slot,
-                                          [](LONG s, const Defined &d) { return s < d.slot; });
-            mayFail();
-            defs.insert(after, Defined{slot, record});
-        }
-    } catch (...) {
-        goLinear();
-    }
-}
+void FunctionAdded(LONG slot, Function *record) { records.append(slot, record); }
 
-void ModulesChanged() {
-    if (modulesLive) rebuildModules();
-}
+void ModulesChanged() { rebuildModules(); }
 
 void ModelFreed() {
     flatFrozen = true;
-    for (auto &item : names) item.second.entries.clear();
-    entryOwner.fill(nullptr);
     rebuildModules();
 }
 
 void ModelReset() {
-    names.clear();
-    seenName.fill(nullptr);
-    entryOwner.fill(nullptr);
-    occupied.fill(0);
-    firstOpenWord = 0;
-    seenModule.fill(nullptr);
-    for (auto &list : seenList) list.clear();
     flatFrozen = false;
-    // The tables are empty now, which the cleared shadows say; a rebuild checks it anyway.
-    rebuildFlat();
-    rebuildModules();
-}
-
-void Rebuild() {
     rebuildFlat();
     rebuildModules();
 }
@@ -364,7 +244,6 @@ void Mismatch(CONST_STRPTR what, CONST_STRPTR name) {
 }
 
 namespace test {
-void FailUpdateAt(long n) { failAt = n; }
-bool Live() { return flatAnswers() && modulesLive; }
+bool Live() { return !flatFrozen; }
 }  // namespace test
 }  // namespace model_index

@@ -33,7 +33,7 @@ void freeRetiredCalls() {
 
 LONG clampedModCnt() { return ModCnt < 0 ? 0 : ModCnt > MAX_MODULES ? MAX_MODULES : ModCnt; }
 
-// The first-match scans of the tables: what every lookup answers, with or without the index.
+// The first-match scans of the tables: what every lookup answers, through the index or not.
 LONG scanModules(CONST_STRPTR name) {
     for (LONG i = 0; i < MAX_MODULES; ++i)
         if (sameName(Modules[i].name, name)) return i;
@@ -70,11 +70,12 @@ void walkList(Function *head, CONST_STRPTR name, Function **found, Function **la
 }
 
 // The same answer for a module's own list from the index, without the walk: a list of
-// thousands of functions is read in linear time. False when the index cannot say.
+// thousands of functions is read in linear time. False when mptr is not one of Modules.
 bool indexedListEnds(Module *mptr, CONST_STRPTR name, Function **found, Function **last) {
     LONG slot = model_index::SlotOf(mptr);
-    if (!model_index::FindDefinedIn(slot, name, found) || !model_index::LastDefinedIn(slot, last)) return false;
-    if (*found) *last = nullptr;
+    if (slot < 0) return false;
+    *found = model_index::FindDefinedIn(slot, name);
+    *last = *found ? nullptr : model_index::LastDefinedIn(slot);
     if (model_index::CrossCheck()) {
         Function *walkedFound = nullptr, *walkedLast = nullptr;
         walkList(mptr->deffncs, name, &walkedFound, &walkedLast);
@@ -83,11 +84,8 @@ bool indexedListEnds(Module *mptr, CONST_STRPTR name, Function **found, Function
     return true;
 }
 
-// The index's answer when it has one, else the scan's; with the cross-check on, a difference
-// between the two ends the program.
-template <typename T, typename Scan>
-T answer(bool indexed, T fromIndex, Scan scan, CONST_STRPTR lookup, CONST_STRPTR name) {
-    if (!indexed) return scan();
+// The index's answer; with the cross-check on, a difference from the scan's ends the program.
+template <typename T, typename Scan> T checked(T fromIndex, Scan scan, CONST_STRPTR lookup, CONST_STRPTR name) {
     if (model_index::CrossCheck() && scan() != fromIndex) model_index::Mismatch(lookup, name);
     return fromIndex;
 }
@@ -96,15 +94,12 @@ T answer(bool indexed, T fromIndex, Scan scan, CONST_STRPTR lookup, CONST_STRPTR
 // ---- Modules ----
 
 LONG FindModule(CONST_STRPTR ModuleName) {
-    model_index::Scope scope;
-    LONG slot = MAX_MODULES;
-    bool indexed = model_index::FindSlot(ModuleName, &slot);
-    return answer(indexed, slot, [=] { return scanModules(ModuleName); }, "FindModule", ModuleName);
+    return checked(model_index::FindSlot(ModuleName), [=] { return scanModules(ModuleName); }, "FindModule",
+                   ModuleName);
 }
 
 BOOL AddModule(CONST_STRPTR modulename) {
     if (!modulename) return FALSE;
-    model_index::Scope scope;
     if (FindModule(modulename) != MAX_MODULES) return TRUE;
     LONG slot = 0;
     while (slot < MAX_MODULES && Modules[slot].name) ++slot;
@@ -125,32 +120,26 @@ LONG CountModules(Module *mptr) {
 }
 
 Function *SearchModules(CONST_STRPTR fname) {
-    model_index::Scope scope;
     LONG last = clampedModCnt();
-    Function *record = nullptr;
-    bool indexed = model_index::FindDefined(fname, last, &record);
-    return answer(indexed, record, [=] { return scanDefined(fname, last); }, "SearchModules", fname);
+    return checked(model_index::FindDefined(fname, last), [=] { return scanDefined(fname, last); }, "SearchModules",
+                   fname);
 }
 
 Function *SearchAllModules(CONST_STRPTR fname) {
-    model_index::Scope scope;
-    Function *record = nullptr;
-    bool indexed = model_index::FindDefined(fname, MAX_MODULES, &record);
-    return answer(indexed, record, [=] { return scanDefined(fname, MAX_MODULES); }, "SearchAllModules", fname);
+    return checked(model_index::FindDefined(fname, MAX_MODULES), [=] { return scanDefined(fname, MAX_MODULES); },
+                   "SearchAllModules", fname);
 }
 
 Function *FindDefinedFunction(Module *mptr, CONST_STRPTR fname) {
     if (!mptr) return nullptr;
-    model_index::Scope scope;
-    Function *record = nullptr;
-    bool indexed = model_index::FindDefinedIn(model_index::SlotOf(mptr), fname, &record);
-    return answer(indexed, record, [=] { return FindFunction(fname, mptr->deffncs); }, "FindDefinedFunction",
-                  fname);
+    LONG slot = model_index::SlotOf(mptr);
+    if (slot < 0) return FindFunction(fname, mptr->deffncs);  // a module the index does not hold
+    return checked(model_index::FindDefinedIn(slot, fname), [=] { return FindFunction(fname, mptr->deffncs); },
+                   "FindDefinedFunction", fname);
 }
 
 void FreeModules(Module *mptr) {
     if (!mptr) return;
-    model_index::Scope scope;
     for (LONG i = 0; i < MAX_MODULES && mptr[i].name; ++i) {
         FreeFunctions(mptr[i].deffncs);
         mptr[i].deffncs = nullptr;
@@ -171,7 +160,6 @@ Function *FindFunction(CONST_STRPTR FuncName, Function *searchThis) {
 
 BOOL AddFunction(Module *mptr, CONST_STRPTR fname, Function *fptr) {
     if (!mptr || !fname) return FALSE;
-    model_index::Scope scope;
     bool ownList = fptr == mptr->deffncs;
     Function *found = nullptr, *last = nullptr;
     if (!ownList || !indexedListEnds(mptr, fname, &found, &last)) walkList(fptr, fname, &found, &last);
@@ -190,10 +178,11 @@ BOOL AddFunction(Module *mptr, CONST_STRPTR fname, Function *fptr) {
         last->next = record;
     else
         mptr->deffncs = record;
-    if (ownList)
-        model_index::FunctionAdded(model_index::SlotOf(mptr), last, record);
-    else
+    LONG slot = model_index::SlotOf(mptr);
+    if (!ownList)
         model_index::ModulesChanged();  // linked into a list that is not mptr's own
+    else if (slot >= 0)
+        model_index::FunctionAdded(slot, record);
     return TRUE;
 }
 
@@ -231,28 +220,23 @@ void RetireCalls(Function *list) {
 // ---- Flat table ----
 
 sfuncs *FindFuncEntry(CONST_STRPTR fname) {
-    model_index::Scope scope;
     LONG i = -1;
-    bool indexed = model_index::FindEntry(fname, &i);
-    i = answer(indexed, i, [=] { return scanEntries(fname); }, "FindFuncEntry", fname);
+    bool indexed = model_index::FindEntry(fname, &i);  // not once the model was freed: the scan answers
+    i = indexed ? checked(i, [=] { return scanEntries(fname); }, "FindFuncEntry", fname) : scanEntries(fname);
     return i < 0 ? nullptr : &SFuncs[i];
 }
 
 LONG FindBlankSFunc() {
-    model_index::Scope scope;
     LONG i = -1;
-    bool indexed = model_index::FindBlank(&i);
-    return answer(indexed, i, scanBlank, "FindBlankSFunc", nullptr);
+    if (!model_index::FindBlank(&i)) return scanBlank();
+    return checked(i, scanBlank, "FindBlankSFunc", nullptr);
 }
 
 void SetFuncEntry(LONG index, const sfuncs &entry) {
     if (index < 0 || index >= MAX_SFUNCS) return;
-    model_index::Scope scope;
     SFuncs[index] = entry;
     model_index::EntryWritten(index);
 }
-
-void ReindexModel() { model_index::Rebuild(); }
 
 LONG CountSFuncs() {
     LONG n = 0;

@@ -14,7 +14,7 @@ std::vector<std::string> cut, skipped;
 std::atomic<bool> skipping{false};
 
 void tell(LONG message, LONG title, CONST_STRPTR path, void (*show)(CONST_STRPTR, CONST_STRPTR)) {
-    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(message), path ? path : "");
+    ComposeMessage(message, path ? path : "");
     show(ErrMsg, Msg(title));
 }
 }  // namespace
@@ -28,7 +28,7 @@ void ClearOutcome() {
 void NoteCutScan(CONST_STRPTR path) {
     std::lock_guard<std::mutex> hold(outcomeLock);
     cut.emplace_back(path ? path : "");
-    tell(msg::ScanCutShort, 90, path, DisplayAarrgghh);
+    tell(msg::ScanCutShort, msg::InputError, path, DisplayAarrgghh);
 }
 
 std::vector<std::string> CutScans() {
@@ -42,7 +42,7 @@ bool SkipUnfinished(CONST_STRPTR path) {
     std::lock_guard<std::mutex> hold(outcomeLock);
     if (!skipping) return false;
     skipped.emplace_back(path ? path : "");
-    tell(msg::ScanSkipped, 94, path, DisplayAdvice);
+    tell(msg::ScanSkipped, msg::UserAdvisement, path, DisplayAdvice);
     return true;
 }
 

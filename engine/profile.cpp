@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "CommonFuncs.h"
-#include "ModelIndex.h"
 #include "RMStructs.h"
 #include "graphviews.h"
 #include "modernscan.h"
@@ -18,9 +17,6 @@ namespace {
 constexpr ULONG PAUSE_TICKS = 50;  // one second, so that the progress texts can be read
 constexpr LONG NARROWEST = 39;     // a usable width of this or less is refused
 
-template <typename... Args> void compose(LONG number, Args... args) {
-    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(number), args...);
-}
 
 // The report file's name: OutputFile followed by OutputSuffix, in a 512-byte buffer. A name
 // that does not fit is refused (false) rather than cut into the name of another file.
@@ -40,8 +36,8 @@ bool closeReport(CONST_STRPTR name) {
     outputFP = nullptr;
     if (!ok) {
         ForgetCallGraph();  // the views show whole runs only
-        compose(107, name);
-        DisplayAarrgghh(ErrMsg, Msg(87));
+        ComposeMessage(msg::CouldNotOpenWrite, name);
+        DisplayAarrgghh(ErrMsg, Msg(msg::SystemProblem));
     }
     return ok;
 }
@@ -68,8 +64,8 @@ bool reportIsASource(CONST_STRPTR report, STRPTR listFile) {
 }  // namespace
 
 void setupCatalog() {
-    StringNCopy(lib, Msg(145), sizeof lib - 1);
-    StringNCopy(use, Msg(146), sizeof use - 1);
+    StringNCopy(lib, Msg(msg::LibraryColumn), sizeof lib - 1);
+    StringNCopy(use, Msg(msg::UsedColumn), sizeof use - 1);
 }
 
 // Finds the target's defined record; null when the target is no listed module's function.
@@ -87,23 +83,23 @@ static LONG findTargets(CONST_STRPTR target, std::vector<Function *> &targets) {
         std::vector<std::string> roots = ChooseRoots(target);
         if (roots.empty()) {
             StringNCopy(ErrMsg, Msg(msg::NoRoots), sizeof ErrMsg - 1);
-            return 91;
+            return msg::UserError;
         }
         for (const std::string &root : roots) {
             targets.push_back(targetRecord(root.c_str()));
             if (!targets.back()) {
-                compose(82, root.c_str());
-                return 91;
+                ComposeMessage(msg::FunctionNotFound, root.c_str());
+                return msg::UserError;
             }
         }
     } catch (const std::bad_alloc &) {
-        StringNCopy(ErrMsg, Msg(83), sizeof ErrMsg - 1);
-        return 87;
+        StringNCopy(ErrMsg, Msg(msg::OutOfMemoryAsk), sizeof ErrMsg - 1);
+        return msg::SystemProblem;
     }
     for (const std::string &callee : Views.callers)
         if (KeptCallGraph().find(callee) < 0) {
-            compose(82, callee.c_str());
-            return 91;
+            ComposeMessage(msg::FunctionNotFound, callee.c_str());
+            return msg::UserError;
         }
     return 0;
 }
@@ -111,14 +107,14 @@ static LONG findTargets(CONST_STRPTR target, std::vector<Function *> &targets) {
 // The call-tree diagram of every root, each on a new page (none with statsOnly), then the
 // callers trees asked for.
 static void printDiagrams(const std::vector<Function *> &targets, BOOL statsOnly) {
-    ShowStatus(Msg(66));
-    if (statsOnly) ShowStatus(Msg(67));
+    ShowStatus(Msg(msg::StartingPrintout));
+    if (statsOnly) ShowStatus(Msg(msg::StatsOnlyStatus));
     for (size_t i = 0; !statsOnly && i < targets.size(); ++i) {
         if (i > 0) StartReportSection();
         LONG depth = PrintFunctionCalls(0, targets[i]);
         if (depth != 0) {
-            compose(99, static_cast<int>(depth));
-            DisplayAarrgghh(ErrMsg, Msg(89));
+            ComposeMessage(msg::DepthNotZero, static_cast<int>(depth));
+            DisplayAarrgghh(ErrMsg, Msg(msg::ProgramErrorQuery));
         }
     }
     PrintCallersTrees();
@@ -127,7 +123,6 @@ static void printDiagrams(const std::vector<Function *> &targets, BOOL statsOnly
 LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR TargetFName,
              LONG pagelength, LONG pagewidth, LONG rightmargin, LONG leftmargin, BOOL StatsFlag) {
     char name[NAME_BUFFER] = {};
-    model_index::Scope scope;  // the whole run
     ForgetCallGraph();  // the views' graph is that of the last whole report: none until this one is
     setupCatalog();
     page = 1;
@@ -136,35 +131,35 @@ LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR
     bool fits = reportName(name, OutputFile, OutputSuffix);
     STRPTR report = TrimSpaces(name);  // as opening a file trims its name
     if (fits && reportIsASource(report, ListFileName)) {
-        compose(msg::ReportIsASource, report);
-        return GetUserAnswer(ErrMsg, Msg(91));
+        ComposeMessage(msg::ReportIsASource, report);
+        return GetUserAnswer(ErrMsg, Msg(msg::UserError));
     }
     outputFP = fits ? FopenTemp(report) : nullptr;
     if (!outputFP) {
         if (fits)
-            compose(72, name);
+            ComposeMessage(msg::NoOutputFile, name);
         else
-            std::snprintf(ErrMsg, sizeof ErrMsg, Msg(72), (std::string(OutputFile ? OutputFile : "") +
+            ComposeMessage(msg::NoOutputFile, (std::string(OutputFile ? OutputFile : "") +
                                                            (OutputSuffix ? OutputSuffix : "")).c_str());
-        return GetUserAnswer(ErrMsg, Msg(87));
+        return GetUserAnswer(ErrMsg, Msg(msg::SystemProblem));
     }
     width = pagewidth - leftmargin - rightmargin;
     if (width <= NARROWEST) {
-        compose(80, static_cast<int>(width));
-        return failedStep(91);
+        ComposeMessage(msg::PageTooNarrow, static_cast<int>(width));
+        return failedStep(msg::UserError);
     }
-    ShowStatus(Msg(62));
+    ShowStatus(Msg(msg::ScanningCalls));
     if (CallScan(ListFileName) != 0) {
-        compose(81, ListFileName ? ListFileName : "");
-        return failedStep(87);
+        ComposeMessage(msg::ScanProblem, ListFileName ? ListFileName : "");
+        return failedStep(msg::SystemProblem);
     }
-    ShowStatus(Msg(63));
+    ShowStatus(Msg(msg::CountingModules));
     CountModules(Modules);
     CountSFuncs();
-    compose(64, static_cast<int>(fCount));
+    ComposeMessage(msg::SortingFunctions, static_cast<int>(fCount));
     ShowStatus(ErrMsg);
     SortFunctions(fCount);
-    ShowStatus(Msg(65));
+    ShowStatus(Msg(msg::TaggingLibrary));
     TagLibraryFuncs();
     if (Views.keepGraph) KeepCallGraph();  // the views' graph, before the printer changes the model
     Views.rules = crules::RuleSetName(CRules);  // the rules this scan read the sources by
@@ -175,14 +170,14 @@ LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR
     Delay(PAUSE_TICKS);
     PrintStats(ModCnt);
     if (!ConsolidateFuncs(fCount)) {
-        StringNCopy(ErrMsg, Msg(83), sizeof ErrMsg - 1);
-        return failedStep(87);
+        StringNCopy(ErrMsg, Msg(msg::OutOfMemoryAsk), sizeof ErrMsg - 1);
+        return failedStep(msg::SystemProblem);
     }
-    compose(68, static_cast<int>(fCount));
+    ComposeMessage(msg::GeneratingIndex, static_cast<int>(fCount));
     ShowStatus(ErrMsg);
     PrintFuncIndex(fCount);
     Delay(PAUSE_TICKS);
-    ShowStatus(Msg(69));
+    ShowStatus(Msg(msg::GeneratingUnused));
     PrintUnusedFuncs(fCount, TargetFName);
     PrintReferencedSection(fCount);
     if (!closeReport(name)) return 0;  // told; the report is not whole

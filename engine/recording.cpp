@@ -45,7 +45,7 @@ Function *appendCall(CONST_STRPTR name) {
                       : nullptr;
     if (!copy) {
         FreeVec(rec);
-        DisplayAarrgghh(Msg(118), Msg(87));
+        DisplayAarrgghh(Msg(msg::OutOfMemory), Msg(msg::SystemProblem));
         return nullptr;
     }
     StringCopy(copy, name);
@@ -87,7 +87,6 @@ LONG FindLastFuncEntry(sfuncs *FArray) {
 
 void SetCurrentFunc(STRPTR ttext, LONG line) {
     if (!CurrentModule || CheckKeywords(ttext)) return;  // a file without a module: no recording
-    model_index::Scope scope;
     char name[NAME_BUFFER] = {};
     copyName(name, FilterStars(ttext));
     if (line > 0) RecordDefinitionLine(model_index::SlotOf(CurrentModule), name, line);  // known or not
@@ -114,7 +113,6 @@ void AddCalledFunc(STRPTR ttext, LONG line) {
     char name[NAME_BUFFER] = {};
     copyName(name, FilterStars(ttext));
     if (!CurrentModule) return;  // a file without a module: no recording
-    model_index::Scope scope;
     sfuncs *entry = FindFuncEntry(name);
     LONG blank = FindLastFuncEntry(SFuncs);  // tells a full table also when nothing is recorded
     if (!CurrentFuncDefn) return;  // a module without functions has no current function

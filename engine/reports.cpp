@@ -53,25 +53,25 @@ void PrintStats(LONG Mcount) {
     SetupPathName(path.data(), Modules[0].name, STATS_PATH_BUFFER);
     StartReportSection();
     LeftMargin(outputFP);
-    std::fprintf(outputFP, Msg(138), path.data());
+    std::fprintf(outputFP, Msg(msg::StatsHeading), path.data());
     lineCnt += 2;
     for (LONG i = 0; i < Mcount; ++i) {
         const Module &m = Modules[i];
         pagebreak(_Page_Length);
         LeftMargin(outputFP);
-        if (m.name) std::fprintf(outputFP, Msg(57), FilePart(m.name), m.length, static_cast<long>(m.size));
+        if (m.name) std::fprintf(outputFP, Msg(msg::StatsLineFmt), FilePart(m.name), m.length, static_cast<long>(m.size));
         bytes += static_cast<ULONG>(m.size);
         lines += m.length;
         ++lineCnt;
-        continueAtPageEnd(139, path.data());
+        continueAtPageEnd(msg::StatsHeadingCont, path.data());
     }
     std::fputc('\n', outputFP);
     LeftMargin(outputFP);
     long byteTotal = static_cast<LONG>(bytes), lineTotal = static_cast<LONG>(lines);
     if (Mcount == 1)
-        std::fprintf(outputFP, Msg(136), byteTotal, lineTotal);
+        std::fprintf(outputFP, Msg(msg::TotalOneModule), byteTotal, lineTotal);
     else
-        std::fprintf(outputFP, Msg(137), byteTotal, lineTotal, static_cast<int>(Mcount));
+        std::fprintf(outputFP, Msg(msg::TotalModules), byteTotal, lineTotal, static_cast<int>(Mcount));
 }
 
 void PrintFuncIndex(LONG fcount) {
@@ -81,16 +81,16 @@ void PrintFuncIndex(LONG fcount) {
     StartReportSection();
     LeftMargin(outputFP);
     SetupPathName(path.data(), Modules[0].name, NAME_BUFFER);
-    std::fprintf(outputFP, Msg(140), path.data());
+    std::fprintf(outputFP, Msg(msg::IndexHeading), path.data());
     lineCnt += 2;
     for (LONG i = 0; i < fcount; ++i) {
         const sfuncs &f = SFuncs[i];
         if (f.Name && f.Used > 0) {
             LeftMargin(outputFP);
-            std::fprintf(outputFP, Msg(58), f.Name, moduleColumn(f.ModuleName), static_cast<int>(f.Used));
+            std::fprintf(outputFP, Msg(msg::IndexLineFmt), f.Name, moduleColumn(f.ModuleName), static_cast<int>(f.Used));
             ++lineCnt;
         }
-        continueAtPageEnd(141, path.data());
+        continueAtPageEnd(msg::IndexHeadingCont, path.data());
     }
 }
 
@@ -100,7 +100,7 @@ void PrintUnusedFuncs(LONG fcount, CONST_STRPTR /*target*/) {
     bool any = false;
     StartReportSection();
     LeftMargin(outputFP);
-    std::fputs(Msg(142), outputFP);
+    std::fputs(Msg(msg::UnusedHeading), outputFP);
     lineCnt += 2;
     for (LONG i = 0; i < fcount; ++i) {
         const sfuncs &f = SFuncs[i];
@@ -111,11 +111,11 @@ void PrintUnusedFuncs(LONG fcount, CONST_STRPTR /*target*/) {
             std::fprintf(outputFP, "%-30.30s - %-25.25s\n", f.Name, moduleColumn(f.ModuleName));
             ++lineCnt;
         }
-        continueAtPageEnd(144, nullptr);
+        continueAtPageEnd(msg::UnusedHeadingCont, nullptr);
     }
     if (!any) {
         LeftMargin(outputFP);
-        std::fputs(Msg(143), outputFP);
+        std::fputs(Msg(msg::NoUnused), outputFP);
     }
     std::fputc('\f', outputFP);  // the last byte of the report
 }

@@ -5,17 +5,14 @@
 #include <cstdio>
 
 #include "CommonFuncs.h"
-#include "ModelIndex.h"
 #include "RMStructs.h"
 #include "platform/exec.h"
 #include "userio.h"
 
 namespace {
-constexpr size_t READ_BLOCK = 16384;
-
 void tellUser(LONG message, CONST_STRPTR name) {
-    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(message), name);
-    TellUser(ErrMsg, Msg(133));
+    ComposeMessage(message, name);
+    TellUser(ErrMsg, Msg(msg::Attention));
 }
 
 // Measures one listed file into its module slot; false when it cannot be opened.
@@ -36,17 +33,16 @@ bool measure(STRPTR line) {
 LONG ComputeStats(STRPTR ListFileName) {
     FILE *list = OpenFile(ListFileName, "r");
     if (!list) return -1;
-    model_index::Scope scope;
     std::array<char, NAME_BUFFER> line{};
     if (!FGetS(line.data(), NAME_BUFFER, list)) {
-        tellUser(84, ListFileName);
+        tellUser(msg::ListFileEmpty, ListFileName);
         std::fclose(list);
         return -2;
     }
     do {
         if (line[0] == '\0') continue;
         if (!measure(line.data())) {
-            tellUser(108, line.data());
+            tellUser(msg::CouldNotOpenRead, line.data());
             std::fclose(list);
             return -3;
         }

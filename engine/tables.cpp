@@ -45,7 +45,6 @@ int CompareFuncs(const void *f1, const void *f2) {
 void SortFunctions(LONG count) {
     count = clampEntries(count);
     if (count < 2) return;
-    model_index::Scope scope;
     auto *work = static_cast<sfuncs *>(AllocVec(sizeof(sfuncs) * static_cast<ULONG>(count), MEMF_CLEAR));
     if (work)
         mergeSort(SFuncs, work, count);
@@ -56,7 +55,6 @@ void SortFunctions(LONG count) {
 }
 
 void TagLibraryFuncs() {
-    model_index::Scope scope;
     for (LONG i = 0; i < clampEntries(fCount); ++i)
         if (SFuncs[i].Name && !SearchModules(SFuncs[i].Name)) SFuncs[i].ModuleName = lib;
 }
@@ -64,8 +62,7 @@ void TagLibraryFuncs() {
 // The first entries below fCount, and the first slots below ModCnt, as the lookups of the
 // model find them: the first match of the whole table lies below a bound or none does.
 LONG FindTargetModule(CONST_STRPTR target) {
-    model_index::Scope scope;
-    CONST_STRPTR moduleName = Msg(134);  // a name no module slot normally carries
+    CONST_STRPTR moduleName = Msg(msg::LibraryFunction);  // a name no module slot normally carries
     if (fCount <= 0 || fCount > MAX_SFUNCS) fCount = MAX_SFUNCS;
     const sfuncs *entry = FindFuncEntry(target);
     if (entry && entry - SFuncs < fCount) moduleName = entry->ModuleName;
@@ -84,7 +81,6 @@ BOOL CompareSFuncs(const sfuncs *f1, const sfuncs *f2) {
 
 BOOL ConsolidateFuncs(LONG howmany) {
     howmany = clampEntries(howmany);
-    model_index::Scope scope;
     if (howmany == 0) {  // nothing to merge, and no working entry to fill
         CountSFuncs();
         return TRUE;

@@ -2,10 +2,18 @@
 // status line, through the implementation the front end installs (the window, batch mode, or
 // a test's recording one). The engine never calls up into the front end.
 #pragma once
+#include <cstdio>
+
+#include "catalog.h"
 #include "platform/types.h"
 
 constexpr int ERRMSG_BYTES = 1024;
 extern char ErrMsg[ERRMSG_BYTES];  // every message with values is composed here
+
+// Composes message number (a msg:: name) with its values into ErrMsg, cut to fit.
+template <typename... Args> void ComposeMessage(LONG number, Args... args) {
+    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(number), args...);
+}
 
 struct UserIO {
     LONG (*ask)(CONST_STRPTR msg, CONST_STRPTR title);     // "Should I Continue?": 1 or 0

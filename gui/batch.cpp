@@ -51,7 +51,6 @@ struct BatchOptions {
     std::vector<std::string> sources;
 };
 
-constexpr size_t PATH_LIMIT = NAME_BUFFER - 1;  // a setting or a field holds 511 characters
 constexpr size_t SOURCES_MAX = MAX_MODULES;     // a module slot for each
 constexpr CONST_STRPTR TO_STANDARD_OUTPUT = "-";
 constexpr CONST_STRPTR REPORT_FOR_OUTPUT = "T:report";  // written whole, then copied out
@@ -145,8 +144,8 @@ bool parseArguments(int argc, char **argv, BatchOptions &o) {
     if (o.statsOnly && !o.function.empty()) return fail("--function and --stats-only exclude each other");
     for (const std::string &s : o.sources)
         if (s.size() > SOURCE_PATH_MAX) return fail(tooLong("a source path", s, SOURCE_PATH_MAX));
-    if (o.list.size() > PATH_LIMIT) return fail(tooLong("the list file's path", o.list, PATH_LIMIT));
-    if (o.output.size() > PATH_LIMIT) return fail(tooLong("the output name", o.output, PATH_LIMIT));
+    if (o.list.size() > NAME_BUFFER - 1) return fail(tooLong("the list file's path", o.list, NAME_BUFFER - 1));
+    if (o.output.size() > NAME_BUFFER - 1) return fail(tooLong("the output name", o.output, NAME_BUFFER - 1));
     return CheckViewOptions(!o.function.empty(), o.output == TO_STANDARD_OUTPUT);
 }
 
@@ -278,7 +277,7 @@ bool dropSkippedFiles() {
     std::vector<std::string> skipped = SkippedFiles();
     if (skipped.empty()) return true;
     for (const std::string &s : skipped)
-        if (Node *slot = FindFileNodePtr(lvm->lvm_Nodes, s.c_str(), RM_SLOT_BYTES)) slot->ln_Name[0] = '\0';
+        if (Node *slot = FindFileNodePtr(lvm->lvm_Nodes, s.c_str(), NAME_BUFFER)) slot->ln_Name[0] = '\0';
     if (MakeFileList(TTListFileName) > 0) return true;
     BatchProblem("no source file is left to profile");
     return false;
@@ -306,7 +305,7 @@ bool copyReportToOutput() {
     std::string name = std::string(REPORT_FOR_OUTPUT) + TTOutputSuffix;
     FILE *in = Fopen(name.c_str(), "rb");
     if (!in) return BatchProblem("the report " + name + " cannot be read back"), false;
-    char block[16384];
+    char block[READ_BLOCK];
     bool ok = true;
     for (size_t got; ok && (got = std::fread(block, 1, sizeof block, in)) > 0;)
         ok = std::fwrite(block, 1, got, stdout) == got;

@@ -64,9 +64,9 @@ void advise(CONST_STRPTR msg, CONST_STRPTR title) {
 std::string progressOf(CONST_STRPTR status) {
     auto ofAll = [](LONG n) { return std::to_string(n) + " of " + std::to_string(sources); };
     if (status == gnCommand) return "build " + ofAll(++built);
-    if (status == Msg(62)) scanning = true;
+    if (status == Msg(msg::ScanningCalls)) scanning = true;
     else if (scanning && status == ErrMsg) return "scan " + ofAll(++scanned);
-    else if (status == Msg(63)) {
+    else if (status == Msg(msg::CountingModules)) {
         scanning = false;
         return "writing the report";
     }

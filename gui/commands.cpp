@@ -17,7 +17,6 @@ BOOL Functions_Built = FALSE, Got_OutputName = FALSE, Got_TargetFunction = FALSE
 LONG LastProfileResult = PROFILE_NOT_RUN;
 
 namespace {
-constexpr int NAME_BYTES = 512;  // the target and output names of a profile run
 
 // A number checkbox: unlock its field and leave statistics-only mode.
 LONG unlockNumberField(int field) {
@@ -38,15 +37,18 @@ LONG checkNumberField(int field, long long low, long long high, LONG setting) {
 LONG ask(CONST_STRPTR message, LONG title) { return GetUserAnswer(message, Msg(title)); }
 
 LONG askFormatted(LONG message, CONST_STRPTR value, LONG title) {
-    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(message), value ? value : "");
+    ComposeMessage(message, value ? value : "");
     return ask(ErrMsg, title);
 }
 
 // The profile run's preconditions, in their order; FALSE after telling the user.
 bool readyForProfile() {
-    LONG problem = !Functions_Built ? 103 : !Got_OutputName ? 102 : (!Got_TargetFunction && !Statistics_Only) ? 101 : 0;
-    if (problem == 0) return true;
-    DisplayAdvice(Msg(problem), Msg(91));
+    LONG problem = !Functions_Built                             ? msg::NeedBuild
+                   : !Got_OutputName                            ? msg::NeedOutputName
+                   : (!Got_TargetFunction && !Statistics_Only) ? msg::NeedTarget
+                                                                : -1;
+    if (problem < 0) return true;  // nothing is missing
+    DisplayAdvice(Msg(problem), Msg(msg::UserError));
     return false;
 }
 }  // namespace
@@ -93,12 +95,12 @@ LONG BuildFuncsClicked(LONG) {
     LONG n = MakeFileList(TTListFileName);
     if (n <= 0) {
         ShowStatus(RMWdt);
-        if (askFormatted(73, TTListFileName, 98) == 0) return 0;
+        if (askFormatted(msg::NoListFile, TTListFileName, msg::HelpMeOut) == 0) return 0;
     }
     if (BuildFuncs(TTTempFileName, n, TTListFileName, TTScannerName) < 0) {
         ShowStatus(RMWdt);
         Functions_Built = FALSE;
-        if (ask(Msg(79), 98) == 0) return 0;
+        if (ask(Msg(msg::DefinedListFailed), msg::HelpMeOut) == 0) return 0;
     } else {
         Functions_Built = TRUE;
     }
@@ -108,21 +110,21 @@ LONG BuildFuncsClicked(LONG) {
 
 LONG MakeProfileClicked(LONG) {
     if (!readyForProfile()) return 1;
-    char target[NAME_BYTES];
-    char output[NAME_BYTES];
-    StringNCopy(target, Statistics_Only ? "main" : GadgetString(GD_FunctionStr), NAME_BYTES - 1);
+    char target[NAME_BUFFER];
+    char output[NAME_BUFFER];
+    StringNCopy(target, Statistics_Only ? "main" : GadgetString(GD_FunctionStr), NAME_BUFFER - 1);
     STRPTR field = GadgetString(GD_OutFileStr);
-    StringNCopy(output, StringLength(field) > 0 ? field : TTDefaultOutput, NAME_BYTES - 1);
-    ShowStatus(Msg(61));
+    StringNCopy(output, StringLength(field) > 0 ? field : TTDefaultOutput, NAME_BUFFER - 1);
+    ShowStatus(Msg(msg::SettingUpModules));
     ReadInDefinedFuncs(TTTempFileName);
-    ShowStatus(Msg(60));
-    if (ComputeStats(TTListFileName) != 0 && ask(Msg(78), 88) == 0) return 0;
-    ShowStatus(Msg(59));
+    ShowStatus(Msg(msg::ComputingStats));
+    if (ComputeStats(TTListFileName) != 0 && ask(Msg(msg::InternalStatsError), msg::ProgramError) == 0) return 0;
+    ShowStatus(Msg(msg::GeneratingOutput));
     LastProfileResult = Ramulet(TTListFileName, output, TTOutputSuffix, target, GadgetNumber(GD_LengthInt),
                                 GadgetNumber(GD_WidthInt), GadgetNumber(GD_RightInt), GadgetNumber(GD_LeftInt),
                                 Statistics_Only);
     ProfileMade(output, TTOutputSuffix, LastProfileResult);  // the views' menu items
-    if (LastProfileResult < 0 && ask(Msg(77), 88) == 0) return 0;
+    if (LastProfileResult < 0 && ask(Msg(msg::InternalError), msg::ProgramError) == 0) return 0;
     return 1;
 }
 
@@ -135,23 +137,23 @@ BOOL MakeHelpCommand(STRPTR buffer) {
         name[0] = '\0';  // started without a name (or one too long for the buffer)
     else
         StringCopy(name + StringLength(name), suffix);
-    for (int i = 0; i < COMMAND_BYTES; ++i) buffer[i] = '\0';
-    StringNCopy(buffer, TTHelpViewer, COMMAND_BYTES - 1);
-    if (StringLength(TTHelpViewer) >= COMMAND_BYTES - 1) return FALSE;
+    for (int i = 0; i < NAME_BUFFER; ++i) buffer[i] = '\0';
+    StringNCopy(buffer, TTHelpViewer, NAME_BUFFER - 1);
+    if (StringLength(TTHelpViewer) >= NAME_BUFFER - 1) return FALSE;
     CONST_STRPTR guide = name[0] ? name : "Ramulet.guide";
     if (buffer[0] == '\0') {  // an empty viewer setting: "%s %s" still puts the blank first
         buffer[0] = ' ';
-        return AppendArgument(buffer + 1, COMMAND_BYTES - 1, guide);
+        return AppendArgument(buffer + 1, NAME_BUFFER - 1, guide);
     }
-    return AppendArgument(buffer, COMMAND_BYTES, guide);
+    return AppendArgument(buffer, NAME_BUFFER, guide);
 }
 
 LONG RMHelpMI() {
-    char command[COMMAND_BYTES];
+    char command[NAME_BUFFER];
     bool composed = MakeHelpCommand(command);
     if (!composed || System(command, nullptr) < 0) {
-        std::snprintf(ErrMsg, sizeof ErrMsg, Msg(122), command);
-        DisplayAarrgghh(ErrMsg, Msg(93));
+        ComposeMessage(msg::CouldNotRun, command);
+        DisplayAarrgghh(ErrMsg, Msg(msg::InvalidToolType));
         ShowStatus(RMWdt);
     }
     return 1;

@@ -1,11 +1,11 @@
 // commands.h: the settings gadgets' handlers, "_Build Functions!", "Make _Profile!", About
 // and Help, and the program-wide flags they share.
 #pragma once
+#include "BufferSizes.h"
 #include "platform/types.h"
 
 constexpr LONG PAGE_VALUE_MAX = 300;   // the number fields accept 0 to 300
 constexpr int HELP_NAME_BYTES = 80;    // the program's name plus ".guide"
-constexpr int COMMAND_BYTES = 512;     // the help command line
 
 extern BOOL Functions_Built, Got_OutputName, Got_TargetFunction, Statistics_Only;
 // The result of the last profile run started by "Make _Profile!" (negative: it failed);
@@ -30,7 +30,7 @@ LONG MakeProfileClicked(LONG code);
 LONG RMAboutMI();
 LONG RMHelpMI();
 
-// Composes the help command into buffer (COMMAND_BYTES); FALSE when it does not fit.
+// Composes the help command into buffer (NAME_BUFFER); FALSE when it does not fit.
 BOOL MakeHelpCommand(STRPTR buffer);
 // Every flag back to FALSE (a new run in tests).
 void ResetCommandFlags();

@@ -26,10 +26,10 @@ char _ScannerOutput[TOOL_NAME_BYTES], _ScannerName[TOOL_NAME_BYTES], _TargetFunc
     _ListFileName[TOOL_NAME_BYTES], _DefaultOutput[TOOL_NAME_BYTES], _HelpViewer[TOOL_NAME_BYTES];
 char _CRules[TOOL_NAME_BYTES];
 
-char DefScannerOutput[TEXT_SETTING_BYTES], DefScannerName[TEXT_SETTING_BYTES],
+char DefScannerOutput[NAME_BUFFER], DefScannerName[NAME_BUFFER],
     DefTargetFunction[TARGET_SETTING_BYTES], DefOutputSuffix[SUFFIX_SETTING_BYTES],
-    DefTempFileName[TEXT_SETTING_BYTES], DefListFileName[TEXT_SETTING_BYTES],
-    DefDefaultOutput[TEXT_SETTING_BYTES], DefHelpViewer[TEXT_SETTING_BYTES];
+    DefTempFileName[NAME_BUFFER], DefListFileName[NAME_BUFFER],
+    DefDefaultOutput[NAME_BUFFER], DefHelpViewer[NAME_BUFFER];
 const LONG DefPageLength = 66, DefPageWidth = 80, DefRightMargin = 5, DefLeftMargin = 5;
 
 STRPTR TTScannerOutput = DefScannerOutput, TTScannerName = DefScannerName, TTTargetFunction = DefTargetFunction,
@@ -38,7 +38,7 @@ STRPTR TTScannerOutput = DefScannerOutput, TTScannerName = DefScannerName, TTTar
 LONG TTPageLength = DefPageLength, TTPageWidth = DefPageWidth, TTRightMargin = DefRightMargin,
      TTLeftMargin = DefLeftMargin;
 
-char ta[TOOL_SLOTS][TOOL_ENTRY_BYTES];
+char ta[TOOL_SLOTS][NAME_BUFFER];
 
 [[gnu::used]] extern const char VersionString[] = "$VER: Ramulet 2.0 (20.12.2026)";
 CONST_STRPTR const AuthorName = "the Ramulet authors";
@@ -46,20 +46,74 @@ CONST_STRPTR const AuthorContact = "the project's issue tracker";
 CONST_STRPTR const BuildJobsTool = "BUILDJOBS";
 
 namespace {
-// The built-in texts of the default buffers.
-struct TextDefault {
-    char *buffer;
-    CONST_STRPTR text;
+// How a setting is read, written back and reset.
+enum class Kind {
+    Text,      // a text: the icon's value, or its default buffer
+    ListFile,  // a text that changes at run time: always kept in its default buffer
+    Number,    // a page number: written back from its window field
+    Rules,     // the C rules in force (CRules): classic or modern
 };
-const TextDefault textDefaults[] = {
-    {DefScannerOutput, "Sys:T/scan.out"}, {DefScannerName, "RMDefScanner"}, {DefTargetFunction, "main"},
-    {DefOutputSuffix, ".diagram"}, {DefTempFileName, "Sys:T/Funcs.txt"}, {DefListFileName, "Ramula.rm"},
-    {DefDefaultOutput, "Ramula_Output"}, {DefHelpViewer, "MultiView"},
+
+// One setting a row: its tool-type name (buffer, catalog message), its entry among the ones
+// written back, where it is in force and its default.
+struct Setting {
+    char *name;
+    LONG message;
+    int slot;  // its entry in ta
+    Kind kind;
+    STRPTR *text;          // Text, ListFile: the setting in force
+    char *defaultText;     // its default buffer
+    CONST_STRPTR builtIn;  // the default buffer's built-in text
+    LONG room;             // the entry's room: name, '=' and value (MakeToolStr's length)
+    int field;             // the window field whose text is written back instead, or -1
+    LONG *number = nullptr;  // Number: the setting in force
+    LONG defaultNumber = 0;
 };
+
+constexpr int NO_FIELD = -1;
+
+constexpr Setting text(char *name, LONG message, int slot, STRPTR *inForce, char *buffer, CONST_STRPTR builtIn,
+                       LONG room = NAME_BUFFER - 1, int field = NO_FIELD, Kind kind = Kind::Text) {
+    return {name, message, slot, kind, inForce, buffer, builtIn, room, field};
+}
+constexpr Setting number(char *name, LONG message, int slot, LONG *inForce, LONG fallback, int field) {
+    return {name, message, slot, Kind::Number, nullptr, nullptr, nullptr, NAME_BUFFER - 1, field, inForce, fallback};
+}
+
+// In the order of the names' messages (ToolTypeNames); slot is the entry each one writes back.
+constexpr Setting SETTINGS[] = {
+    text(_ScannerOutput, msg::ToolScannerOutput, 11, &TTScannerOutput, DefScannerOutput, "Sys:T/scan.out"),
+    text(_ScannerName, msg::ToolScannerName, 10, &TTScannerName, DefScannerName, "RMDefScanner"),
+    text(_TargetFunction, msg::ToolTargetFunction, 0, &TTTargetFunction, DefTargetFunction, "main",
+         TARGET_SETTING_BYTES, GD_FunctionStr),
+    text(_OutputSuffix, msg::ToolOutputSuffix, 1, &TTOutputSuffix, DefOutputSuffix, ".diagram", SUFFIX_SETTING_BYTES),
+    text(_TempFileName, msg::ToolTempFileName, 2, &TTTempFileName, DefTempFileName, "Sys:T/Funcs.txt"),
+    number(_PageLength, msg::ToolPageLength, 6, &TTPageLength, DefPageLength, GD_LengthInt),
+    number(_PageWidth, msg::ToolPageWidth, 7, &TTPageWidth, DefPageWidth, GD_WidthInt),
+    number(_RightMargin, msg::ToolRightMargin, 8, &TTRightMargin, DefRightMargin, GD_RightInt),
+    number(_LeftMargin, msg::ToolLeftMargin, 9, &TTLeftMargin, DefLeftMargin, GD_LeftInt),
+    text(_ListFileName, msg::ToolListFileName, 3, &TTListFileName, DefListFileName, "Ramula.rm", NAME_BUFFER - 1, NO_FIELD,
+         Kind::ListFile),
+    text(_DefaultOutput, msg::ToolDefaultOutput, 4, &TTDefaultOutput, DefDefaultOutput, "Ramula_Output", NAME_BUFFER - 1,
+         GD_OutFileStr),
+    text(_HelpViewer, msg::ToolHelpViewer, 5, &TTHelpViewer, DefHelpViewer, "MultiView"),
+    {_CRules, msg::ToolCRules, 12, Kind::Rules, nullptr, nullptr, nullptr, NAME_BUFFER - 1, NO_FIELD},
+};
+static_assert(std::size(SETTINGS) == TOOL_SLOTS, "one row per setting slot");
+
+// Every slot taken by exactly one row.
+constexpr bool slotsArePermuted() {
+    unsigned taken = 0;
+    for (const Setting &s : SETTINGS) {
+        if (s.slot < 0 || s.slot >= TOOL_SLOTS || (taken & (1u << s.slot))) return false;
+        taken |= 1u << s.slot;
+    }
+    return true;
+}
+static_assert(slotsArePermuted(), "each entry written back by one setting");
+
 const bool defaultsFilled = (ResetSettings(), true);  // the buffers hold their texts from the start
 
-constexpr LONG ENTRY_LIMIT = TOOL_ENTRY_BYTES - 1;  // 511 characters an entry
-constexpr int NAME_BUFFER_BYTES = 512;               // the program's name
 std::vector<STRPTR> iconToolTypes;                   // the written icon's tool-type list
 
 // A text setting: the icon's value, or the default (also when the icon library is missing).
@@ -72,33 +126,25 @@ STRPTR textSetting(STRPTR *toolptr, CONST_STRPTR name, STRPTR defaultText) {
 // fields fall back on these settings, and the report's width and margins are summed from them.
 // Every replacement is told in one advice.
 void keepNumbersInRange() {
-    struct Number {
-        CONST_STRPTR name;
-        LONG *value;
-        LONG fallback;
-    } numbers[] = {{_PageLength, &TTPageLength, DefPageLength},
-                   {_PageWidth, &TTPageWidth, DefPageWidth},
-                   {_RightMargin, &TTRightMargin, DefRightMargin},
-                   {_LeftMargin, &TTLeftMargin, DefLeftMargin}};
     std::string told;
-    for (Number &n : numbers) {
-        if (*n.value >= 0 && *n.value <= PAGE_VALUE_MAX) continue;
+    for (const Setting &n : SETTINGS) {
+        if (n.kind != Kind::Number || (*n.number >= 0 && *n.number <= PAGE_VALUE_MAX)) continue;
         char line[ERRMSG_BYTES];
-        std::snprintf(line, sizeof line, Msg(msg::ToolOutOfRange), n.name, static_cast<int>(*n.value), 0,
-                      static_cast<int>(PAGE_VALUE_MAX), static_cast<int>(n.fallback));
+        std::snprintf(line, sizeof line, Msg(msg::ToolOutOfRange), n.name, static_cast<int>(*n.number), 0,
+                      static_cast<int>(PAGE_VALUE_MAX), static_cast<int>(n.defaultNumber));
         told += (told.empty() ? "" : "\n") + std::string(line);
-        *n.value = n.fallback;
+        *n.number = n.defaultNumber;
     }
     if (told.empty()) return;
     StringNCopy(ErrMsg, told.c_str(), ERRMSG_BYTES - 1);
-    DisplayAdvice(ErrMsg, Msg(93));
+    DisplayAdvice(ErrMsg, Msg(msg::InvalidToolType));
 }
 
 // The icon beside the program: "PROGDIR:" and the program's file name. FALSE without a name.
 bool iconName(STRPTR buffer) {
-    char name[NAME_BUFFER_BYTES];
-    if (!GetProgramName(name, NAME_BUFFER_BYTES)) return false;
-    std::snprintf(buffer, NAME_BUFFER_BYTES, "PROGDIR:%s", FilePart(name));
+    char name[NAME_BUFFER];
+    if (!GetProgramName(name, NAME_BUFFER)) return false;
+    std::snprintf(buffer, NAME_BUFFER, "PROGDIR:%s", FilePart(name));
     return StringLength(FilePart(name)) > 0;
 }
 
@@ -120,20 +166,58 @@ LONG buildJobsSetting(STRPTR *toolptr) {
     return jobs >= 0 && jobs <= MAX_BUILD_JOBS ? jobs : DefBuildJobs;
 }
 
-void composeEntries() {
-    MakeToolStr(ta[0], _TargetFunction, fieldOr(GD_FunctionStr, TTTargetFunction), TARGET_SETTING_BYTES);
-    MakeToolStr(ta[1], _OutputSuffix, TTOutputSuffix, SUFFIX_SETTING_BYTES);
-    MakeToolStr(ta[2], _TempFileName, TTTempFileName, ENTRY_LIMIT);
-    MakeToolStr(ta[3], _ListFileName, TTListFileName, ENTRY_LIMIT);
-    MakeToolStr(ta[4], _DefaultOutput, fieldOr(GD_OutFileStr, TTDefaultOutput), ENTRY_LIMIT);
-    MakeToolStr(ta[5], _HelpViewer, TTHelpViewer, ENTRY_LIMIT);
-    const std::pair<CONST_STRPTR, int> numbers[] = {
-        {_PageLength, GD_LengthInt}, {_PageWidth, GD_WidthInt}, {_RightMargin, GD_RightInt}, {_LeftMargin, GD_LeftInt}};
-    for (int i = 0; i < 4; ++i)
-        std::snprintf(ta[6 + i], TOOL_ENTRY_BYTES, "%s=%d", numbers[i].first, static_cast<int>(GadgetNumber(numbers[i].second)));
-    MakeToolStr(ta[10], _ScannerName, TTScannerName, ENTRY_LIMIT);
-    MakeToolStr(ta[11], _ScannerOutput, TTScannerOutput, ENTRY_LIMIT);
-    MakeToolStr(ta[12], _CRules, crules::RuleSetName(CRules), ENTRY_LIMIT);
+// A setting's entry as it is written back.
+void composeEntry(const Setting &s) {
+    char *entry = ta[s.slot];
+    switch (s.kind) {
+    case Kind::Text:
+    case Kind::ListFile:
+        MakeToolStr(entry, s.name, s.field == NO_FIELD ? *s.text : fieldOr(s.field, *s.text), s.room);
+        break;
+    case Kind::Number:
+        std::snprintf(entry, NAME_BUFFER, "%s=%d", s.name, static_cast<int>(GadgetNumber(s.field)));
+        break;
+    case Kind::Rules:
+        MakeToolStr(entry, s.name, crules::RuleSetName(CRules), s.room);
+        break;
+    }
+}
+
+// A setting as the icon gives it.
+void readSetting(const Setting &s, STRPTR *toolptr) {
+    switch (s.kind) {
+    case Kind::Text:
+        *s.text = textSetting(toolptr, s.name, s.defaultText);
+        break;
+    case Kind::ListFile: {
+        STRPTR value = textSetting(toolptr, s.name, s.defaultText);
+        if (value != s.defaultText) StringNCopy(s.defaultText, value, NAME_BUFFER - 1);
+        *s.text = s.defaultText;
+        break;
+    }
+    case Kind::Number:
+        *s.number = GetToolInt(toolptr, s.name, s.defaultNumber);
+        break;
+    case Kind::Rules:
+        if (!SelectCRules(GetToolStr(toolptr, s.name, nullptr))) SelectCRules("classic");  // unknown: the default
+        break;
+    }
+}
+
+void resetSetting(const Setting &s) {
+    switch (s.kind) {
+    case Kind::Text:
+    case Kind::ListFile:
+        StringCopy(s.defaultText, s.builtIn);
+        *s.text = s.defaultText;
+        break;
+    case Kind::Number:
+        *s.number = s.defaultNumber;
+        break;
+    case Kind::Rules:
+        CRules = crules::RuleSet::Classic;
+        break;
+    }
 }
 
 // The thirteen slots, then every entry the icon had behind its thirteenth.
@@ -150,30 +234,17 @@ void replaceToolTypes(DiskObject *icon) {
 }  // namespace
 
 std::array<STRPTR, TOOL_SLOTS> ToolTypeNames() {
-    return {_ScannerOutput, _ScannerName, _TargetFunction, _OutputSuffix, _TempFileName, _PageLength,
-            _PageWidth, _RightMargin, _LeftMargin, _ListFileName, _DefaultOutput, _HelpViewer, _CRules};
+    std::array<STRPTR, TOOL_SLOTS> names{};
+    for (int i = 0; i < TOOL_SLOTS; ++i) names[i] = SETTINGS[i].name;
+    return names;
 }
 
-LONG ToolTypeMessage(int index) { return index < 12 ? msg::ToolScannerOutput + index : msg::ToolCRules; }
+LONG ToolTypeMessage(int index) { return SETTINGS[index].message; }
 
 APTR processToolTypes(STRPTR *toolptr) {
     if (!toolptr) return nullptr;
-    TTScannerOutput = textSetting(toolptr, _ScannerOutput, DefScannerOutput);
-    TTScannerName = textSetting(toolptr, _ScannerName, DefScannerName);
-    TTTargetFunction = textSetting(toolptr, _TargetFunction, DefTargetFunction);
-    TTOutputSuffix = textSetting(toolptr, _OutputSuffix, DefOutputSuffix);
-    TTTempFileName = textSetting(toolptr, _TempFileName, DefTempFileName);
-    STRPTR list = textSetting(toolptr, _ListFileName, DefListFileName);
-    if (list != DefListFileName) StringNCopy(DefListFileName, list, TEXT_SETTING_BYTES - 1);  // it changes at run time
-    TTListFileName = DefListFileName;
-    TTDefaultOutput = textSetting(toolptr, _DefaultOutput, DefDefaultOutput);
-    TTHelpViewer = textSetting(toolptr, _HelpViewer, DefHelpViewer);
+    for (const Setting &s : SETTINGS) readSetting(s, toolptr);
     TTBuildJobs = buildJobsSetting(toolptr);
-    TTPageLength = GetToolInt(toolptr, _PageLength, DefPageLength);
-    TTPageWidth = GetToolInt(toolptr, _PageWidth, DefPageWidth);
-    TTRightMargin = GetToolInt(toolptr, _RightMargin, DefRightMargin);
-    TTLeftMargin = GetToolInt(toolptr, _LeftMargin, DefLeftMargin);
-    if (!SelectCRules(GetToolStr(toolptr, _CRules, nullptr))) SelectCRules("classic");  // unknown: the default
     keepNumbersInRange();
     return nullptr;
 }
@@ -196,38 +267,25 @@ void UpdateIcon() {
     std::string user = UserSettingsName();
     FreeDiskObject(diskobj);  // a second close keeps only the icon it writes
     diskobj = GetDiskObject(user.c_str());
-    char name[NAME_BUFFER_BYTES];
+    char name[NAME_BUFFER];
     if (!diskobj && iconName(name)) diskobj = GetDiskObject(name);
     if (!diskobj) return;
-    composeEntries();
+    for (const Setting &s : SETTINGS) composeEntry(s);
     replaceToolTypes(diskobj);
     if (MakeDirectories(UserSettingsDirectory().c_str()) == 0) PutDiskObject(user.c_str(), diskobj);  // not reported
 }
 
 LONG About() {
-    char name[NAME_BUFFER_BYTES];
-    CONST_STRPTR shown = GetProgramName(name, NAME_BUFFER_BYTES) ? name : "Ramulet";  // as it was started
+    char name[NAME_BUFFER];
+    CONST_STRPTR shown = GetProgramName(name, NAME_BUFFER) ? name : "Ramulet";  // as it was started
     char title[80];
     std::snprintf(title, sizeof title, Msg(msg::AboutTitle), shown);
-    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(msg::AboutBody), shown, AuthorName, AuthorContact);
+    ComposeMessage(msg::AboutBody, shown, AuthorName, AuthorContact);
     UserInfo(ErrMsg, title);
     return 1;
 }
 
 void ResetSettings() {
-    for (const TextDefault &d : textDefaults) StringCopy(d.buffer, d.text);
-    TTScannerOutput = DefScannerOutput;
-    TTScannerName = DefScannerName;
-    TTTargetFunction = DefTargetFunction;
-    TTOutputSuffix = DefOutputSuffix;
-    TTTempFileName = DefTempFileName;
-    TTListFileName = DefListFileName;
-    TTDefaultOutput = DefDefaultOutput;
-    TTHelpViewer = DefHelpViewer;
+    for (const Setting &s : SETTINGS) resetSetting(s);
     TTBuildJobs = DefBuildJobs;
-    TTPageLength = DefPageLength;
-    TTPageWidth = DefPageWidth;
-    TTRightMargin = DefRightMargin;
-    TTLeftMargin = DefLeftMargin;
-    CRules = crules::RuleSet::Classic;
 }

@@ -5,12 +5,11 @@
 #include <string>
 
 #include "jobs.h"  // TTBuildJobs, MAX_BUILD_JOBS
+#include "BufferSizes.h"
 #include "platform/types.h"
 
 constexpr int TOOL_NAME_BYTES = 32;
 constexpr int TOOL_SLOTS = 13;
-constexpr int TOOL_ENTRY_BYTES = 512;
-constexpr int TEXT_SETTING_BYTES = 512;
 constexpr int TARGET_SETTING_BYTES = 128;
 constexpr int SUFFIX_SETTING_BYTES = 32;
 
@@ -23,10 +22,10 @@ extern char _ScannerOutput[TOOL_NAME_BYTES], _ScannerName[TOOL_NAME_BYTES],
 extern char _CRules[TOOL_NAME_BYTES];  // CRULES (message 147): classic or modern, in force as CRules
 
 // Defaults.
-extern char DefScannerOutput[TEXT_SETTING_BYTES], DefScannerName[TEXT_SETTING_BYTES],
+extern char DefScannerOutput[NAME_BUFFER], DefScannerName[NAME_BUFFER],
     DefTargetFunction[TARGET_SETTING_BYTES], DefOutputSuffix[SUFFIX_SETTING_BYTES],
-    DefTempFileName[TEXT_SETTING_BYTES], DefListFileName[TEXT_SETTING_BYTES],
-    DefDefaultOutput[TEXT_SETTING_BYTES], DefHelpViewer[TEXT_SETTING_BYTES];
+    DefTempFileName[NAME_BUFFER], DefListFileName[NAME_BUFFER],
+    DefDefaultOutput[NAME_BUFFER], DefHelpViewer[NAME_BUFFER];
 extern const LONG DefPageLength, DefPageWidth, DefRightMargin, DefLeftMargin;
 
 // Settings in force. The texts refer to the icon's values or to the defaults; the list-file
@@ -42,7 +41,7 @@ extern CONST_STRPTR const BuildJobsTool;
 constexpr LONG DefBuildJobs = 0;
 
 // The entries written back to the icon.
-extern char ta[TOOL_SLOTS][TOOL_ENTRY_BYTES];
+extern char ta[TOOL_SLOTS][NAME_BUFFER];
 extern const char VersionString[];
 extern CONST_STRPTR const AuthorName, AuthorContact;
 
@@ -55,7 +54,9 @@ void MakeToolStr(STRPTR buff, CONST_STRPTR toolname, CONST_STRPTR toolstr, LONG 
 void UpdateIcon();
 LONG About();
 
-// The thirteen name buffers: entry i holds message ToolTypeMessage(i) (39 + i, then CRULES).
+// The thirteen name buffers, in the order of config.cpp's table of settings (one row each:
+// a new setting is its globals here, its row there and its catalog message): entry i holds
+// message ToolTypeMessage(i).
 std::array<STRPTR, TOOL_SLOTS> ToolTypeNames();
 LONG ToolTypeMessage(int index);
 // Every setting back to its built-in default (a new run in tests).

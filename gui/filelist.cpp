@@ -24,12 +24,12 @@ LONG slotCount() { return lvm ? lvm->lvm_NumItems : 0; }
 // each would profile another file. Such a name is refused, and the user told.
 bool refusedName(CONST_STRPTR name) {
     if (StringLength(name) > SOURCE_PATH_MAX)
-        std::snprintf(ErrMsg, sizeof ErrMsg, Msg(msg::PathTooLong), name, SOURCE_PATH_MAX);
+        ComposeMessage(msg::PathTooLong, name, SOURCE_PATH_MAX);
     else if (!AcceptableSourceName(name))
-        std::snprintf(ErrMsg, sizeof ErrMsg, Msg(msg::NameNotListed), name);
+        ComposeMessage(msg::NameNotListed, name);
     else
         return false;
-    DisplayAdvice(ErrMsg, Msg(94));
+    DisplayAdvice(ErrMsg, Msg(msg::UserAdvisement));
     return true;
 }
 
@@ -42,7 +42,7 @@ template <typename F> void changeSlots(F change) {
 
 // Opens the file requester with FileTags into a cleared 512-byte path buffer.
 LONG askForFile(STRPTR path) {
-    for (LONG i = 0; i < RM_SLOT_BYTES; ++i) path[i] = '\0';
+    for (LONG i = 0; i < NAME_BUFFER; ++i) path[i] = '\0';
     SetTagItem(FileTags.data(), ASLFR_Window, tagValue(RMWnd));
     return FileReq(path, FileTags.data());
 }
@@ -82,8 +82,8 @@ Node *FindBlankNode(Node *nodes) {
     if (!nodes) return nullptr;
     for (LONG i = 0; i < slotCount(); ++i)
         if (StringLength(nodes[i].ln_Name) == 0) return &nodes[i];
-    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(104), static_cast<int>(slotCount()));
-    DisplayAdvice(ErrMsg, Msg(94));
+    ComposeMessage(msg::SourceListFull, static_cast<int>(slotCount()));
+    DisplayAdvice(ErrMsg, Msg(msg::UserAdvisement));
     return &nodes[0];
 }
 
@@ -91,12 +91,12 @@ void AddFileToList(CONST_STRPTR name) {
     if (name && refusedName(name)) return;
     Node *slot = FindBlankNode(slotNodes());
     if (!name || !slot) return;
-    changeSlots([&] { StringNCopy(slot->ln_Name, name, RM_SLOT_BYTES - 1); });  // 511 characters fit
+    changeSlots([&] { StringNCopy(slot->ln_Name, name, NAME_BUFFER - 1); });  // 511 characters fit
 }
 
 LONG AddFileClicked(LONG) {
     if (StringLength(GadgetString(GD_FileNameStr)) == 0) {
-        char path[RM_SLOT_BYTES];
+        char path[NAME_BUFFER];
         if (askForFile(path) > 1) AddFileToList(path);
     }
     SetGadgetString(GD_FileNameStr, "");
@@ -117,7 +117,7 @@ LONG FilesLVClicked(LONG row) {
 }
 
 LONG DeleteFileClicked(LONG) {
-    Node *slot = FindFileNodePtr(slotNodes(), GadgetString(GD_FileNameStr), RM_SLOT_BYTES);
+    Node *slot = FindFileNodePtr(slotNodes(), GadgetString(GD_FileNameStr), NAME_BUFFER);
     if (!slot) return 1;
     SetGadgetString(GD_FileNameStr, "");
     changeSlots([&] { slot->ln_Name[0] = '\0'; });
@@ -148,8 +148,8 @@ LONG MakeFileList(STRPTR filename) {
 LONG LoadFileList(STRPTR filename) {
     FILE *fp = OpenFile(filename, "r");
     if (!fp) {
-        std::snprintf(ErrMsg, sizeof ErrMsg, Msg(126), filename ? filename : "");
-        UserInfo(ErrMsg, Msg(133));
+        ComposeMessage(msg::CouldNotOpenFile, filename ? filename : "");
+        UserInfo(ErrMsg, Msg(msg::Attention));
         return -1;
     }
     Node *nodes = slotNodes();
@@ -172,19 +172,19 @@ LONG LoadFileList(STRPTR filename) {
 LONG LoadChosenListFile(STRPTR path) {
     if (LoadFileList(path) < 0) {
         ShowStatus(RMWdt);
-        std::snprintf(ErrMsg, sizeof ErrMsg, Msg(73), path);
-        if (GetUserAnswer(ErrMsg, Msg(98)) == 0) return 0;
+        ComposeMessage(msg::NoListFile, path);
+        if (GetUserAnswer(ErrMsg, Msg(msg::HelpMeOut)) == 0) return 0;
     }
-    StringNCopy(TTListFileName, path, TEXT_SETTING_BYTES - 1);
+    StringNCopy(TTListFileName, path, NAME_BUFFER - 1);
     ShowStatus(RMWdt);
     return 1;
 }
 
 LONG LoadListFileClicked(LONG) {
-    SetTagItem(FileTags.data(), ASLFR_TitleText, tagValue(Msg(56)));
+    SetTagItem(FileTags.data(), ASLFR_TitleText, tagValue(Msg(msg::LoadListFileTitle)));
     SetTagItem(FileTags.data(), ASLFR_InitialPattern, tagValue("#?.rm"));
-    char path[RM_SLOT_BYTES];
-    if (askForFile(path) <= 1) return GetUserAnswer(Msg(76), Msg(88));
+    char path[NAME_BUFFER];
+    if (askForFile(path) <= 1) return GetUserAnswer(Msg(msg::LoadListRequesterFailed), Msg(msg::ProgramError));
     return LoadChosenListFile(path);
 }
 

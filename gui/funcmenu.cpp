@@ -14,7 +14,7 @@
 namespace {
 // The shared file requester with the title message and the pattern "#?"; the path's length.
 LONG askForFunctionFile(STRPTR path, LONG title) {
-    for (LONG i = 0; i < RM_SLOT_BYTES; ++i) path[i] = '\0';
+    for (LONG i = 0; i < NAME_BUFFER; ++i) path[i] = '\0';
     SetTagItem(FileTags.data(), ASLFR_Window, reinterpret_cast<uintptr_t>(RMWnd));
     SetTagItem(FileTags.data(), ASLFR_InitialPattern, reinterpret_cast<uintptr_t>("#?"));
     SetTagItem(FileTags.data(), ASLFR_TitleText, reinterpret_cast<uintptr_t>(Msg(title)));
@@ -24,14 +24,14 @@ LONG askForFunctionFile(STRPTR path, LONG title) {
 // Message 71 with the path under message 98; 0 for ABORT.
 LONG askAboutFile(CONST_STRPTR path) {
     ShowStatus(RMWdt);
-    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(71), path);
-    return GetUserAnswer(ErrMsg, Msg(98));
+    ComposeMessage(msg::NoFunctionFile, path);
+    return GetUserAnswer(ErrMsg, Msg(msg::HelpMeOut));
 }
 }  // namespace
 
 LONG RMLoadFuncsMI() {
-    char path[RM_SLOT_BYTES];
-    if (askForFunctionFile(path, 55) <= 1) return GetUserAnswer(Msg(75), Msg(88));
+    char path[NAME_BUFFER];
+    if (askForFunctionFile(path, msg::LoadFunctionFileTitle) <= 1) return GetUserAnswer(Msg(msg::LoadFunctionsRequesterFailed), Msg(msg::ProgramError));
     if (LoadFunctionFile(path) < 0) {
         Functions_Built = FALSE;
         if (askAboutFile(path) == 0) return 0;
@@ -42,8 +42,8 @@ LONG RMLoadFuncsMI() {
 }
 
 LONG RMSaveFuncsMI() {
-    char path[RM_SLOT_BYTES];
-    if (askForFunctionFile(path, 54) <= 1) return GetUserAnswer(Msg(74), Msg(88));
+    char path[NAME_BUFFER];
+    if (askForFunctionFile(path, msg::SaveFunctionFileTitle) <= 1) return GetUserAnswer(Msg(msg::SaveFunctionsRequesterFailed), Msg(msg::ProgramError));
     if (SaveFunctionFile(path) < 0 && askAboutFile(path) == 0) return 0;
     ShowStatus(RMWdt);
     return 1;

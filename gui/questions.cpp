@@ -15,12 +15,12 @@ LONG askUser(CONST_STRPTR msg, CONST_STRPTR title) {
 void singleButton(CONST_STRPTR button, CONST_STRPTR msg, CONST_STRPTR title) {
     SetReqButtons(button);
     Handle_Problem(msg, title, nullptr);
-    SetReqButtons(Msg(120));
+    SetReqButtons(Msg(msg::ContinueAbortButtons));
 }
 
-void alarmUser(CONST_STRPTR msg, CONST_STRPTR title) { singleButton(Msg(121), msg, title); }
+void alarmUser(CONST_STRPTR msg, CONST_STRPTR title) { singleButton(Msg(msg::AarrgghhButton), msg, title); }
 
-void adviseUser(CONST_STRPTR msg, CONST_STRPTR title) { singleButton(Msg(52), msg, title); }
+void adviseUser(CONST_STRPTR msg, CONST_STRPTR title) { singleButton(Msg(msg::OkayButton), msg, title); }
 
 void showStatus(CONST_STRPTR status) { DisplayTitle(RMWnd, status); }
 

@@ -81,28 +81,29 @@ void CloseDownScreen() {
 }
 
 void SetupCatalog() {
-    ScrTitle = Msg(0);
-    RMWdt = Msg(1);
-    for (int entry : {0, 1, 2}) RMNewMenu[entry].nm_Label = Msg(6 + entry);  // title, load, save
-    RMNewMenu[4].nm_Label = Msg(9);
-    RMNewMenu[5].nm_Label = Msg(10);
-    RMNewMenu[4].nm_CommKey = Msg(11);
-    RMNewMenu[5].nm_CommKey = Msg(12);
+    ScrTitle = Msg(msg::ScreenTitle);
+    RMWdt = Msg(msg::WindowTitle);
+    RMNewMenu[0].nm_Label = Msg(msg::MenuProject);
+    RMNewMenu[1].nm_Label = Msg(msg::MenuLoadFunctions);
+    RMNewMenu[2].nm_Label = Msg(msg::MenuSaveFunctions);
+    RMNewMenu[4].nm_Label = Msg(msg::MenuAbout);
+    RMNewMenu[5].nm_Label = Msg(msg::MenuHelp);
+    RMNewMenu[4].nm_CommKey = Msg(msg::KeyAbout);
+    RMNewMenu[5].nm_CommKey = Msg(msg::KeyHelp);
     RMNewMenu[RM_RULES_ITEM].nm_Label = Msg(msg::ModernRulesItem);
     SetViewItemLabels();
-    LONG number = 13;
     for (int g = 0; g < RM_CNT; ++g)
-        if (g != GD_FileNameStr) RMNGad[g].ng_GadgetText = Msg(number++);
-    SetTagItem(FileTags.data(), ASLFR_TitleText, reinterpret_cast<uintptr_t>(Msg(51)));
-    SetTagItem(FileTags.data(), ASLFR_PositiveText, reinterpret_cast<uintptr_t>(Msg(52)));
-    SetTagItem(FileTags.data(), ASLFR_NegativeText, reinterpret_cast<uintptr_t>(Msg(53)));
+        if (GadgetLabel(g) >= 0) RMNGad[g].ng_GadgetText = Msg(GadgetLabel(g));
+    SetTagItem(FileTags.data(), ASLFR_TitleText, reinterpret_cast<uintptr_t>(Msg(msg::EnterFileName)));
+    SetTagItem(FileTags.data(), ASLFR_PositiveText, reinterpret_cast<uintptr_t>(Msg(msg::OkayButton)));
+    SetTagItem(FileTags.data(), ASLFR_NegativeText, reinterpret_cast<uintptr_t>(Msg(msg::CancelButton)));
     std::array<STRPTR, TOOL_SLOTS> names = ToolTypeNames();
     for (int i = 0; i < TOOL_SLOTS; ++i) StringNCopy(names[i], Msg(ToolTypeMessage(i)), TOOL_NAME_BYTES - 1);
 }
 
 LONG SetupProgram(LONG fileSlots) {
     InstallWindowUserIO();
-    if (!(lvm = Guarded_AllocLV(fileSlots, RM_SLOT_BYTES))) return SETUP_NOMEMORY;
+    if (!(lvm = Guarded_AllocLV(fileSlots, NAME_BUFFER))) return SETUP_NOMEMORY;
     SetupList(&FList, lvm);
     if (openLibraries() != 0) {
         ShutDownProgram();

@@ -1,13 +1,13 @@
 // startup.h: Ramulet's start-up and shutdown and the program-wide state they own.
 // Start-up runs in a fixed order; every failure releases what was acquired so far.
 #pragma once
+#include "BufferSizes.h"
 #include "CommonFuncs.h"
 #include "platform/exec.h"
 #include "platform/icon.h"
 #include "platform/intuition.h"
 
 constexpr LONG RM_FILE_SLOTS = 100;  // the window's source-file list
-constexpr LONG RM_SLOT_BYTES = 512;  // one path: 511 characters and the terminator
 constexpr LONG RM_STARTUP_FAILED = 20;
 
 // SetupProgram's results.

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <string>
 
+#include "BufferSizes.h"
 #include "CommonFuncs.h"
 #include "callgraph.h"
 #include "filelist.h"
@@ -44,7 +45,7 @@ const ViewItem VIEW_ITEMS[] = {{handler(RMShowReportMI), msg::ShowReportItem},
 bool readReport(const std::string &name, std::string &text) {
     FILE *in = Fopen(name.c_str(), "rb");
     if (!in) return false;
-    char block[16384];
+    char block[READ_BLOCK];
     for (size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, got);
     bool ok = !std::ferror(in);
     std::fclose(in);
@@ -54,8 +55,8 @@ bool readReport(const std::string &name, std::string &text) {
 }
 
 void cannotShow(const std::string &name) {
-    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(msg::CouldNotOpenRead), name.c_str());
-    DisplayAarrgghh(ErrMsg, Msg(87));
+    ComposeMessage(msg::CouldNotOpenRead, name.c_str());
+    DisplayAarrgghh(ErrMsg, Msg(msg::SystemProblem));
 }
 
 // The shared file requester for a view to save. It starts in the current drawer rather than
@@ -103,31 +104,31 @@ LONG RMShowReportMI() {
         cannotShow(reportName);
         return 1;
     }
-    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(msg::ReportWindowTitle), reportName.c_str());
+    ComposeMessage(msg::ReportWindowTitle, reportName.c_str());
     if (!ShowTextWindow(RMWnd, {ErrMsg, text, Msg(msg::FindLabel), Msg(msg::NotFound)})) cannotShow(reportName);
     return 1;
 }
 
 LONG RMShowGraphMI() {
     std::string png;
-    ShowStatus(Msg(59));
+    ShowStatus(Msg(msg::GeneratingOutput));
     bool drawn = DrawGraphPicture(png);  // tells why when it cannot
     RestoreTitle();
     if (!drawn) return 1;
-    std::snprintf(ErrMsg, sizeof ErrMsg, Msg(msg::GraphWindowTitle), rootNames().c_str());
+    ComposeMessage(msg::GraphWindowTitle, rootNames().c_str());
     if (!ShowPictureWindow(RMWnd, {ErrMsg, png, Msg(msg::ZoomIn), Msg(msg::ZoomOut), Msg(msg::ZoomFit)}))
         cannotShow(png);
     return 1;
 }
 
 LONG RMSaveGraphMI() {
-    char path[RM_SLOT_BYTES];
+    char path[NAME_BUFFER];
     if (askForViewFile(path, msg::SaveGraphTitle, "#?.(dot|svg|png|pdf)") > 1) WriteGraphFile(path);
     return 1;
 }
 
 LONG RMSaveJsonMI() {
-    char path[RM_SLOT_BYTES];
+    char path[NAME_BUFFER];
     if (askForViewFile(path, msg::SaveJsonTitle, "#?.json") > 1) WriteJsonFile(path);
     return 1;
 }

@@ -41,52 +41,98 @@ StringInfo *infoOf(int index) {
 
 const UWORD RMWidth = 640, RMHeight = 500;
 
-// left, top, width, height, label (SetupCatalog), font, ID, label place, visual info, handler
-std::array<NewGadget, RM_CNT> RMNGad = {{
-    {147, 358, 26, 11, nullptr, nullptr, GD_PageLength, LEFT, nullptr, handler(PageLengthClicked)},
-    {147, 381, 26, 11, nullptr, nullptr, GD_PageWidth, LEFT, nullptr, handler(PageWidthClicked)},
-    {147, 404, 26, 11, nullptr, nullptr, GD_RightMargin, LEFT, nullptr, handler(RightMarginClicked)},
-    {147, 427, 26, 11, nullptr, nullptr, GD_LeftMargin, LEFT, nullptr, handler(LeftMarginClicked)},
-    {147, 454, 26, 11, nullptr, nullptr, GD_StatsOnly, LEFT, nullptr, handler(StatsOnlyClicked)},
-    {147, 329, 26, 11, nullptr, nullptr, GD_TargetFunction, LEFT, nullptr, handler(TargetFunctionClicked)},
-    {17, 26, 101, 20, nullptr, nullptr, GD_AddFile, IN, nullptr, handler(AddFileClicked)},
-    {17, 54, 101, 20, nullptr, nullptr, GD_DeleteFile, IN, nullptr, handler(DeleteFileClicked)},
-    {122, 26, 495, 185, nullptr, nullptr, GD_FilesLV, ABOVE_HIGH, nullptr, handler(FilesLVClicked)},
-    {122, 207, 495, 20, nullptr, nullptr, GD_FileNameStr, 0, nullptr, handler(FileNameStrClicked)},
-    {264, 232, 139, 20, nullptr, nullptr, GD_BuildFuncs, IN, nullptr, handler(BuildFuncsClicked)},
-    {263, 305, 355, 20, nullptr, nullptr, GD_OutFileStr, LEFT, nullptr, handler(OutFileStrClicked)},
-    {263, 329, 355, 20, nullptr, nullptr, GD_FunctionStr, LEFT, nullptr, handler(FunctionStrClicked)},
-    {263, 358, 47, 20, nullptr, nullptr, GD_LengthInt, LEFT, nullptr, handler(LengthIntClicked)},
-    {263, 381, 47, 20, nullptr, nullptr, GD_WidthInt, LEFT, nullptr, handler(WidthIntClicked)},
-    {263, 404, 47, 20, nullptr, nullptr, GD_RightInt, LEFT, nullptr, handler(RightIntClicked)},
-    {263, 427, 47, 20, nullptr, nullptr, GD_LeftInt, LEFT, nullptr, handler(LeftIntClicked)},
-    {415, 360, 118, 20, nullptr, nullptr, GD_MakeProfile, IN, nullptr, handler(MakeProfileClicked)},
-    {122, 232, 133, 20, nullptr, nullptr, GD_LoadListFile, IN, nullptr, handler(LoadListFileClicked)},
-}};
+namespace {
+constexpr int MOST_TAGS = 7;  // the longest creation tag list, TAG_DONE included
+constexpr LONG NO_LABEL = -1;
 
-const std::array<UWORD, RM_CNT> RMGTypes = {
-    CHECKBOX_KIND, CHECKBOX_KIND, CHECKBOX_KIND, CHECKBOX_KIND, CHECKBOX_KIND, CHECKBOX_KIND,
-    BUTTON_KIND, BUTTON_KIND, LISTVIEW_KIND, STRING_KIND, BUTTON_KIND, STRING_KIND, STRING_KIND,
-    INTEGER_KIND, INTEGER_KIND, INTEGER_KIND, INTEGER_KIND, BUTTON_KIND, BUTTON_KIND,
+// One gadget a row: its ID, kind, design layout, label (a message, shown through
+// SetupCatalog), label place, handler and creation tags (pairs ended by TAG_DONE).
+struct GadgetDef {
+    RMGadgetID id;
+    UWORD kind;
+    WORD left, top, width, height;
+    LONG label;
+    ULONG place;
+    APTR handler;
+    std::array<ULONG, MOST_TAGS> tags;
 };
 
-// One list per gadget, each ended by TAG_DONE.
-const std::array<ULONG, RM_TAG_CNT> RMGTags = {
-    TAG_DONE, TAG_DONE, TAG_DONE, TAG_DONE, TAG_DONE, TAG_DONE,  // the six checkboxes
-    GT_Underscore, '_', TAG_DONE,                                 // _Add File
-    GT_Underscore, '_', TAG_DONE,                                 // _Delete File
-    GTLV_ShowSelected, 0, LAYOUTA_Spacing, 3, GTLV_Selected, 1, TAG_DONE,  // Source Files
-    GA_TabCycle, FALSE, GTST_MaxChars, 512, STRINGA_Justification, GACT_STRINGCENTER, TAG_DONE,  // file name
-    GT_Underscore, '_', TAG_DONE,                                 // _Build Functions!
-    GA_TabCycle, FALSE, GTST_MaxChars, 512, STRINGA_Justification, GACT_STRINGCENTER, TAG_DONE,  // Output Name
-    GA_TabCycle, FALSE, GTST_MaxChars, 256, STRINGA_Justification, GACT_STRINGCENTER, TAG_DONE,  // Function
-    GTIN_Number, 66, GTIN_MaxChars, 4, STRINGA_Justification, GACT_STRINGCENTER, TAG_DONE,  // Length
-    GTIN_Number, 80, GTIN_MaxChars, 4, STRINGA_Justification, GACT_STRINGCENTER, TAG_DONE,  // Width
-    GTIN_Number, 5, GTIN_MaxChars, 4, STRINGA_Justification, GACT_STRINGCENTER, TAG_DONE,   // Right
-    GTIN_Number, 5, GTIN_MaxChars, 4, STRINGA_Justification, GACT_STRINGCENTER, TAG_DONE,   // Left
-    GT_Underscore, '_', TAG_DONE,                                 // Make _Profile!
-    GT_Underscore, '_', TAG_DONE,                                 // _Load FileList!
+constexpr ULONG CHECKBOX = CHECKBOX_KIND, BUTTON = BUTTON_KIND, LISTVIEW = LISTVIEW_KIND, STRING = STRING_KIND,
+                INTEGER = INTEGER_KIND;
+constexpr std::array<ULONG, MOST_TAGS> NO_TAGS = {TAG_DONE};
+constexpr std::array<ULONG, MOST_TAGS> UNDERSCORE = {GT_Underscore, '_', TAG_DONE};
+constexpr std::array<ULONG, MOST_TAGS> textField(ULONG maxChars) {
+    return {GA_TabCycle, FALSE, GTST_MaxChars, maxChars, STRINGA_Justification, GACT_STRINGCENTER, TAG_DONE};
+}
+constexpr std::array<ULONG, MOST_TAGS> numberField(ULONG number) {
+    return {GTIN_Number, number, GTIN_MaxChars, 4, STRINGA_Justification, GACT_STRINGCENTER, TAG_DONE};
+}
+
+const GadgetDef GADGETS[] = {
+    {GD_PageLength, CHECKBOX, 147, 358, 26, 11, msg::GadPageLength, LEFT, handler(PageLengthClicked), NO_TAGS},
+    {GD_PageWidth, CHECKBOX, 147, 381, 26, 11, msg::GadPageWidth, LEFT, handler(PageWidthClicked), NO_TAGS},
+    {GD_RightMargin, CHECKBOX, 147, 404, 26, 11, msg::GadRightMargin, LEFT, handler(RightMarginClicked), NO_TAGS},
+    {GD_LeftMargin, CHECKBOX, 147, 427, 26, 11, msg::GadLeftMargin, LEFT, handler(LeftMarginClicked), NO_TAGS},
+    {GD_StatsOnly, CHECKBOX, 147, 454, 26, 11, msg::GadStatsOnly, LEFT, handler(StatsOnlyClicked), NO_TAGS},
+    {GD_TargetFunction, CHECKBOX, 147, 329, 26, 11, msg::GadTargetFunction, LEFT, handler(TargetFunctionClicked),
+     NO_TAGS},
+    {GD_AddFile, BUTTON, 17, 26, 101, 20, msg::GadAddFile, IN, handler(AddFileClicked), UNDERSCORE},
+    {GD_DeleteFile, BUTTON, 17, 54, 101, 20, msg::GadDeleteFile, IN, handler(DeleteFileClicked), UNDERSCORE},
+    {GD_FilesLV, LISTVIEW, 122, 26, 495, 185, msg::GadSourceFiles, ABOVE_HIGH, handler(FilesLVClicked),
+     {GTLV_ShowSelected, 0, LAYOUTA_Spacing, 3, GTLV_Selected, 1, TAG_DONE}},
+    {GD_FileNameStr, STRING, 122, 207, 495, 20, NO_LABEL, 0, handler(FileNameStrClicked), textField(NAME_BUFFER)},
+    {GD_BuildFuncs, BUTTON, 264, 232, 139, 20, msg::GadBuildFunctions, IN, handler(BuildFuncsClicked), UNDERSCORE},
+    {GD_OutFileStr, STRING, 263, 305, 355, 20, msg::GadOutputName, LEFT, handler(OutFileStrClicked),
+     textField(NAME_BUFFER)},
+    {GD_FunctionStr, STRING, 263, 329, 355, 20, msg::GadFunction, LEFT, handler(FunctionStrClicked), textField(256)},
+    {GD_LengthInt, INTEGER, 263, 358, 47, 20, msg::GadLength, LEFT, handler(LengthIntClicked), numberField(66)},
+    {GD_WidthInt, INTEGER, 263, 381, 47, 20, msg::GadWidth, LEFT, handler(WidthIntClicked), numberField(80)},
+    {GD_RightInt, INTEGER, 263, 404, 47, 20, msg::GadRight, LEFT, handler(RightIntClicked), numberField(5)},
+    {GD_LeftInt, INTEGER, 263, 427, 47, 20, msg::GadLeft, LEFT, handler(LeftIntClicked), numberField(5)},
+    {GD_MakeProfile, BUTTON, 415, 360, 118, 20, msg::GadMakeProfile, IN, handler(MakeProfileClicked), UNDERSCORE},
+    {GD_LoadListFile, BUTTON, 122, 232, 133, 20, msg::GadLoadFileList, IN, handler(LoadListFileClicked), UNDERSCORE},
 };
+static_assert(std::size(GADGETS) == RM_CNT, "one row per gadget ID");
+
+// The row of each ID.
+const GadgetDef &gadget(int id) {
+    for (const GadgetDef &g : GADGETS)
+        if (g.id == id) return g;
+    return GADGETS[0];  // not reached: every ID has its row
+}
+
+std::array<NewGadget, RM_CNT> newGadgets() {
+    std::array<NewGadget, RM_CNT> out{};
+    for (const GadgetDef &g : GADGETS)
+        out[g.id] = {g.left, g.top, g.width, g.height, nullptr, nullptr, static_cast<UWORD>(g.id), g.place, nullptr, g.handler};
+    return out;
+}
+
+std::array<UWORD, RM_CNT> kinds() {
+    std::array<UWORD, RM_CNT> out{};
+    for (const GadgetDef &g : GADGETS) out[g.id] = static_cast<UWORD>(g.kind);
+    return out;
+}
+
+std::vector<ULONG> tagLists() {
+    std::vector<ULONG> out;
+    for (int id = 0; id < RM_CNT; ++id) {
+        const std::array<ULONG, MOST_TAGS> &tags = gadget(id).tags;
+        size_t n = 0;
+        while (tags[n] != TAG_DONE) n += 2;
+        out.insert(out.end(), tags.begin(), tags.begin() + static_cast<std::ptrdiff_t>(n) + 1);
+    }
+    return out;
+}
+}  // namespace
+
+// Built from GADGETS: left, top, width, height, label (SetupCatalog), font, ID, label place,
+// visual info, handler.
+std::array<NewGadget, RM_CNT> RMNGad = newGadgets();
+const std::array<UWORD, RM_CNT> RMGTypes = kinds();
+const std::vector<ULONG> RMGTags = tagLists();  // one list per gadget, each ended by TAG_DONE
+
+LONG GadgetLabel(int index) { return index >= 0 && index < RM_CNT ? gadget(index).label : NO_LABEL; }
 
 std::array<Gadget *, RM_CNT> RMGadgets{};
 Gadget *RMGList = nullptr;

@@ -2,11 +2,13 @@
 // Every gadget and menu item carries its handler in its user data.
 #pragma once
 #include <array>
+#include <vector>
 
 #include "platform/intuition.h"
 #include "platform/types.h"
 
-// Gadget IDs: the index into RMNGad, RMGTypes and RMGadgets.
+// Gadget IDs: the index into RMNGad, RMGTypes and RMGadgets. A new gadget is its ID here and
+// its row in window.cpp's table of gadgets, from which the arrays below are built.
 enum RMGadgetID : int {
     GD_PageLength = 0, GD_PageWidth, GD_RightMargin, GD_LeftMargin, GD_StatsOnly,
     GD_TargetFunction, GD_AddFile, GD_DeleteFile, GD_FilesLV, GD_FileNameStr, GD_BuildFuncs,
@@ -16,7 +18,6 @@ enum RMGadgetID : int {
 };
 constexpr int RM_MENU_CNT = 14;
 constexpr int RM_RULES_ITEM = 7;  // the "Modern C rules" checkmark in RMNewMenu
-constexpr int RM_TAG_CNT = 77;  // the 19 creation tag lists, one after the other
 
 // Handlers: gadgets get the message's Code, menu items nothing; 1 keeps the program running.
 using GadgetHandler = LONG (*)(LONG code);
@@ -24,7 +25,7 @@ using MenuHandler = LONG (*)();
 
 extern std::array<NewGadget, RM_CNT> RMNGad;
 extern const std::array<UWORD, RM_CNT> RMGTypes;
-extern const std::array<ULONG, RM_TAG_CNT> RMGTags;
+extern const std::vector<ULONG> RMGTags;  // the creation tag lists, one after the other
 extern std::array<Gadget *, RM_CNT> RMGadgets;
 extern Gadget *RMGList;
 extern std::array<NewMenu, RM_MENU_CNT> RMNewMenu;
@@ -38,6 +39,8 @@ void DisableGadgets();
 void CloseRMWindow();
 LONG RMCloseWindow();  // 0
 
+// The message of gadget index's label, or -1 when it has none.
+LONG GadgetLabel(int index);
 // The i-th creation tag list of RMGTags, as a TAG_DONE-terminated tag list.
 std::vector<TagItem> RMGadgetTags(int index);
 

@@ -47,10 +47,9 @@ protected:
             EXPECT_TRUE(AddFunction(m, f.c_str(), m->deffncs));
             Function *record = FindFunction(f.c_str(), m->deffncs);
             LONG i = FindBlankSFunc();
-            if (i >= 0) SFuncs[i] = sfuncs{record->name, 0, nullptr, m->name};
+            if (i >= 0) SetFuncEntry(i, sfuncs{record->name, 0, nullptr, m->name});
         }
         CountModules(Modules);
-        ReindexModel();
         CurrentModule = m;
         CurrentFuncDefn = m->deffncs;
         ClearLocations();

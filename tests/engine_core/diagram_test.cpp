@@ -219,7 +219,9 @@ TEST_F(DiagramTest, CalleeWithoutEntryGivesMinusTwo) {
     Function *main = define(m, "main", 1);
     call(main, "ghost", 1);
     Function *target = prepare("main");
-    FindFuncEntry("ghost")->Name = nullptr;  // the callee's entry is gone
+    sfuncs gone = *FindFuncEntry("ghost");
+    gone.Name = nullptr;  // the callee's entry is gone
+    SetFuncEntry(static_cast<LONG>(FindFuncEntry("ghost") - SFuncs), gone);
     openReport(0);
     EXPECT_EQ(PrintFunc(0, target, 1), -2);
     EXPECT_EQ(StkIndex, 0);

@@ -97,9 +97,7 @@ Function *EngineTest::call(Function *caller, const char *callee, LONG count) {
     auto *record = static_cast<Function *>(AllocVec(sizeof(Function), MEMF_CLEAR));
     record->name = heapName(callee);
     record->used = count;
-    Function **tail = &caller->calls;
-    while (*tail) tail = &(*tail)->next;
-    *tail = record;
+    AppendCall(caller, record);
     if (!FindFuncEntry(callee)) entry(record->name, nullptr);
     return record;
 }
@@ -107,8 +105,12 @@ Function *EngineTest::call(Function *caller, const char *callee, LONG count) {
 sfuncs *EngineTest::entry(const char *name, CONST_STRPTR moduleName, LONG used) {
     LONG i = FindBlankSFunc();
     EXPECT_GE(i, 0);
-    SFuncs[i] = sfuncs{const_cast<STRPTR>(name), used, nullptr, const_cast<STRPTR>(moduleName)};
+    SetFuncEntry(i, sfuncs{const_cast<STRPTR>(name), used, nullptr, const_cast<STRPTR>(moduleName)});
     return &SFuncs[i];
+}
+
+void EngineTest::fillEntries(STRPTR name) {
+    for (LONG i = 0; i < MAX_SFUNCS; ++i) SetFuncEntry(i, sfuncs{name, 0, nullptr, nullptr});
 }
 
 Module *EngineTest::demoModel() {

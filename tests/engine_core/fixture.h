@@ -31,6 +31,8 @@ protected:
     Function *define(Module *m, const char *name, LONG used);
     Function *call(Function *caller, const char *callee, LONG count);
     sfuncs *entry(const char *name, CONST_STRPTR moduleName, LONG used = 0);
+    // Every entry of the flat table named name (null: every entry emptied).
+    void fillEntries(STRPTR name);
     // The programs of the two worked diagram examples, built by hand.
     Module *demoModel();       // work:demo.c, 12 lines, 150 bytes: main calls a and b, a calls b, b printf
     Module *recursionModel();  // work:rec.c: main calls f; f calls f and then g

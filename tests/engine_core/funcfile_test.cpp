@@ -189,7 +189,7 @@ TEST_F(FuncFileTest, FailedAllocationEndsTheReadWithMessage113) {
 
 TEST_F(FuncFileTest, FullFlatTableEndsTheReadWithMessage114) {
     static char filler[] = "filler";
-    for (sfuncs &e : SFuncs) e.Name = filler;
+    fillEntries(filler);
     Name file(writeFile("funcs.txt", "work:a.c:\nmain;\n"));
     EXPECT_EQ(LoadFunctionFile(file()), -5);
     ASSERT_EQ(requesters().size(), 1u);
@@ -197,7 +197,7 @@ TEST_F(FuncFileTest, FullFlatTableEndsTheReadWithMessage114) {
     EXPECT_EQ(requesters()[0].title, "System PROBLEM:");
     EXPECT_EQ(CountSFuncs(), 8000);
     for (const sfuncs &e : SFuncs) EXPECT_EQ(e.Name, filler);
-    for (sfuncs &e : SFuncs) e.Name = nullptr;
+    fillEntries(nullptr);
 }
 
 TEST_F(FuncFileTest, SavedFileHasTheSavedLayoutAndReadsBack) {

@@ -91,20 +91,20 @@ TEST_F(ModelTest, FlatTableLookupsScanFromTheFirstEntry) {
     EXPECT_EQ(FindBlankSFunc(), 0);
     EXPECT_EQ(CountSFuncs(), 0);
     static char f[] = "f", g[] = "g", f2[] = "f";
-    SFuncs[0].Name = f;
-    SFuncs[1].Name = g;
-    SFuncs[2].Name = f2;
-    SFuncs[4].Name = g;  // a gap: the first empty entry is 3
+    SetFuncEntry(0, sfuncs{f, 0, nullptr, nullptr});
+    SetFuncEntry(1, sfuncs{g, 0, nullptr, nullptr});
+    SetFuncEntry(2, sfuncs{f2, 0, nullptr, nullptr});
+    SetFuncEntry(4, sfuncs{g, 0, nullptr, nullptr});  // a gap: the first empty entry is 3
     EXPECT_EQ(FindFuncEntry("f"), &SFuncs[0]);
     EXPECT_EQ(FindFuncEntry("g"), &SFuncs[1]);
     EXPECT_EQ(FindFuncEntry("h"), nullptr);
     EXPECT_EQ(FindBlankSFunc(), 3);
     EXPECT_EQ(CountSFuncs(), 4);
     EXPECT_EQ(fCount, 4);
-    for (sfuncs &e : SFuncs) e.Name = f;
+    fillEntries(f);
     EXPECT_EQ(FindBlankSFunc(), -1);
     EXPECT_EQ(CountSFuncs(), 8000);
-    for (sfuncs &e : SFuncs) e.Name = nullptr;
+    fillEntries(nullptr);
 }
 
 TEST_F(ModelTest, FreeingReleasesEveryNameRecordAndCallsList) {

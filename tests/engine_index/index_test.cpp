@@ -9,7 +9,6 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
-#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -99,7 +98,7 @@ constexpr int LOCAL_MODULES = 6;  // modules that are real files of the scratch 
 std::string scratch;  // the scratch directory of the whole test
 std::vector<std::string> moduleNames;  // dir/m0.c .. dir/m5.c, then names without files
 
-// Names the direct writes put into the tables: test-owned, alive for the whole test.
+// Names the sequences' own writes put into the flat table: test-owned, alive for the whole test.
 std::vector<std::string> &ownedNames() {
     static std::vector<std::string> names = [] {
         std::vector<std::string> n(kFunctions);
@@ -143,14 +142,13 @@ private:
 // ---- One random sequence ----
 class Sequence {
 public:
-    Sequence(unsigned seed, bool held) : rng(seed), held(held), seed(seed) {}
+    explicit Sequence(unsigned seed) : rng(seed), seed(seed) {}
 
     // Runs the sequence; false (with a test failure) at the first lookup that differs.
     bool run();
 
 private:
     std::mt19937 rng;
-    bool held;  // the whole sequence inside one scope: only the model's own upkeep counts
     unsigned seed;
     bool frozen = false;  // FreeModules ran: the flat table's names dangle until the reset
     std::vector<std::string> log;
@@ -179,7 +177,8 @@ private:
     void recordDefinition();
     void recordCall();
     void diagram();
-    void directWrite();
+    void modelWrite();
+    void setName(LONG i, STRPTR name);
     void freeAndReset();
     bool check();
     bool fail(const std::string &lookup, CONST_STRPTR name);
@@ -264,60 +263,65 @@ void Sequence::diagram() {
     log.push_back(std::string("diagram ") + (target->name ? target->name : "(null)"));
 }
 
-// Writes the tables the way tests and tools do, without telling the model.
-void Sequence::directWrite() {
+// Entry i renamed (or emptied) through the model, the rest of it kept.
+void Sequence::setName(LONG i, STRPTR name) {
+    sfuncs entry = SFuncs[i];
+    entry.Name = name;
+    SetFuncEntry(i, entry);
+}
+
+// Writes the tables through the model's routines the way tests and tools do, in ways the
+// engine's own steps do not: any entry renamed, the table filled, slots without a name given
+// functions, entries swapped.
+void Sequence::modelWrite() {
     std::vector<std::string> &names = ownedNames();
     switch (below(6)) {
     case 0: {  // one entry renamed, emptied or filled
         LONG i = chance(80) ? below(48) : below(MAX_SFUNCS);
-        SFuncs[i].Name = chance(25) ? nullptr : names[below(static_cast<int>(names.size()))].data();
+        setName(i, chance(25) ? nullptr : names[below(static_cast<int>(names.size()))].data());
         log.push_back("write SFuncs[" + std::to_string(i) + "]");
         break;
     }
     case 1: {  // the table filled with fillers, maybe but for its last entries
-        if (!chance(20)) return directWrite();  // rare: every later check scans 8000 entries
+        if (!chance(20)) return modelWrite();  // rare: every later check scans 8000 entries
         LONG stop = MAX_SFUNCS - below(3);
         for (LONG i = 0; i < stop; ++i)
-            if (!SFuncs[i].Name) SFuncs[i].Name = names[names.size() - 1 - below(2)].data();
+            if (!SFuncs[i].Name) setName(i, names[names.size() - 1 - below(2)].data());
         log.push_back("fill SFuncs up to " + std::to_string(stop));
         break;
     }
-    case 2: {  // a record appended by hand to a slot's list, maybe a slot without a name
+    case 2: {  // a function added to a slot's list, maybe a slot without a name
         LONG slot = below(static_cast<int>(usedSlots()) + 2);
-        auto *record = static_cast<Function *>(AllocVec(sizeof(Function), MEMF_CLEAR));
-        record->name = heapCopy(function());
-        Function **tail = &Modules[slot].deffncs;
-        while (*tail) tail = &(*tail)->next;
-        *tail = record;
-        log.push_back("append " + std::string(record->name) + " to slot " + std::to_string(slot));
+        const std::string &name = function();
+        AddFunction(&Modules[slot], name.c_str(), Modules[slot].deffncs);
+        log.push_back("add " + name + " to slot " + std::to_string(slot));
         break;
     }
-    case 5: {  // a call appended by hand to a function's calls list
+    case 5: {  // a call appended to a function's calls list
         Function *caller = someDefined();
         if (!caller) return;
         auto *record = static_cast<Function *>(AllocVec(sizeof(Function), MEMF_CLEAR));
         record->name = heapCopy(function());
         record->used = 1;
-        Function **tail = &caller->calls;
-        while (*tail) tail = &(*tail)->next;
-        *tail = record;
+        AppendCall(caller, record);
         log.push_back("call " + std::string(record->name) + " appended to " + (caller->name ? caller->name : "(null)"));
         break;
     }
-    case 3: {  // a slot named by hand, maybe behind a gap
-        LONG slot = usedSlots() + below(2);
-        if (!Modules[slot].name) Modules[slot].name = heapCopy(moduleName());
-        log.push_back("name slot " + std::to_string(slot));
+    case 3: {  // a module added
+        const std::string &name = moduleName();
+        AddModule(name.c_str());
+        log.push_back("module " + name);
         break;
     }
     default: {  // two entries swapped
         LONG a = below(48), b = below(48);
-        std::swap(SFuncs[a], SFuncs[b]);
+        sfuncs first = SFuncs[a];
+        SetFuncEntry(a, SFuncs[b]);
+        SetFuncEntry(b, first);
         log.push_back("swap " + std::to_string(a) + " " + std::to_string(b));
         break;
     }
     }
-    if (held) ReindexModel();  // inside a scope nothing is noticed without being told
 }
 
 void Sequence::freeAndReset() {
@@ -379,17 +383,12 @@ void Sequence::step() {
     if (op < 78) {
         engineStep();
     } else if (op < 88) {
-        directWrite();
-    } else if (op < 93) {
+        modelWrite();
+    } else {
         exec_test::FailAllocationAt(1 + below(6));
         log.push_back("AllocVec fails soon");
         engineStep();
         exec_test::FailAllocationAt(0);
-    } else {
-        model_index::test::FailUpdateAt(1 + below(40));
-        log.push_back("index allocation fails soon");
-        engineStep();
-        model_index::test::FailUpdateAt(0);
     }
 }
 
@@ -397,15 +396,13 @@ bool Sequence::fail(const std::string &lookup, CONST_STRPTR name) {
     std::string steps;
     for (const auto &s : log) steps += "  " + s + "\n";
     ADD_FAILURE() << lookup << "(" << (name ? name : "null") << ") differs from the scan; seed " << seed
-                  << (held ? " (held)" : " (open)") << " after:\n"
+                  << " after:\n"
                   << steps;
     return false;
 }
 
-// Every lookup of every name against the reference. The scope that the first lookup opens is
-// the one that takes in direct writes, so the checks run inside one.
+// Every lookup of every name against the reference.
 bool Sequence::check() {
-    model_index::Scope scope;
     ref::findBounds();
     std::vector<CONST_STRPTR> probes{nullptr, "absent", ""};
     for (const auto &f : kFunctions) probes.push_back(f.c_str());
@@ -433,8 +430,8 @@ bool Sequence::check() {
         LONG expected = ref::targetModule(name, &count);
         if (FindTargetModule(name) != expected || fCount != count) return fail("FindTargetModule", name);
     }
-    // Outside a held scope, with nothing failing, the index itself gave these answers.
-    if (!held && !frozen && !model_index::test::Live()) {
+    // Unless the model was freed, the index itself gave these answers.
+    if (!frozen && !model_index::test::Live()) {
         ADD_FAILURE() << "the index does not answer; seed " << seed;
         return false;
     }
@@ -443,25 +440,19 @@ bool Sequence::check() {
 
 bool Sequence::run() {
     Headless().reset();
-    {
-        std::optional<model_index::Scope> scope;
-        if (held) scope.emplace();
-        for (int steps = 1 + below(40); steps > 0; --steps) {
-            step();
-            if (!check()) return false;
-            if (frozen) {
-                ResetModel();
-                frozen = false;
-                log.push_back("ResetModel");
-            }
+    for (int steps = 1 + below(40); steps > 0; --steps) {
+        step();
+        if (!check()) return false;
+        if (frozen) {
+            ResetModel();
+            frozen = false;
+            log.push_back("ResetModel");
         }
     }
-    held = false;  // out of the scope: the index must answer again
-    bool ok = check();
     ResetModel();
     CurrentModule = nullptr;
     CurrentFuncDefn = nullptr;
-    return ok;
+    return true;
 }
 
 class IndexTest : public ::testing::Test {
@@ -469,7 +460,6 @@ protected:
     void SetUp() override {
         ResetModel();
         exec_test::FailAllocationAt(0);
-        model_index::test::FailUpdateAt(0);
         crossCheck = model_index::CrossCheck();
         model_index::SetCrossCheck(false);  // the comparisons below report differences themselves
         window = testsupport::openProgramWindow();
@@ -487,7 +477,6 @@ protected:
     }
     void TearDown() override {
         exec_test::FailAllocationAt(0);
-        model_index::test::FailUpdateAt(0);
         ResetModel();
         model_index::SetCrossCheck(crossCheck);
         CurrentModule = nullptr;
@@ -508,7 +497,7 @@ int sequences() {
 TEST_F(IndexTest, RandomSequencesAgreeWithTheScans) {
     QuietStderr quiet;
     for (int s = 0; s < sequences(); ++s) {
-        Sequence sequence(static_cast<unsigned>(s) + 1, s % 3 == 0);
+        Sequence sequence(static_cast<unsigned>(s) + 1);
         if (!sequence.run()) break;  // the first failing sequence says enough
     }
 }
@@ -548,40 +537,46 @@ TEST_F(IndexTest, CallersSearchTheSlotsTheyAlwaysSearched) {
     EXPECT_EQ(SFuncs[1].ModuleName, Modules[1].name);
 }
 
-// A name changed in place is the one write no scope notices, so the index's answer goes
-// stale (first expectation); the cross-check is there to catch exactly such a difference.
+// A name changed in place is a write the model's routines never make and the index never
+// sees, so its answer goes stale (first expectation); the cross-check is there to catch
+// exactly such a difference.
 TEST_F(IndexTest, CrossCheckStopsAtADifferentAnswer) {
     char name[] = "abc";
-    SFuncs[0].Name = name;
+    SetFuncEntry(0, sfuncs{name, 0, nullptr, nullptr});
     ASSERT_EQ(FindFuncEntry("abc"), &SFuncs[0]);
     name[0] = 'x';
     EXPECT_EQ(FindFuncEntry("xbc"), nullptr);
     model_index::SetCrossCheck(true);
     EXPECT_DEATH(FindFuncEntry("xbc"), "model index: FindFuncEntry\\(xbc\\) differs from the table scan");
     model_index::SetCrossCheck(false);
-    SFuncs[0].Name = nullptr;
+    SetFuncEntry(0, sfuncs{});
 }
 
-// An index that runs out of memory answers by scanning until the next outermost scope rebuilds it.
-TEST_F(IndexTest, OutOfMemoryFallsBackToTheScan) {
-    model_index::Scope run;
-    ASSERT_TRUE(AddModule("work:a.c"));
-    model_index::test::FailUpdateAt(1);
-    ASSERT_TRUE(AddFunction(&Modules[0], "f", nullptr));  // the index's allocation fails here
-    model_index::test::FailUpdateAt(0);
-    EXPECT_FALSE(model_index::test::Live());
-    EXPECT_EQ(SearchModules("f"), nullptr);  // ModCnt is 0
-    ModCnt = 1;
-    EXPECT_EQ(SearchModules("f"), Modules[0].deffncs);
-    EXPECT_EQ(FindModule("work:a.c"), 0);
-}
-
-TEST_F(IndexTest, OutOfMemoryRecoversAtTheNextOutermostScope) {
-    ASSERT_TRUE(AddModule("work:a.c"));
-    model_index::test::FailUpdateAt(1);
-    ASSERT_TRUE(AddFunction(&Modules[0], "f", nullptr));
-    model_index::test::FailUpdateAt(0);
-    ModCnt = 1;
-    EXPECT_EQ(SearchModules("f"), Modules[0].deffncs);  // rebuilt first, then answered
-    EXPECT_TRUE(model_index::test::Live());
+// The index allocates nothing of its own: an allocation of the model that fails leaves nothing
+// half-written for it, and it goes on answering exactly, through the same failure injector as
+// every other allocation. AddModule allocates the name; AddFunction the record, then its name.
+TEST_F(IndexTest, AFailedAllocationOfTheModelLeavesTheIndexExact) {
+    const struct {
+        bool module;  // the failing call: AddModule("work:b.c") or AddFunction(a.c, "g")
+        long failing;
+    } cases[] = {{true, 1}, {false, 1}, {false, 2}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::to_string(c.module) + " " + std::to_string(c.failing));
+        ResetModel();
+        ASSERT_TRUE(AddModule("work:a.c"));
+        ASSERT_TRUE(AddFunction(&Modules[0], "f", Modules[0].deffncs));
+        exec_test::FailAllocationAt(c.failing);
+        EXPECT_FALSE(c.module ? AddModule("work:b.c") : AddFunction(&Modules[0], "g", Modules[0].deffncs));
+        exec_test::FailAllocationAt(0);
+        EXPECT_TRUE(model_index::test::Live());
+        EXPECT_EQ(FindModule("work:b.c"), MAX_MODULES);
+        EXPECT_EQ(SearchAllModules("g"), nullptr);
+        EXPECT_EQ(Modules[0].deffncs->next, nullptr);
+        // The next writes are taken in as if nothing had failed.
+        ASSERT_TRUE(AddModule("work:b.c"));
+        ASSERT_TRUE(AddFunction(&Modules[0], "g", Modules[0].deffncs));
+        EXPECT_EQ(FindModule("work:b.c"), 1);
+        EXPECT_EQ(SearchAllModules("g"), Modules[0].deffncs->next);
+        EXPECT_EQ(FindDefinedFunction(&Modules[0], "f"), Modules[0].deffncs);
+    }
 }

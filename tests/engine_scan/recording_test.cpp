@@ -152,7 +152,7 @@ TEST_F(RecordingTest, FunctionDefinedTwiceGathersBothBodies) {
 TEST_F(RecordingTest, FullFlatTable) {
     defineModule(source, {"f"});
     static char filler[] = "filler";
-    for (LONG i = 1; i < MAX_SFUNCS; ++i) SFuncs[i] = sfuncs{filler, 7, nullptr, filler};
+    for (LONG i = 1; i < MAX_SFUNCS; ++i) SetFuncEntry(i, sfuncs{filler, 7, nullptr, filler});
     writeFile("m.c", "int f(void)\n{\n    a();\n    while(x) {}\n}\n");
     ASSERT_EQ(scan({source}), 0);
     const std::string full = "SFuncs[ 8000 (MAX) ] Array will overflow!!;";
@@ -222,11 +222,11 @@ TEST_F(RecordingTest, FindLastFuncEntryAndListChecks) {
     IncrementUsedCount("nothing", Modules[0].deffncs);
     EXPECT_EQ(usedOf("g"), 1);
     static char filler[] = "x";
-    for (auto &e : SFuncs) e.Name = filler;
+    for (LONG i = 0; i < MAX_SFUNCS; ++i) SetFuncEntry(i, sfuncs{filler, 0, nullptr, nullptr});
     testing::internal::CaptureStderr();
     EXPECT_EQ(FindLastFuncEntry(SFuncs), -1);
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "SFuncs[ 8000 (MAX) ] Array will overflow!!;");
-    for (auto &e : SFuncs) e = sfuncs{};
+    for (LONG i = 0; i < MAX_SFUNCS; ++i) SetFuncEntry(i, sfuncs{});
 }
 
 // Two modules, one listed: counts of definitions and same-module calls, a definition no
@@ -286,7 +286,7 @@ TEST_F(RecordingTest, DefinitionOfAnotherModule) {
     static char x[] = "x";
     sfuncs *sharedEntry = FindFuncEntry("shared");
     sharedEntry->ModuleName = nullptr;
-    SFuncs[FindBlankSFunc()] = sfuncs{x, 9, nullptr, nullptr};
+    SetFuncEntry(FindBlankSFunc(), sfuncs{x, 9, nullptr, nullptr});
     writeFile("a.c", "int shared(void)\n{\n    helper();\n    x();\n}\n");
     ASSERT_EQ(scan({a}), 0);
     EXPECT_EQ(err, "Processing " + a + " functions..." +
@@ -324,7 +324,7 @@ TEST_F(RecordingTest, FullTable) {
     std::string a = path("a.c");
     defineModule(a, {"f"});
     static char filler[] = "filler";
-    for (LONG i = FindBlankSFunc(); i >= 0; i = FindBlankSFunc()) SFuncs[i] = sfuncs{filler, 7, nullptr, filler};
+    for (LONG i = FindBlankSFunc(); i >= 0; i = FindBlankSFunc()) SetFuncEntry(i, sfuncs{filler, 7, nullptr, filler});
     writeFile("a.c", "int f(void)\n{\n    if(x) g();\n    g();\n}\nint nope(void)\n{\n}\n");
     ASSERT_EQ(scan({a}), 0);
     EXPECT_EQ(err, "Processing " + a + " functions..." +
@@ -342,7 +342,7 @@ TEST_F(RecordingTest, FullTableWithoutCurrentFunction) {
     std::string b = path("b.c");
     defineModule(b, {});
     static char filler[] = "filler";
-    for (LONG i = FindBlankSFunc(); i >= 0; i = FindBlankSFunc()) SFuncs[i] = sfuncs{filler, 7, nullptr, filler};
+    for (LONG i = FindBlankSFunc(); i >= 0; i = FindBlankSFunc()) SetFuncEntry(i, sfuncs{filler, 7, nullptr, filler});
     writeFile("b.c", "int h(void)\n{\n    k();\n    while(x) {}\n}\n");
     ASSERT_EQ(scan({b}), 0);
     EXPECT_EQ(err, "Processing " + b + " functions..." + withModule(full + notInTrace("h") + full, b));

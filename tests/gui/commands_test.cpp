@@ -278,7 +278,7 @@ TEST_P(HelpCommand, NamesTheViewerAndTheGuideBesideTheProgram) {
     const HelpCase &c = GetParam();
     PlatformInit(c.started);
     StringCopy(DefHelpViewer, c.viewer);
-    char command[COMMAND_BYTES];
+    char command[NAME_BUFFER];
     EXPECT_EQ(MakeHelpCommand(command) != 0, *c.command != '\0');
     if (*c.command) {
         EXPECT_STREQ(command, c.command);
@@ -314,7 +314,7 @@ TEST_F(Commands, AProgramNameTooLongForEightyBytesFallsBackToTheGuideName) {
     std::string name(75, 'n');  // 75 + ".guide" does not fit 80 bytes
     PlatformInit(name.c_str());
     StringCopy(DefHelpViewer, "MultiView");
-    char command[COMMAND_BYTES];
+    char command[NAME_BUFFER];
     ASSERT_TRUE(MakeHelpCommand(command));
     EXPECT_STREQ(command, "MultiView Ramulet.guide");
 }

@@ -303,7 +303,7 @@ TEST_F(Config, AProgramInADirectoryTheUserCannotWriteStillKeepsTheirSettings) {
 }
 
 TEST_F(Config, MakeToolStrKeepsTheWholeEntryWithinItsLimit) {
-    char buff[TOOL_ENTRY_BYTES];
+    char buff[NAME_BUFFER];
     MakeToolStr(buff, "NAME", "value", 511);
     EXPECT_STREQ(buff, "NAME=value");
     MakeToolStr(buff, "NAME", "abcdefgh", 8);

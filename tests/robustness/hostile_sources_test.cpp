@@ -68,7 +68,7 @@ protected:
             Module *m = &Modules[FindModule(module.c_str())];
             for (const auto &f : functions) {
                 AddFunction(m, f.c_str(), m->deffncs);
-                SFuncs[FindBlankSFunc()] = sfuncs{FindFunction(f.c_str(), m->deffncs)->name, 0, nullptr, m->name};
+                SetFuncEntry(FindBlankSFunc(), sfuncs{FindFunction(f.c_str(), m->deffncs)->name, 0, nullptr, m->name});
             }
         }
         CountModules(Modules);

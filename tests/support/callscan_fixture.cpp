@@ -48,7 +48,7 @@ Module *CallScanTest::defineModule(const std::string &name, const std::vector<st
         Function *record = FindFunction(f, m->deffncs);
         LONG i = FindBlankSFunc();
         EXPECT_GE(i, 0);
-        SFuncs[i] = sfuncs{record->name, entryUsed, nullptr, m->name};
+        SetFuncEntry(i, sfuncs{record->name, entryUsed, nullptr, m->name});
     }
     CountModules(Modules);
     return m;

@@ -26,7 +26,7 @@ void defineModule(const std::string &path) {
     for (const char *name : DEFINED) {
         fuzz::Check(AddFunction(m, name, m->deffncs), NAME, "no function");
         Function *record = FindFunction(name, m->deffncs);
-        SFuncs[FindBlankSFunc()] = sfuncs{record->name, record->used, nullptr, m->name};
+        SetFuncEntry(FindBlankSFunc(), sfuncs{record->name, record->used, nullptr, m->name});
     }
     CountModules(Modules);
 }

@@ -13,7 +13,7 @@ namespace {
 constexpr const char *NAME = "defscan";
 
 bool identifierLine(const std::string &line) {
-    if (line.empty() || line.size() > FUNCTION_LINE_SIZE - 1) return false;
+    if (line.empty() || line.size() > NAME_BUFFER - 1) return false;
     if (line[0] >= '0' && line[0] <= '9') return false;
     for (char c : line)
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))

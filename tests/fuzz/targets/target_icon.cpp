@@ -33,7 +33,7 @@ void removeIcon() {
 
 void checkSettings() {
     fuzz::Check(TTListFileName == DefListFileName, NAME, "the list-file setting left its buffer");
-    fuzz::Check(std::strlen(DefListFileName) < TEXT_SETTING_BYTES, NAME, "the list-file setting overran");
+    fuzz::Check(std::strlen(DefListFileName) < NAME_BUFFER, NAME, "the list-file setting overran");
     for (STRPTR s : {TTScannerOutput, TTScannerName, TTTargetFunction, TTOutputSuffix, TTTempFileName,
                      TTDefaultOutput, TTHelpViewer})
         fuzz::Check(s != nullptr, NAME, "a text setting is null");

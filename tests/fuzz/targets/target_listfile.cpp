@@ -31,7 +31,7 @@ void defineModules() {
         for (const char *f : b.functions) {
             if (!f) continue;
             AddFunction(m, f, m->deffncs);
-            SFuncs[FindBlankSFunc()] = sfuncs{FindFunction(f, m->deffncs)->name, 0, nullptr, m->name};
+            SetFuncEntry(FindBlankSFunc(), sfuncs{FindFunction(f, m->deffncs)->name, 0, nullptr, m->name});
         }
     }
     CountModules(Modules);
