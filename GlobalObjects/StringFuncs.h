@@ -9,8 +9,9 @@ LONG StringCopy(STRPTR dest, CONST_STRPTR src);
 void StringNCopy(STRPTR dest, CONST_STRPTR src, LONG n);
 LONG StringComp(CONST_STRPTR a, CONST_STRPTR b);
 LONG StringNComp(CONST_STRPTR a, CONST_STRPTR b, LONG n);
-LONG StringNIComp(CONST_STRPTR a, CONST_STRPTR b, LONG n);  // RMDefScanner's library only
-// Ramulet's library compares upper-case copies of at most 1023 characters of each text.
+LONG StringNIComp(CONST_STRPTR a, CONST_STRPTR b, LONG n);
+// Case ignored over the shorter text; how letters fold and how far it looks is each program's
+// own (flavour.h).
 LONG StringIComp(CONST_STRPTR a, CONST_STRPTR b);
 STRPTR SubString(CONST_STRPTR text, CONST_STRPTR end);
 STRPTR StringCat(STRPTR dest, CONST_STRPTR src);
@@ -30,24 +31,15 @@ STRPTR FGetS(STRPTR buffer, LONG size, FILE *file);
 // Null for a null or empty name or mode; otherwise trims name in place and opens it.
 FILE *OpenFile(STRPTR name, CONST_STRPTR mode);
 
-// Routines neither program calls; MakeHexASCIIStr to HSV2RGB are in RMDefScanner's library only.
+// Small conversions neither program calls.
 LONG strClear(STRPTR text);
 STRPTR itoa(LONG value, STRPTR buffer);
 LONG reverse(STRPTR text);
 void Byt2Str(STRPTR buffer, UBYTE byte);
+// The dump line of n bytes: hexadecimal digits, a blank after every fourth byte, then the
+// characters; buffer needs 3n + n/4 + 1 bytes.
 LONG MakeHexASCIIStr(STRPTR buffer, const UBYTE *bytes, LONG n);
-LONG pathIncluded(CONST_STRPTR name);
-LONG RunMyCommand(CONST_STRPTR command);
 LONG removeNewLine(STRPTR text);
-LONG countFileLines(FILE *file);
-LONG FileExists(CONST_STRPTR name);
-struct ColorCoords {
-    LONG Red_Hue;
-    LONG Green_Saturation;
-    LONG Blue_Luminance;
-};
-void RGB2HSV(ColorCoords *c);
-void HSV2RGB(ColorCoords *c);
 
 // The engine's lower-casing of paths (A to Z only); returns text.
 STRPTR strlwr(STRPTR text);

@@ -298,14 +298,6 @@ void pvCloseCatalog() {
     openedInternalLocale = 0;
 }
 
-CONST_STRPTR CFMsgText(LONG number) {
-#ifdef RAMULET_LIBRARY
-    return CFMsgDefault(number);
-#else
-    return CFMsgN(number);
-#endif
-}
-
 CONST_STRPTR CFMsg(LONG number, CONST_STRPTR defaultText) {
     bool wasClosed = CFCatalog == nullptr;
     if (wasClosed) pvSetupCatalog();

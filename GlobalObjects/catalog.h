@@ -25,9 +25,6 @@ CONST_STRPTR CFMsg(LONG number, CONST_STRPTR defaultText);
 // Shorthands with the built-in text as the default.
 inline CONST_STRPTR Msg(LONG number) { return CMsg(number, MsgDefault(number)); }
 inline CONST_STRPTR CFMsgN(LONG number) { return CFMsg(number, CFMsgDefault(number)); }
-// A common library message as this copy of the library shows it: Ramulet's copy keeps its
-// texts built in, RMDefScanner's looks them up in the common library's catalog.
-CONST_STRPTR CFMsgText(LONG number);
 
 Catalog *getCatalog(CONST_STRPTR name);
 void pvSetupCatalog();

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "BufferSizes.h"
+#include "flavour.h"
 #include "platform/dos.h"
 #include "StringFuncs.h"
 
@@ -58,10 +59,9 @@ void OpenStartupLibraries() {
     openPair("graphics.library", &GfxBase, &IGraphics, &ignored, -1);
     openPair("icon.library", &IconBase, &IIcon, &ignored, -1);
     openPair("locale.library", &LocaleBase, &ILocale, &ignored, -1);
-#ifndef RAMULET_LIBRARY
+    if (!StartupOpensFileLibraries()) return;
     openPair("asl.library", &AslBase, &IAsl, &ignored, -1);
     openPair("utility.library", &UtilityBase, &IUtility, &ignored, -1);
-#endif
 }
 
 void CloseStartupLibraries() {
@@ -82,9 +82,7 @@ LONG OpenLibs() {
     if ((r = OpenIntuitionLib()) == 0 &&
         (r = openPair("graphics.library", &GfxBase, &IGraphics, &openedGraphicsLib, -2)) == 0 &&
         (r = openPair("gadtools.library", &GadToolsBase, &IGadTools, &openedGadToolsLib, -3)) == 0) {
-#ifndef RAMULET_LIBRARY
-        r = openPair("locale.library", &LocaleBase, &ILocale, &openedLocaleLib, -4);
-#endif
+        if (GadgetLibrariesIncludeLocale()) r = openPair("locale.library", &LocaleBase, &ILocale, &openedLocaleLib, -4);
     }
     if (r != 0) CloseLibs();
     return r;
@@ -94,9 +92,7 @@ void CloseLibs() {
     closePair(&IntuitionBase, &IIntuition, &openedIntuitionLib);
     closePair(&GfxBase, &IGraphics, &openedGraphicsLib);
     closePair(&GadToolsBase, &IGadTools, &openedGadToolsLib);
-#ifndef RAMULET_LIBRARY
-    closePair(&LocaleBase, &ILocale, &openedLocaleLib);
-#endif
+    if (GadgetLibrariesIncludeLocale()) closePair(&LocaleBase, &ILocale, &openedLocaleLib);
 }
 
 LONG checkForLibs() {

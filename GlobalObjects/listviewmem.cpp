@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "catalog.h"
+#include "flavour.h"
 #include "libraries.h"
 #include "requesters.h"
 #include "StringFuncs.h"
@@ -89,7 +90,6 @@ void SetupList(List *list, ListViewMem *lvm) {
     }
 }
 
-#ifndef RAMULET_LIBRARY
 ListViewMem *ClearNodeStrs(ListViewMem *lvm, LONG items, LONG length) {
     if (!lvm || !lvm->lvm_NodeStrs || items < 1 || length < 1) return lvm;
     unsigned long long want = static_cast<unsigned long long>(items) * static_cast<unsigned long long>(length);
@@ -97,7 +97,6 @@ ListViewMem *ClearNodeStrs(ListViewMem *lvm, LONG items, LONG length) {
     std::memset(lvm->lvm_NodeStrs, 0, static_cast<size_t>(want < have ? want : have));  // never past the block
     return lvm;
 }
-#endif
 
 void HideListFromView(Gadget *gadget, Window *window) {
     if (!gadget || !window) return;

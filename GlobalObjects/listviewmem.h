@@ -21,8 +21,7 @@ void Guarded_FreeLV(ListViewMem *lvm);  // accepts null
 void ReportAllocLVError();
 // Links the nodes into list in slot order (by falling priority, or appended past 255 items).
 void SetupList(List *list, ListViewMem *lvm);
-#ifndef RAMULET_LIBRARY
+// Zero-fills items x length bytes of the text storage (never past its end); no program calls it.
 ListViewMem *ClearNodeStrs(ListViewMem *lvm, LONG items, LONG length);
-#endif
 void HideListFromView(Gadget *gadget, Window *window);
 void ModifyListView(Gadget *gadget, Window *window, List *list, LONG showSelected);

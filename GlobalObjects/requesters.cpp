@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "catalog.h"
+#include "flavour.h"
 #include "libraries.h"
 #include "StringFuncs.h"
 
@@ -16,25 +17,10 @@ namespace {
 char tbuf[80];
 constexpr ULONG kVerifyEvents = IDCMP_SIZEVERIFY | IDCMP_REQVERIFY | IDCMP_MENUVERIFY;
 
-// The buttons restored after an information requester or a sanity check.
-CONST_STRPTR restoredButtons() {
-#ifdef RAMULET_LIBRARY
-    return "CONTINUE|ABORT";
-#else
-    return CFMsgN(cfmsg::ContinueAbort);
-#endif
-}
-
 Window *activeThing(bool screen, Screen **screenOut) {
     bool opened = IntuitionBase == nullptr;
     if (opened && OpenIntuitionLib() != 0) {
-#ifdef RAMULET_LIBRARY
-        std::fputs(screen ? "FATAL ERROR: GetActiveScreen() found NO open Intuition library!\n"
-                          : "FATAL ERROR: GetActiveWindow() found NO open Intuition library!\n",
-                   stderr);
-#else
         std::fprintf(stderr, CFMsgText(cfmsg::NoIntuition), screen ? "GetActiveScreen()" : "GetActiveWindow()");
-#endif
         return nullptr;
     }
     IntuitionBaseData *ib = LockIBase(0);
@@ -65,13 +51,7 @@ void SetReqButtons(CONST_STRPTR format) { userinfo.es.es_GadgetFormat = format ?
 
 LONG NotifyUser(CONST_STRPTR text, CONST_STRPTR title, Window *window, LONG) {
     bool opened = IntuitionBase == nullptr;
-    if (opened && OpenIntuitionLib() != 0) {
-#ifdef RAMULET_LIBRARY
-        return -1;
-#else
-        return 122;
-#endif
-    }
+    if (opened && OpenIntuitionLib() != 0) return NoIntuitionResult();
     if (!window) {
         std::fputs(CFMsgText(cfmsg::NotifyCalling), stderr);
         window = GetActiveWindow();
@@ -97,13 +77,13 @@ LONG Handle_Problem(CONST_STRPTR text, CONST_STRPTR title, const LONG *number) {
 void UserInfo(CONST_STRPTR text, CONST_STRPTR title) {
     SetReqButtons(CFMsgText(cfmsg::Okay));
     Handle_Problem(text, title, nullptr);
-    SetReqButtons(restoredButtons());
+    SetReqButtons(RestoredButtons());
 }
 
 LONG SanityCheck(CONST_STRPTR text) {
     SetReqButtons(CFMsgText(cfmsg::YesNo));
     LONG r = Handle_Problem(text, CFMsgText(cfmsg::SanityCheck), nullptr);
-    SetReqButtons(restoredButtons());
+    SetReqButtons(RestoredButtons());
     return r == -1 ? 0 : 1;
 }
 

@@ -1,8 +1,7 @@
-// stringwindow.cpp: the string-entry window of RMDefScanner's common library: a prompt, a
-// text field and OKAY and CANCEL buttons; the text entered is kept in GUS.
+// stringwindow.cpp: the common library's string-entry window: a prompt, a text field and
+// OKAY and CANCEL buttons; the text entered is kept in GUS.
 #include "uihelpers.h"
 
-#ifndef RAMULET_LIBRARY
 #include "StringFuncs.h"
 #include "catalog.h"
 #include "libraries.h"
@@ -120,4 +119,3 @@ STRPTR GetUserString(Window *parent, CONST_STRPTR prompt, CONST_STRPTR title) {
     pvCloseCatalog();
     return outcome == TAKEN ? GUS : nullptr;
 }
-#endif

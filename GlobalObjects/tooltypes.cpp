@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "catalog.h"
+#include "flavour.h"
 #include "libraries.h"
 #include "StringFuncs.h"
 
@@ -28,14 +29,8 @@ STRPTR lookUp(STRPTR *toolTypes, CONST_STRPTR name, bool *found) {
     return value;
 }
 
-CONST_STRPTR yesWord(int i) {
-    static const CONST_STRPTR fixed[] = {"TRUE", "YES", "OK", "OKAY"};
-#ifdef RAMULET_LIBRARY
-    return fixed[i];
-#else
-    return CFMsg(cfmsg::YesTrue + i, fixed[i]);
-#endif
-}
+// TRUE, YES, OK and OKAY: common library messages YesTrue on.
+CONST_STRPTR yesWord(int i) { return CFMsgText(cfmsg::YesTrue + i); }
 }  // namespace
 
 STRPTR *FindTools(DiskObject **, CONST_STRPTR name, BPTR lock) {

@@ -1,5 +1,5 @@
 // uihelpers.h: window-system helpers of the common library that neither program calls: the
-// string-entry window (RMDefScanner's library only), the font and screen-mode requesters,
+// string-entry window (stringwindow.cpp), the font and screen-mode requesters,
 // an arc drawer and a menu lookup by text.
 #pragma once
 #include "platform/intuition.h"
@@ -9,11 +9,9 @@ constexpr size_t GUS_BYTES = 1024;
 constexpr size_t USER_FONT_NAME_BYTES = 81;  // a font name of at most 80 characters
 constexpr ULONG INVALID_ID = ~0u;            // no screen mode chosen
 
-#ifndef RAMULET_LIBRARY
 extern char GUS[GUS_BYTES];  // the text last entered in the string-entry window
 // Asks for a text in a small window over the parent's screen; GUS, or null when cancelled.
 STRPTR GetUserString(Window *parent, CONST_STRPTR prompt, CONST_STRPTR title);
-#endif
 
 // The font chosen with the font requester, kept here: name (at most 80 characters), size,
 // style and flags. Null when the user cancelled or no font requester is available.

@@ -1,5 +1,3 @@
 # bench/graph's timing helper: the call graph and its views of one project, in one process.
-if(TARGET engine)
-  add_executable(graph_bench ${CMAKE_CURRENT_SOURCE_DIR}/graph_bench.cpp)
-  target_link_libraries(graph_bench PRIVATE engine)
-endif()
+add_executable(graph_bench ${CMAKE_CURRENT_SOURCE_DIR}/graph_bench.cpp)
+target_link_libraries(graph_bench PRIVATE engine)

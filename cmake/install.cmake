@@ -13,7 +13,7 @@ foreach(program RamuletWindow MultiView)  # the window program and the help view
 endforeach()
 # `make programs`, `make install`: the programs alone, without the tests.
 add_custom_target(programs)
-add_dependencies(programs ${ramulet_programs})
+add_dependencies(programs ${ramulet_programs} catalogs guide)  # and the files they read at run time
 install(TARGETS ${ramulet_programs} RUNTIME DESTINATION ${RAMULET_PROGRAM_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/Ramulet.guide ${PROJECT_SOURCE_DIR}/gui/Ramulet.info
         DESTINATION ${RAMULET_PROGRAM_DIR})

@@ -20,7 +20,7 @@
 #include "commands.h"
 #include "config.h"
 #include "filelist.h"
-#include "input.h"
+#include "gadgetactions.h"
 #include "jobs.h"
 #include "outcome.h"
 #include "platform/dos.h"

@@ -1,4 +1,4 @@
-// helpers_test.cpp: the routines only RMDefScanner's library carries.
+// helpers_test.cpp: the routines of the common library that neither program calls.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -10,11 +10,12 @@
 #include <string>
 
 #include "StringFuncs.h"
+#include "colours.h"
+#include "filehelpers.h"
 
 namespace fs = std::filesystem;
 
 namespace {
-int sign(LONG v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }
 
 TEST(StringNIComp, AtMostNPairsCaseIgnored) {
     const struct {
@@ -28,7 +29,6 @@ TEST(StringNIComp, AtMostNPairsCaseIgnored) {
     for (const auto &c : cases)
         EXPECT_EQ(StringNIComp(c.a, c.b, c.n), c.result)
             << (c.a ? c.a : "(null)") << " / " << (c.b ? c.b : "(null)") << " " << c.n;
-    EXPECT_EQ(sign(StringIComp("_", "A")), -1);
 }
 
 TEST(MakeHexASCIIStr, DigitsGroupsAndCharacters) {

@@ -82,11 +82,13 @@ TEST(StringIComp, CaseIgnoredOverTheShorterText) {
 TEST(StringIComp, FlavourDifferences) {
     std::string longA(2000, 'x'), longB(2000, 'x');
     longB[1500] = 'y';
-#ifdef RAMULET_LIBRARY_TEST
+#ifdef TESTING_RAMULET_LIBRARY
     EXPECT_GT(StringIComp("_", "a"), 0);       // upper-case copies: '_' above 'A'
+    EXPECT_GT(StringIComp("_", "A"), 0);
     EXPECT_EQ(StringIComp(longA.c_str(), longB.c_str()), 0);  // only 1023 characters are copied
 #else
     EXPECT_LT(StringIComp("_", "a"), 0);       // lower-cased: '_' below 'a'
+    EXPECT_LT(StringIComp("_", "A"), 0);
     EXPECT_NE(StringIComp(longA.c_str(), longB.c_str()), 0);
 #endif
 }

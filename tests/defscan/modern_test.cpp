@@ -6,43 +6,18 @@
 #include <filesystem>
 #include <string>
 
-#include "DefScanner.h"
 #include "ctokens.h"
+#include "stream_scan.h"
 
 namespace {
-struct Scan {
-    int result;
-    std::string names, messages;
-};
-
-// Scans what write puts into a temporary file.
-template <class Write> Scan scanWritten(Write write) {
-    FILE *in = std::tmpfile();
-    FILE *out = std::tmpfile();
-    write(in);
-    std::rewind(in);
-    testing::internal::CaptureStderr();
-    int result = DefScanModernStream(in, out);
-    std::string messages = testing::internal::GetCapturedStderr();
-    std::rewind(out);
-    std::string names;
-    for (int c; (c = std::fgetc(out)) != EOF;) names += static_cast<char>(c);
-    std::fclose(in);
-    std::fclose(out);
-    return {result, names, messages};
-}
-
-Scan scan(const std::string &text) {
-    return scanWritten([&](FILE *in) { std::fwrite(text.data(), 1, text.size(), in); });
-}
+// The modern rules.
+template <class Write> Scan scanWritten(Write write) { return ::scanWritten(DefScanModernStream, write); }
+Scan scan(const std::string &text) { return scanText(DefScanModernStream, text); }
 
 const std::string nul(1, '\0');
 const std::string eofComment = "<EOF> found in Comment!\n";
 
-struct Case {
-    const char *name;
-    std::string source, names, messages = {};
-};
+using Case = SourceCase;
 
 const Case cases[] = {
     {"a 100 000-character line in a body", "int f(void)\n{\n  x = \"" + std::string(100000, 'x') + "\";\n}\nint g(void)\n{\n}\n",

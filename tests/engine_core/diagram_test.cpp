@@ -6,9 +6,11 @@
 
 #include "GlobalObjects/catalog.h"
 #include "fixture.h"
+#include "report_pieces.h"
 
 namespace {
-const std::string banner = "RAMULET (C) 2026 the Ramulet authors - Linux edition";  // message 2
+using reportpieces::banner;
+using reportpieces::box;
 
 using testsupport::splitLines;
 using testsupport::splitPages;
@@ -19,12 +21,6 @@ size_t boxes(const std::string &text) {
     return n;
 }
 
-// One box at depth 0 with the given name and module texts and the count line's tail.
-std::string box(const std::string &name, const std::string &module, const std::string &countTail) {
-    auto pad = [](std::string s, size_t n) { return s.size() < n ? s + rep(n - s.size(), ' ') : s.substr(0, n); };
-    return " +-------------------+\n | " + pad(name, 17) + " |\n-+ " + pad(module, 17) + " |\n |   Used = " +
-           countTail + "|\n +-------------------+\n";
-}
 }  // namespace
 
 class DiagramTest : public EngineTest {
@@ -55,32 +51,7 @@ TEST_F(DiagramTest, WorkedExampleOfOneModule) {
     ASSERT_EQ(target, main);
     openReport(0);
     EXPECT_EQ(PrintFunctionCalls(0, target), 0);
-    EXPECT_EQ(report(),
-              " +-------------------+\n"
-              " | main              |\n"
-              "-+ demo.c            |\n"
-              " |   Used =  Once    |\n"
-              " +-------------------+\n"
-              "   | +-------------------+\n"
-              "   | | a                 |\n"
-              "   |-+ demo.c            |\n"
-              "   | |   Used =  Once    |\n"
-              "   | +-------------------+\n"
-              "   |   | +-------------------+\n"
-              "   |   | | b                 |\n"
-              "   |   |-+ demo.c            |\n"
-              "   |   | |   Used =  Once    |\n"
-              "   |   | +-------------------+\n"
-              "   |   |   | +-------------------+\n"
-              "   |   |   | | printf            |\n"
-              "   |   |   |-+ (LIBRARY)         |\n"
-              "   |   |   | |   Used =  Once    |\n"
-              "   |   |   | +-------------------+\n"
-              "   | +-------------------+\n"
-              "   | | b                 |\n"
-              "   |-+ demo.c            |\n"
-              "   | |   Used =  Once    |\n"
-              "   | +-------------------+\n");
+    EXPECT_EQ(report(), reportpieces::demoDiagram());
     EXPECT_EQ(FindFuncEntry("main")->Used, 1);
     EXPECT_EQ(FindFuncEntry("a")->Used, 1);
     EXPECT_EQ(FindFuncEntry("b")->Used, 2);
@@ -95,27 +66,7 @@ TEST_F(DiagramTest, WorkedExampleOfRecursion) {
     recursionModel();
     openReport(0);
     EXPECT_EQ(PrintFunctionCalls(0, prepare("main")), 0);
-    EXPECT_EQ(report(),
-              " +-------------------+\n"
-              " | main              |\n"
-              "-+ rec.c             |\n"
-              " |   Used =  Once    |\n"
-              " +-------------------+\n"
-              "   | +-------------------+\n"
-              "   | | f                 |\n"
-              "   |-+ rec.c             |\n"
-              "   | |   Used =  Once    |\n"
-              "   | +-------------------+\n"
-              "   |   |   | +-------------------+\n"
-              "   |   |   | | f                 |\n"
-              "   |   |   |-+ (RECURSIVE)       |\n"
-              "   |   |   | |   Used =    3     |\n"
-              "   |   |   | +-------------------+\n"
-              "   |   |   | +-------------------+\n"
-              "   |   |   | | g                 |\n"
-              "   |   |   |-+ (RECURSIVE)       |\n"
-              "   |   |   | |   Used =    2     |\n"
-              "   |   |   | +-------------------+\n");
+    EXPECT_EQ(report(), reportpieces::recursionDiagram());
     EXPECT_EQ(FindFuncEntry("g")->Used, 0);
     EXPECT_EQ(StkIndex, 0);
 }
@@ -127,13 +78,13 @@ TEST_F(DiagramTest, BoxTexts) {
         std::string expected;
     };
     const Case cases[] = {
-        {"once", "main", "work:src/demo.c", 1, box("main", "demo.c", " Once    ")},
-        {"three columns", "f", "demo.c", 12, box("f", "demo.c", "  12     ")},
-        {"zero", "f", "demo.c", 0, box("f", "demo.c", "   0     ")},
-        {"four digits widen the line", "f", "d/x.c", 1234, box("f", "x.c", " 1234     ")},
+        {"once", "main", "work:src/demo.c", 1, box(0, "main", "demo.c", 1)},
+        {"three columns", "f", "demo.c", 12, box(0, "f", "demo.c", 12)},
+        {"zero", "f", "demo.c", 0, box(0, "f", "demo.c", 0)},
+        {"four digits widen the line", "f", "d/x.c", 1234, box(0, "f", "x.c", 1234)},
         {"names cut to 17", "abcdefghijklmnopqrst", "a/b/c:twenty_characters.c", 2,
-         box("abcdefghijklmnopq", "twenty_characters", "   2     ")},
-        {"library label whole", "puts", "(LIBRARY)  ", 1, box("puts", "(LIBRARY)", " Once    ")},
+         box(0, "abcdefghijklmnopq", "twenty_characters", 2)},
+        {"library label whole", "puts", "(LIBRARY)  ", 1, box(0, "puts", "(LIBRARY)", 1)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -253,7 +204,7 @@ TEST_F(DiagramTest, SingleBoxesAndFailures) {
     Function *lonely = define(m, "lonely", 4);
     openReport(0);
     EXPECT_EQ(PrintFunctionCalls(0, prepare("lonely")), 0);
-    EXPECT_EQ(report(), box("lonely", "one.c", "   4     "));
+    EXPECT_EQ(report(), box(0, "lonely", "one.c", 4));
 
     Function twice{};
     char name[] = "twice";

@@ -45,5 +45,4 @@ protected:
     Window *window = nullptr;
 };
 
-// A string of n copies of c.
-inline std::string rep(size_t n, char c) { return std::string(n, c); }
+using testsupport::rep;

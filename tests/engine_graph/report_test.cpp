@@ -10,21 +10,13 @@
 #include "graph_fixture.h"
 #include "graphviews.h"
 #include "modernscan.h"
+#include "report_pieces.h"
 #include "test_support.h"
 
 namespace {
-const std::string SECTION(8, '\n');
+const std::string SECTION = reportpieces::eightNewlines;
 
-std::string padded(std::string s, size_t n) { return s.append(n - s.size(), ' '); }
-
-// The five lines of a box at depth 0 or 1, as the diagram draws them.
-std::string box(int depth, const std::string &name, const std::string &module, int count) {
-    std::string prefix = depth ? "   |" : "";
-    char used[16];
-    std::snprintf(used, sizeof used, count == 1 ? " Once    " : " %3d     ", count);
-    return prefix + " +-------------------+\n" + prefix + " | " + padded(name, 17) + " |\n" + prefix + "-+ " +
-           padded(module, 17) + " |\n" + prefix + " |   Used = " + used + "|\n" + prefix + " +-------------------+\n";
-}
+using reportpieces::box;
 
 const char *const DEMO_C = "/* demo.c */\nint main(void)\n{\n    a();\n    b();\n    return 0;\n}\n"
                            "void a(void)\n{\n    b();\n}\nvoid b(void)\n{\n    printf(\"b\\n\");\n}\n";
@@ -153,7 +145,7 @@ TEST_F(ReportTest, FunctionsOnlyReferencedLeaveTheUnusedListForASectionOfTheirOw
     // The reference pass finds cmp passed to qsort in line 7 (the name in the comment of line 6
     // is no reference).
     ASSERT_EQ(profile("sort.c", SORT_C, {"cmp", "sort", "main"}), 0);
-    std::string cmpLine = padded("cmp", 30) + " - " + padded("sort.c", 25) + "\n";
+    std::string cmpLine = reportpieces::unusedLine("cmp", "sort.c");
     std::string unusedList = "Un-used function list :\n\n";
     EXPECT_EQ(report.substr(report.find(unusedList)), unusedList + cmpLine + "\f");  // the classic list
     ResetModel();

@@ -14,4 +14,14 @@ protected:
 
 using testsupport::writable;
 
-inline std::string rep(size_t n, char c) { return std::string(n, c); }
+using testsupport::rep;
+
+// The traces of the recording, with "@" standing for the module's name (withModule puts it in).
+inline std::string defTrace(const std::string &name) { return "\n" + name + "() // @\n{\n"; }
+inline std::string callTrace(const std::string &name) { return "   CALL:  " + name + "()\n"; }
+inline std::string notInTrace(const std::string &name) { return name + " NOT in @!\n"; }
+inline std::string withModule(std::string text, const std::string &module) {
+    for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + module.size()))
+        text.replace(at, 1, module);
+    return text;
+}

@@ -1,9 +1,12 @@
 // golden_fixture.h: an end-to-end profile as "_Build Functions!" and "Make _Profile!" run it:
 // the scratch-project fixture of the test support (the list file, BuildFuncs with the real
 // RMDefScanner, ReadInDefinedFuncs, ComputeStats and the profile run, in a scratch directory
-// that is the current directory meanwhile).
+// that is the current directory meanwhile), with the requesters and window titles of the run
+// kept.
 #pragma once
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "engine_support.h"
 
@@ -11,12 +14,17 @@ class GoldenTest : public testsupport::ProjectTest {
 protected:
     GoldenTest() : ProjectTest("ramulet-golden", SCANNER_PATH) {}
 
-    // "Make _Profile!" into output + ".diagram", its measuring expected to succeed; returns
-    // the run's result. The report is in report.
+    // "Make _Profile!" into output + ".diagram" with the titles and requesters of the run alone
+    // kept (those of the steps before are dropped); returns the run's result. The report is in
+    // report, the measuring's result in statsResult.
     LONG profile(const std::string &output, LONG length, LONG width, LONG right, LONG left,
                  BOOL statsOnly = FALSE, const std::string &target = "main") {
-        LONG result = ProjectTest::profile(output, length, width, right, left, statsOnly, target);
-        EXPECT_EQ(statsResult, 0);
-        return result;
+        Headless().titles.clear();
+        Headless().requesters.clear();
+        return ProjectTest::profile(output, length, width, right, left, statsOnly, target);
     }
+
+    static bool exists(const std::string &name) { return std::filesystem::exists(name); }
+    const std::vector<std::string> &titles() const { return Headless().titles; }
+    const std::vector<HeadlessBackend::Shown> &requesters() const { return Headless().requesters; }
 };

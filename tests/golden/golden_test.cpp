@@ -4,6 +4,12 @@
 #include <sstream>
 
 #include "golden_fixture.h"
+#include "report_pieces.h"
+
+using reportpieces::demoDiagram;
+using reportpieces::eightNewlines;
+using reportpieces::indent;
+using reportpieces::onceLine;
 
 namespace {
 // work:demo.c, 12 lines and 150 bytes: main calls a and then b, a calls b, b calls printf.
@@ -39,37 +45,7 @@ const char *const recSource =
     "    return f();\n"
     "}\n";
 
-// The diagram of demo.c; countLine is the count line of the target's box.
-std::string demoDiagram(const std::string &countLine) {
-    return " +-------------------+\n"
-           " | main              |\n"
-           "-+ demo.c            |\n" +
-           countLine + "\n"
-           " +-------------------+\n"
-           "   | +-------------------+\n"
-           "   | | a                 |\n"
-           "   |-+ demo.c            |\n"
-           "   | |   Used =  Once    |\n"
-           "   | +-------------------+\n"
-           "   |   | +-------------------+\n"
-           "   |   | | b                 |\n"
-           "   |   |-+ demo.c            |\n"
-           "   |   | |   Used =  Once    |\n"
-           "   |   | +-------------------+\n"
-           "   |   |   | +-------------------+\n"
-           "   |   |   | | printf            |\n"
-           "   |   |   |-+ (LIBRARY)         |\n"
-           "   |   |   | |   Used =  Once    |\n"
-           "   |   |   | +-------------------+\n"
-           "   | +-------------------+\n"
-           "   | | b                 |\n"
-           "   |-+ demo.c            |\n"
-           "   | |   Used =  Once    |\n"
-           "   | +-------------------+\n";
-}
-
-const std::string once = " |   Used =  Once    |";
-const std::string eightNewlines(8, '\n');
+const std::string once = onceLine;
 
 const std::string demoStats =
     "Module stat's \"Path = work:\":\n"
@@ -96,19 +72,8 @@ const std::string nothingUnused =
     "\n"
     "No non-used functions in the list.\n";
 
-// Puts n spaces in front of every line that holds anything.
-std::string indent(const std::string &text, size_t n) {
-    std::istringstream in(text);
-    std::string line, out;
-    while (std::getline(in, line)) out += (line.empty() ? "" : std::string(n, ' ')) + line + "\n";
-    return out;
-}
-
 // A page header of the default page (width 70 inside margins of 5), page n.
-std::string header(int n) {
-    return "     RAMULET (C) 2026 the Ramulet authors - Linux edition        Page:   " + std::to_string(n) +
-           "\n     " + std::string(70, '-') + "\n\n";
-}
+std::string header(int n) { return reportpieces::header(n, 5, 70); }
 }  // namespace
 
 TEST_F(GoldenTest, WorkedExampleWithoutPages) {
@@ -117,6 +82,7 @@ TEST_F(GoldenTest, WorkedExampleWithoutPages) {
     ASSERT_EQ(build({"work:demo.c"}), 0);
     EXPECT_EQ(readFile("funcs.txt"), "\nwork:demo.c:\nb\na\nmain;\n");
     ASSERT_EQ(profile("demo", 0, 80, 0, 0), 0);
+    EXPECT_EQ(statsResult, 0);
     EXPECT_EQ(report, demoDiagram(once) + eightNewlines + demoStats + eightNewlines + demoIndex(1, 2, 1, 1) +
                           eightNewlines + nothingUnused + "\f");
 }
@@ -125,6 +91,7 @@ TEST_F(GoldenTest, WorkedExampleOnDefaultPages) {
     writeFile("work:demo.c", demoSource);
     ASSERT_EQ(build({"work:demo.c"}), 0);
     ASSERT_EQ(profile("demo", 66, 80, 5, 5), 0);
+    EXPECT_EQ(statsResult, 0);
     EXPECT_EQ(report, header(1) + indent(demoDiagram(once), 5) +
                           "\f" + header(2) + indent(demoStats, 5) +
                           "\f" + header(3) + indent(demoIndex(1, 2, 1, 1), 5) +
@@ -141,7 +108,9 @@ TEST_F(GoldenTest, SecondProfileAddsToTheFirst) {
     writeFile("work:demo.c", demoSource);
     ASSERT_EQ(build({"work:demo.c"}), 0);
     ASSERT_EQ(profile("first", 0, 80, 0, 0), 0);
+    EXPECT_EQ(statsResult, 0);
     ASSERT_EQ(profile("second", 0, 80, 0, 0), 0);
+    EXPECT_EQ(statsResult, 0);
     EXPECT_EQ(report, demoDiagram(" |   Used =    3     |") + eightNewlines + demoStats + eightNewlines + demoIndex(4, 6, 6, 1) +
                           eightNewlines + nothingUnused + "\f");
 }
@@ -151,27 +120,8 @@ TEST_F(GoldenTest, RecursionExample) {
     ASSERT_EQ(build({"work:rec.c"}), 0);
     EXPECT_EQ(readFile("funcs.txt"), "\nwork:rec.c:\nf\ng\nmain;\n");
     ASSERT_EQ(profile("rec", 0, 80, 0, 0), 0);
-    const std::string diagram =
-        " +-------------------+\n"
-        " | main              |\n"
-        "-+ rec.c             |\n"
-        " |   Used =  Once    |\n"
-        " +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | f                 |\n"
-        "   |-+ rec.c             |\n"
-        "   | |   Used =  Once    |\n"
-        "   | +-------------------+\n"
-        "   |   |   | +-------------------+\n"
-        "   |   |   | | f                 |\n"
-        "   |   |   |-+ (RECURSIVE)       |\n"
-        "   |   |   | |   Used =    3     |\n"
-        "   |   |   | +-------------------+\n"
-        "   |   |   | +-------------------+\n"
-        "   |   |   | | g                 |\n"
-        "   |   |   |-+ (RECURSIVE)       |\n"
-        "   |   |   | |   Used =    2     |\n"
-        "   |   |   | +-------------------+\n";
+    EXPECT_EQ(statsResult, 0);
+    const std::string diagram = reportpieces::recursionDiagram();
     const std::string stats =
         "Module stat's \"Path = work:\":\n"
         "\n"
@@ -197,6 +147,7 @@ TEST_F(GoldenTest, StatisticsOnlyOfTwoModules) {
     writeFile("work:rec.c", recSource);
     ASSERT_EQ(build({"work:demo.c", "work:rec.c"}), 0);
     ASSERT_EQ(profile("stats", 0, 80, 0, 0, TRUE), 0);
+    EXPECT_EQ(statsResult, 0);
     EXPECT_EQ(report, eightNewlines +
                           "Module stat's \"Path = work:\":\n"
                           "\n"

@@ -38,12 +38,14 @@ TEST_F(GoldenTest, RealProjectEndToEnd) {
     if (sources.size() < 100) GTEST_SKIP() << "no corpus at " << CORPUS_DIR << " (bench/corpus.sh makes it)";
 
     ASSERT_EQ(build(sources), 0);
+    EXPECT_TRUE(requesters().empty()) << requesters()[0].body;  // the profile keeps only its own
     std::string funcs = readFile("funcs.txt");
     EXPECT_EQ(count(funcs, "\n" + project + "/"), 100u);  // one block a file
     std::string target = firstDefined(funcs);
     ASSERT_FALSE(target.empty());
 
     ASSERT_EQ(profile("real", 66, 80, 5, 5, FALSE, target), 0);
+    EXPECT_EQ(statsResult, 0);
     EXPECT_TRUE(Headless().requesters.empty()) << Headless().requesters[0].body;
     EXPECT_EQ(report.find("\f"), report.find("\f     RAMULET"));  // every page starts with its header
     EXPECT_NE(report.find("| " + target.substr(0, 17)), std::string::npos);  // the target's box

@@ -6,9 +6,10 @@
 #include "RMStructs.h"
 #include "commands.h"
 #include "config.h"
+#include "eventloop.h"
 #include "filelist.h"
 #include "fixture.h"
-#include "input.h"
+#include "gadgetactions.h"
 #include "platform/dos.h"
 #include "questions.h"
 #include "startup.h"
@@ -259,15 +260,20 @@ TEST_F(WholeRun, AnOutputFieldEmptiedAfterConfirmingGivesTheDefaultOutputName) {
 
 // ---- Help ----
 struct HelpCase {
-    const char *started;  // the program's name as started ("" when there is none)
+    const char *started;      // the program's name as started ("" when there is none)
     const char *viewer;
-    const char *command;  // "" when the command cannot be composed
+    const char *command;      // "" when the command cannot be composed
+    bool cannotStart = false; // the viewer cannot be started: the Help key shows the alarm
 };
 
-inline void PrintTo(const HelpCase &c, std::ostream *os) { *os << "started as '" << c.started << "'"; }
+inline void PrintTo(const HelpCase &c, std::ostream *os) {
+    *os << "started as '" << c.started << "', viewer '" << c.viewer << "'";
+}
 
 class HelpCommand : public FrontEnd, public ::testing::WithParamInterface<HelpCase> {};
 
+// The command is "%s %s": the viewer, a blank, then the guide beside the program; the alarm
+// of a viewer that cannot be started shows the whole command.
 TEST_P(HelpCommand, NamesTheViewerAndTheGuideBesideTheProgram) {
     const HelpCase &c = GetParam();
     PlatformInit(c.started);
@@ -277,6 +283,17 @@ TEST_P(HelpCommand, NamesTheViewerAndTheGuideBesideTheProgram) {
     if (*c.command) {
         EXPECT_STREQ(command, c.command);
     }
+    if (!c.cannotStart) return;
+    Headless().requesters.clear();
+    IntuiMessage help{};
+    help.Class = IDCMP_RAWKEY;
+    help.Code = RAWKEY_HELP;
+    EXPECT_EQ(RMRawKey(&help), 1);
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(last().title, "Invalid ToolType?");
+    EXPECT_EQ(last().body, std::string(c.command) + "\n could NOT be run by the System,\ncheck your spelling!");
+    EXPECT_EQ(last().buttons, "Aaarrgghh!!");
+    EXPECT_EQ(std::string(RMWnd->Title), RMWdt);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -285,7 +302,13 @@ INSTANTIATE_TEST_SUITE_P(
                       HelpCase{"build/bin/Ramulet", "MultiView", "MultiView build/bin/Ramulet.guide"},
                       HelpCase{"", "MultiView", "MultiView Ramulet.guide"},  // no name: Workbench start
                       HelpCase{"/opt/my tools/Ramulet", "MultiView", "MultiView \"/opt/my tools/Ramulet.guide\""},
-                      HelpCase{"Ramulet", "less -R", "less -R Ramulet.guide"}));
+                      HelpCase{"Ramulet", "less -R", "less -R Ramulet.guide"},
+                      // From a shell and from the Workbench, with a viewer that is not there.
+                      HelpCase{"Work:Tools/Ramulet", "/no/MultiView", "/no/MultiView Work:Tools/Ramulet.guide", true},
+                      HelpCase{"", "/no/MultiView", "/no/MultiView Ramulet.guide", true},
+                      // An empty viewer setting still gives the blank of "%s %s".
+                      HelpCase{"Work:Tools/Ramulet", "", " Work:Tools/Ramulet.guide", true},
+                      HelpCase{"", "", " Ramulet.guide", true}));
 
 TEST_F(Commands, AProgramNameTooLongForEightyBytesFallsBackToTheGuideName) {
     std::string name(75, 'n');  // 75 + ".guide" does not fit 80 bytes

@@ -11,7 +11,7 @@
 #include "commands.h"
 #include "config.h"
 #include "fixture.h"
-#include "input.h"
+#include "gadgetactions.h"
 #include "modernscan.h"
 #include "platform/icon.h"
 #include "questions.h"

@@ -5,7 +5,7 @@
 #include "config.h"
 #include "filelist.h"
 #include "fixture.h"
-#include "input.h"
+#include "gadgetactions.h"
 #include "questions.h"
 #include "startup.h"
 #include "window.h"

@@ -13,3 +13,23 @@ std::vector<std::string> FrontEnd::iconLines() const { return splitLines(readFil
 std::vector<std::string> FrontEnd::settingsLines() const { return splitLines(readFile(settingsFile())); }
 
 void FrontEnd::noHelpViewer() const { StringCopy(DefHelpViewer, path("no-such-viewer").c_str()); }
+
+void PrintTo(const Seen &s, std::ostream *os) {
+    *os << "{\"" << s.title << "\", \"" << s.body << "\", \"" << s.buttons << "\"}";
+}
+
+void AsStarted::SetUp() {
+    FrontEnd::SetUp();
+    if (startProgram && !HasFatalFailure()) forget();
+}
+
+std::vector<Seen> AsStarted::seen() const {
+    std::vector<Seen> all;
+    for (const auto &s : Headless().requesters) all.push_back({s.title, s.body, s.buttons});
+    return all;
+}
+
+void AsStarted::forget() const {
+    Headless().requesters.clear();
+    Headless().titles.clear();
+}

@@ -12,7 +12,7 @@
 #include "config.h"
 #include "eventloop.h"
 #include "fixture.h"
-#include "input.h"
+#include "gadgetactions.h"
 #include "platform/dos.h"
 #include "questions.h"
 #include "viewcheck.h"

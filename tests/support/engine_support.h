@@ -7,6 +7,7 @@
 
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "RMStructs.h"
@@ -105,6 +106,9 @@ private:
     std::string prefix_;
 };
 
+// The files of a project: path and content of each.
+using Files = std::vector<std::pair<std::string, std::string>>;
+
 // A scratch project profiled as the window does it: an empty model, the program's window,
 // a scratch directory that is the current directory meanwhile (so a list can name files as
 // "work:demo.c" would read), the list "ramula.rm" and the built functions "funcs.txt" there.
@@ -114,7 +118,9 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    void writeFile(const std::string &name, const std::string &content) const { testsupport::writeFile(name, content); }
+    // Writes a source (or any) file, creating its drawers; writeFiles writes a whole project.
+    void writeFile(const std::string &name, const std::string &content) const;
+    void writeFiles(const Files &files) const;
     static std::string readFile(const std::string &name) { return testsupport::readFile(name); }
 
     // "_Build Functions!": writes the list file of these lines and builds; returns its result.

@@ -11,7 +11,7 @@
 #include "config.h"
 #include "filelist.h"
 #include "frontend_support.h"
-#include "input.h"
+#include "gadgetactions.h"
 #include "platform/dos.h"
 #include "platform/exec.h"
 #include "questions.h"

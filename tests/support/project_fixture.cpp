@@ -43,6 +43,16 @@ void ProjectTest::TearDown() {
     std::filesystem::remove_all(dir);
 }
 
+void ProjectTest::writeFile(const std::string &name, const std::string &content) const {
+    std::filesystem::path p(name);
+    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
+    testsupport::writeFile(name, content);
+}
+
+void ProjectTest::writeFiles(const Files &files) const {
+    for (const auto &[name, content] : files) writeFile(name, content);
+}
+
 LONG ProjectTest::build(const std::vector<std::string> &listLines) {
     return buildFunctions("funcs.txt", "ramula.rm", listLines, scanner_, &err);
 }

@@ -96,6 +96,8 @@ std::vector<std::string> splitLines(const std::string &text);
 std::string joinLines(const std::vector<std::string> &lines);
 // The pages of a report: the texts between form feeds (one page more than form feeds).
 std::vector<std::string> splitPages(const std::string &text);
+// A string of n copies of c.
+inline std::string rep(size_t n, char c) { return std::string(n, c); }
 // A writable, terminated copy of a text, for the routines that take STRPTR.
 std::vector<char> writable(std::string_view text);
 

@@ -5,11 +5,11 @@
 #include "config.h"
 #include "eventloop.h"
 #include "fixture.h"
-#include "input.h"
+#include "gadgetactions.h"
 #include "platform/dos.h"
 #include "window.h"
 
-TEST_F(Audit, AboutNamesTheProgramAsItWasStarted) {
+TEST_F(AsStarted, AboutNamesTheProgramAsItWasStarted) {
     PlatformInit("Work:Tools/Ramulet");
     EXPECT_EQ(About(), 1);
     ASSERT_EQ(seen().size(), 1u);
@@ -18,14 +18,14 @@ TEST_F(Audit, AboutNamesTheProgramAsItWasStarted) {
     EXPECT_EQ(seen()[0].buttons, "OKAY");
 }
 
-TEST_F(Audit, AboutTitleKeepsSeventyNineCharacters) {
+TEST_F(AsStarted, AboutTitleKeepsSeventyNineCharacters) {
     std::string name(100, 'n');
     PlatformInit(name.c_str());
     About();
     EXPECT_EQ(seen().at(0).title, ("About " + name + ":").substr(0, 79));
 }
 
-TEST_F(Audit, AboutTwiceByMenuAndKeyThenAQuestionShowsThePlainButtons) {
+TEST_F(AsStarted, AboutTwiceByMenuAndKeyThenAQuestionShowsThePlainButtons) {
     EXPECT_EQ(RMAboutMI(), 1);
     EXPECT_EQ(RMVanillaKey('I'), 1);
     Headless().answers = {0};

@@ -1,49 +1,28 @@
-// batch_test.cpp: the real Ramulet in batch mode: every requester on the standard error
+// problems_test.cpp: the real Ramulet in batch mode: every requester on the standard error
 // stream as one line "Ramulet: TITLE BODY", the sources checked before the build, questions
 // answered ABORT unless --continue, and the exit status.
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "process.h"
-#include "test_support.h"
-
-namespace fs = std::filesystem;
+#include "fixture.h"
 
 namespace {
-using Outcome = testsupport::ProgramRun;
-using testsupport::readFile;
-
-class AuditBatch : public ::testing::Test {
+// A project of one source, a.c, beside the examples; the program run without a display.
+class OneSource : public Batch {
 protected:
     void SetUp() override {
-        dir = testsupport::makeTempDir("ramulet-audit-batch");
-        ASSERT_FALSE(dir.empty());
-        testsupport::installPrograms(dir, RAMULET_PROGRAM, RAMULET_SCANNER);  // no icon beside this copy
+        Batch::SetUp();
         write("a.c", "int main(void)\n{\n    return 0;\n}\n");
     }
-    void TearDown() override {
-        std::error_code ignored;
-        fs::remove_all(dir, ignored);
-    }
-    void write(const std::string &name, const std::string &text) const { testsupport::writeFile(dir / name, text); }
-
-    // The program with args in the test's directory, without a display; stderr is kept.
-    Outcome run(std::vector<std::string> args) const {
-        args.insert(args.begin(), (dir / "bin" / "Ramulet").string());
-        return testsupport::runProgram(args, dir);
-    }
-
-    fs::path dir;
+    Outcome run(std::vector<std::string> args) const { return Batch::run(std::move(args), false); }
 };
 
 // The lines on the standard error stream, each ended by a newline.
 std::vector<std::string> lines(const std::string &err) { return testsupport::splitLines(err); }
 }  // namespace
 
-TEST_F(AuditBatch, NoSourceFilesIsAStartUpProblemAndNothingIsWritten) {
+TEST_F(OneSource, NoSourceFilesIsAStartUpProblemAndNothingIsWritten) {
     Outcome r = run({"--batch", "--output", "x"});
     EXPECT_EQ(r.status, 20);
     EXPECT_EQ(lines(r.err), (std::vector<std::string>{
@@ -54,7 +33,7 @@ TEST_F(AuditBatch, NoSourceFilesIsAStartUpProblemAndNothingIsWritten) {
 }
 
 // A source that cannot be opened is said as such, before the build starts, and nothing else.
-TEST_F(AuditBatch, AMissingSourceIsToldByItsCauseBeforeTheBuild) {
+TEST_F(OneSource, AMissingSourceIsToldByItsCauseBeforeTheBuild) {
     Outcome r = run({"--batch", "--output", "x", "a.c", "missing.c"});
     EXPECT_EQ(r.status, 10);
     EXPECT_EQ(lines(r.err), std::vector<std::string>{"Ramulet: cannot open missing.c: No such file or directory"});
@@ -62,7 +41,7 @@ TEST_F(AuditBatch, AMissingSourceIsToldByItsCauseBeforeTheBuild) {
 }
 
 // A scanner that fails: every requester of the window's chain, one line each, in order.
-TEST_F(AuditBatch, AScannerThatFailsShowsTheWindowsRequestersAsLines) {
+TEST_F(OneSource, AScannerThatFailsShowsTheWindowsRequestersAsLines) {
     Outcome r = run({"--batch", "--set", "SCANNERNAME=false", "--output", "x", "a.c"});
     EXPECT_EQ(r.status, 10);
     EXPECT_EQ(lines(r.err),
@@ -77,7 +56,7 @@ TEST_F(AuditBatch, AScannerThatFailsShowsTheWindowsRequestersAsLines) {
 
 // Batch mode takes a source for every module slot: 1000, from the arguments and a list file;
 // one more is refused before anything runs.
-TEST_F(AuditBatch, AThousandSourcesAreProfiledAndOneMoreIsRefused) {
+TEST_F(OneSource, AThousandSourcesAreProfiledAndOneMoreIsRefused) {
     std::string list;
     std::vector<std::string> args = {"--batch", "--stats-only", "--output", "full"};
     for (int i = 0; i < 1000; ++i) {
@@ -101,7 +80,7 @@ TEST_F(AuditBatch, AThousandSourcesAreProfiledAndOneMoreIsRefused) {
     EXPECT_FALSE(fs::exists(dir / "full.diagram"));
 }
 
-TEST_F(AuditBatch, AnUnreadableListFileEndsTheRunEvenWithContinue) {
+TEST_F(OneSource, AnUnreadableListFileEndsTheRunEvenWithContinue) {
     Outcome r = run({"--batch", "--continue", "--list", "new.rm", "--output", "x", "a.c"});
     EXPECT_EQ(r.status, 10);
     EXPECT_EQ(lines(r.err), std::vector<std::string>{"Ramulet: cannot open the list file new.rm: No such file or directory"});
@@ -109,13 +88,13 @@ TEST_F(AuditBatch, AnUnreadableListFileEndsTheRunEvenWithContinue) {
     EXPECT_FALSE(fs::exists(dir / "x.diagram"));
 }
 
-TEST_F(AuditBatch, AFunctionThatIsNotDefinedIsAskedAboutAndGivesTen) {
+TEST_F(OneSource, AFunctionThatIsNotDefinedIsAskedAboutAndGivesTen) {
     Outcome r = run({"--batch", "--function", "nowhere", "--output", "nf", "a.c"});
     EXPECT_EQ(r.status, 10);
     EXPECT_EQ(lines(r.err), std::vector<std::string>{"Ramulet: User ERROR: nowhere NOT found! Should I Continue?"});
 }
 
-TEST_F(AuditBatch, ACleanRunShowsNothingGivesZeroAndLeavesNoScratchFile) {
+TEST_F(OneSource, ACleanRunShowsNothingGivesZeroAndLeavesNoScratchFile) {
     Outcome r = run({"--batch", "--output", "ok", "a.c"});
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");

@@ -1,4 +1,4 @@
-// frontend_test.cpp: the window title along every command's path, the file requester each
+// paths_test.cpp: the window title along every command's path, the file requester each
 // command opens, the list file's line rules, deleting, and the icon update.
 #include <functional>
 
@@ -10,7 +10,7 @@
 #include "filelist.h"
 #include "fixture.h"
 #include "funcmenu.h"
-#include "input.h"
+#include "gadgetactions.h"
 #include "platform/dos.h"
 #include "questions.h"
 #include "startup.h"
@@ -23,8 +23,8 @@ const std::string kWdt = "Ramulet, a profiler of C sources (C) 2026:";  // messa
 // ---- the window title: every status shown, in order, and what is left ----
 struct TitleCase {
     const char *name;
-    std::function<void(Audit &)> setup;
-    std::function<LONG(Audit &)> command;
+    std::function<void(AsStarted &)> setup;
+    std::function<LONG(AsStarted &)> command;
     std::vector<LONG> answers;
     LONG result;
     std::vector<std::string> titles;  // "=" stands for the window's own title
@@ -33,7 +33,7 @@ struct TitleCase {
 
 inline void PrintTo(const TitleCase &c, std::ostream *os) { *os << c.name; }
 
-class TitlePaths : public Audit, public ::testing::WithParamInterface<TitleCase> {};
+class TitlePaths : public AsStarted, public ::testing::WithParamInterface<TitleCase> {};
 
 TEST_P(TitlePaths, SetTheDesignedStatusesAndRestoreTheTitle) {
     const TitleCase &c = GetParam();
@@ -51,7 +51,7 @@ TEST_P(TitlePaths, SetTheDesignedStatusesAndRestoreTheTitle) {
 }
 
 namespace {
-LONG loadListAnswered(Audit &a, const std::string &file) {
+LONG loadListAnswered(AsStarted &a, const std::string &file) {
     Headless().fileAnswers = {{a.dir, file}};
     return PressGadget(GD_LoadListFile);
 }
@@ -60,56 +60,56 @@ LONG loadListAnswered(Audit &a, const std::string &file) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, TitlePaths,
     ::testing::Values(
-        TitleCase{"BuildOfAnEmptyListContinued", {}, [](Audit &) { return PressGadget(GD_BuildFuncs); }, {1}, 1,
+        TitleCase{"BuildOfAnEmptyListContinued", {}, [](AsStarted &) { return PressGadget(GD_BuildFuncs); }, {1}, 1,
                   {"=", "Creating Sys:T/Funcs.txt...", "=", "="}, TRUE},
         // Only a negative result of the build is a failure: an unreadable list file gives the
         // platform's error code, so the build counts as made.
         TitleCase{"BuildWithAnUnwritableListContinued",
-                  [](Audit &a) {
+                  [](AsStarted &a) {
                       StringCopy(DefListFileName, "no-dir/l.rm");
                       a.addFiles({"a.c"});
                   },
-                  [](Audit &) { return PressGadget(GD_BuildFuncs); }, {1}, 1,
+                  [](AsStarted &) { return PressGadget(GD_BuildFuncs); }, {1}, 1,
                   {"=", "Could NOT open no-dir/l.rm for reading!", "="}, TRUE},
-        TitleCase{"LoadListFileRead", [](Audit &a) { a.writeFile("l.rm", "a.c\n"); },
-                  [](Audit &a) { return loadListAnswered(a, "l.rm"); }, {}, 1, {"="}, FALSE},
-        TitleCase{"LoadListFileUnreadableContinued", {}, [](Audit &a) { return loadListAnswered(a, "gone.rm"); },
+        TitleCase{"LoadListFileRead", [](AsStarted &a) { a.writeFile("l.rm", "a.c\n"); },
+                  [](AsStarted &a) { return loadListAnswered(a, "l.rm"); }, {}, 1, {"="}, FALSE},
+        TitleCase{"LoadListFileUnreadableContinued", {}, [](AsStarted &a) { return loadListAnswered(a, "gone.rm"); },
                   {1, 1}, 1, {"=", "="}, FALSE},
-        TitleCase{"LoadListFileUnreadableAborted", {}, [](Audit &a) { return loadListAnswered(a, "gone.rm"); },
+        TitleCase{"LoadListFileUnreadableAborted", {}, [](AsStarted &a) { return loadListAnswered(a, "gone.rm"); },
                   {1, 0}, 0, {"="}, FALSE},
-        TitleCase{"LoadListRequesterCancelled", {}, [](Audit &) { return PressGadget(GD_LoadListFile); }, {1}, 1,
+        TitleCase{"LoadListRequesterCancelled", {}, [](AsStarted &) { return PressGadget(GD_LoadListFile); }, {1}, 1,
                   {}, FALSE},
         TitleCase{"LoadFuncsUnopenableContinued", {},
-                  [](Audit &a) {
+                  [](AsStarted &a) {
                       Headless().fileAnswers = {{a.dir, "none.txt"}};
                       return RMLoadFuncsMI();
                   },
                   {1, 1}, 1, {"=", "="}, TRUE},
-        TitleCase{"LoadFuncsRead", [](Audit &a) { a.writeFile("f.txt", "a.c:\nmain;\n"); },
-                  [](Audit &a) {
+        TitleCase{"LoadFuncsRead", [](AsStarted &a) { a.writeFile("f.txt", "a.c:\nmain;\n"); },
+                  [](AsStarted &a) {
                       Headless().fileAnswers = {{a.dir, "f.txt"}};
                       return RMLoadFuncsMI();
                   },
                   {}, 1, {"="}, TRUE},
-        TitleCase{"LoadFuncsCancelled", {}, [](Audit &) { return RMLoadFuncsMI(); }, {1}, 1, {}, FALSE},
+        TitleCase{"LoadFuncsCancelled", {}, [](AsStarted &) { return RMLoadFuncsMI(); }, {1}, 1, {}, FALSE},
         TitleCase{"SaveFuncsWritten", {},
-                  [](Audit &a) {
+                  [](AsStarted &a) {
                       Headless().fileAnswers = {{a.dir, "s.txt"}};
                       return RMSaveFuncsMI();
                   },
                   {}, 1, {"="}, FALSE},
-        TitleCase{"HelpViewerThatCannotStart", [](Audit &) { StringCopy(DefHelpViewer, "/no/viewer"); },
-                  [](Audit &) { return RMHelpMI(); }, {}, 1, {"="}, FALSE},
+        TitleCase{"HelpViewerThatCannotStart", [](AsStarted &) { StringCopy(DefHelpViewer, "/no/viewer"); },
+                  [](AsStarted &) { return RMHelpMI(); }, {}, 1, {"="}, FALSE},
         // ABORT in the statistics question ends the command where it stands.
         TitleCase{"ProfileAbortedAfterTheStatistics",
-                  [](Audit &) {
+                  [](AsStarted &) {
                       Functions_Built = TRUE;
                       TypeIntoField(GD_OutFileStr, "Rep");
                       ClickCheckbox(GD_StatsOnly);
                   },
-                  [](Audit &) { return PressGadget(GD_MakeProfile); }, {1, 0}, 0,
+                  [](AsStarted &) { return PressGadget(GD_MakeProfile); }, {1, 0}, 0,
                   {"Setting up Modules...", "Computing file statistics..."}, TRUE},
-        TitleCase{"ProfileRefusedBeforeABuild", {}, [](Audit &) { return PressGadget(GD_MakeProfile); }, {}, 1, {},
+        TitleCase{"ProfileRefusedBeforeABuild", {}, [](AsStarted &) { return PressGadget(GD_MakeProfile); }, {}, 1, {},
                   FALSE}),
     [](const ::testing::TestParamInfo<TitleCase> &info) { return std::string(info.param.name); });
 
@@ -122,7 +122,7 @@ struct RequesterCase {
 
 inline void PrintTo(const RequesterCase &c, std::ostream *os) { *os << c.name; }
 
-class FileRequesters : public Audit, public ::testing::WithParamInterface<RequesterCase> {};
+class FileRequesters : public AsStarted, public ::testing::WithParamInterface<RequesterCase> {};
 
 // Each command sets the window, and some a title and a pattern; the rest stays as designed.
 TEST_P(FileRequesters, OpenOnTheMainWindowWithTheirTitleAndPattern) {
@@ -180,7 +180,7 @@ struct ListLineCase {
 
 inline void PrintTo(const ListLineCase &c, std::ostream *os) { *os << c.name; }
 
-class ListLines : public Audit, public ::testing::WithParamInterface<ListLineCase> {};
+class ListLines : public AsStarted, public ::testing::WithParamInterface<ListLineCase> {};
 
 TEST_P(ListLines, FillSlotsByTheLineRulesAndAreWrittenBackWithoutBlanks) {
     const ListLineCase &c = GetParam();
@@ -213,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A line that begins with a blank would be opened without it, as another file: it is refused
 // as a blank row, and told once.
-TEST_F(Audit, ListLinesBeginningWithABlankAreRefused) {
+TEST_F(AsStarted, ListLinesBeginningWithABlankAreRefused) {
     std::string file = writeFile("in.rm", "  a.c \nb.c\n\tc.c\n");
     EXPECT_EQ(LoadFileList(file.data()), 0);
     std::vector<std::string> want = {"", "b.c", ""};
@@ -225,7 +225,7 @@ TEST_F(Audit, ListLinesBeginningWithABlankAreRefused) {
               "\"  a.c \" cannot be listed: a source name must not begin with a blank or hold a line break.");
 }
 
-TEST_F(Audit, TheHundredAndFirstLineIsNotReadAndTheEndOfFileSlotKeepsItsName) {
+TEST_F(AsStarted, TheHundredAndFirstLineIsNotReadAndTheEndOfFileSlotKeepsItsName) {
     addFiles({"keep1.c", "keep2.c", "keep3.c"});
     std::string file = writeFile("two.rm", "n1.c\nn2.c\n");
     ASSERT_EQ(LoadFileList(file.data()), 0);
@@ -243,7 +243,7 @@ TEST_F(Audit, TheHundredAndFirstLineIsNotReadAndTheEndOfFileSlotKeepsItsName) {
 }
 
 // ---- deleting: the field's text, compared in full ----
-TEST_F(Audit, DeleteComparesTheWholeFieldAndKeepsTheTextWhenNothingMatches) {
+TEST_F(AsStarted, DeleteComparesTheWholeFieldAndKeepsTheTextWhenNothingMatches) {
     addFiles({"a.c", "ab.c"});
     SetGadgetString(GD_FileNameStr, "a");
     EXPECT_EQ(PressGadget(GD_DeleteFile), 1);
@@ -259,7 +259,7 @@ TEST_F(Audit, DeleteComparesTheWholeFieldAndKeepsTheTextWhenNothingMatches) {
 }
 
 // ---- the icon: the thirteen entries in slot order ----
-TEST_F(Audit, TheIconGetsTheWindowsNumbersAndTheSettingsTexts) {
+TEST_F(AsStarted, TheIconGetsTheWindowsNumbersAndTheSettingsTexts) {
     writeIcon({"PAGELENGTH=50", "HELPVIEWER=less", "OUTPUTSUFFIX=.txt", "EXTRA1", "EXTRA2", "EXTRA3", "EXTRA4",
                "EXTRA5", "EXTRA6", "EXTRA7", "EXTRA8", "EXTRA9", "EXTRA10", "FOURTEENTH=14"});
     std::string argv0 = "/some/where/" + programName;
@@ -280,7 +280,7 @@ TEST_F(Audit, TheIconGetsTheWindowsNumbersAndTheSettingsTexts) {
     EXPECT_EQ(splitLines(readFile(settingsFile())), want);
 }
 
-TEST_F(Audit, TheListFileChosenByTheUserIsWrittenToTheIcon) {
+TEST_F(AsStarted, TheListFileChosenByTheUserIsWrittenToTheIcon) {
     writeIcon({"LISTFILENAME=from-icon.rm"});
     std::string argv0 = programName;
     char *argv[] = {argv0.data(), nullptr};

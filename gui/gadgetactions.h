@@ -1,4 +1,4 @@
-// input.h: a user's actions on the open main window, carried out on its gadgets: clicks,
+// gadgetactions.h: a user's actions on the open main window, carried out on its gadgets: clicks,
 // typing into a field and Return, keys. Each runs the handler the gadget carries, exactly as
 // the event loop would. Batch mode and the tests act through these.
 #pragma once

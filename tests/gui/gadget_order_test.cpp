@@ -1,4 +1,4 @@
-// gadgets_test.cpp: the order in which the handlers change the gadgets, seen by a backend
+// gadget_order_test.cpp: the order in which the handlers change the gadgets, seen by a backend
 // that records every GT_SetGadgetAttrs: the initial states, the checkboxes, and the list
 // view detached before and attached after every change of the slot names.
 #include <functional>
@@ -9,7 +9,7 @@
 #include "config.h"
 #include "filelist.h"
 #include "fixture.h"
-#include "input.h"
+#include "gadgetactions.h"
 #include "questions.h"
 #include "startup.h"
 #include "window.h"
@@ -61,18 +61,18 @@ public:
     bool recording = false;
 };
 
-class GadgetOrder : public Audit {
+class GadgetOrder : public AsStarted {
 protected:
     void SetUp() override {
         startProgram = false;
-        Audit::SetUp();
+        AsStarted::SetUp();
         SetUIBackend(&recorder);
         ASSERT_EQ(SetupProgram(), 0);
         SetNotifyWindow(RMWnd);
         for (Gadget *g : RMGadgets) recorder.last[g] = State::of(*g);  // as created
     }
     void TearDown() override {
-        Audit::TearDown();
+        AsStarted::TearDown();
         SetUIBackend(&Headless());
     }
     // The changes made by one step.

@@ -1,10 +1,12 @@
 // runs_test.cpp: profile runs beyond the single report: a second run in the same program run
 // building on the first, statistics-only mode, a saved and loaded function file standing in
 // for a build, and the failed steps of the run with their questions, titles and report files.
-#include "audit_fixture.h"
+#include "golden_fixture.h"
 #include "projects.h"
+#include "report_pieces.h"
 
-using namespace audit;
+using namespace projects;
+using namespace reportpieces;
 
 namespace {
 const std::string FF = "\f";
@@ -12,9 +14,9 @@ const std::string FF = "\f";
 // The ping-pong report without pages or margins; the counts that a second run changes are
 // parameters: main's box, the two recursive boxes, and the index.
 std::string pingPongReport(long mainCount, long pingRec, long helperRec, int helper, int main, int ping, int pong) {
-    return box(0, "main", "main.c", mainCount) + box(1, "ping", "util.c", 1) + box(2, "pong", "util.c", 1) +
-           box(4, "ping", REC, pingRec) + box(4, "helper", REC, helperRec) + box(1, "helper", "io.c", 2) +
-           box(2, "write", LIB, 1) + box(1, "puts", LIB, 1) + eightNewlines +
+    std::string diagram;
+    for (const std::string &b : pingPongBoxes(mainCount, pingRec, helperRec)) diagram += b;
+    return diagram + eightNewlines +
            "Module stat's \"Path = work:proj/\":\n\n" + statLine("main.c", 10, 153) + statLine("util.c", 10, 110) +
            statLine("io.c", 4, 42) + "\nTotal source size = 305 bytes in 24 lines for 3 modules\n" + eightNewlines +
            "Function index \"Path = work:proj/\":\n\n" + indexLine("helper", "io.c", helper) +
@@ -31,12 +33,7 @@ const std::vector<std::string> scanTitles = {
 };
 }  // namespace
 
-class RunsTest : public AuditTest {
-protected:
-    void write(const Files &files) {
-        for (const auto &[name, content] : files) writeFile(name, content);
-    }
-};
+using RunsTest = GoldenTest;
 
 // The second "Make _Profile!" reads the built file again and scans again into the same model.
 // Defined counts: main 1+1+1 = 3, ping 2+1+1+1 = 5 (reading, definition, pong's call), helper
@@ -45,7 +42,7 @@ protected:
 // second reading (the defined count then): helper 2 + 2 = 4; main 1 (never reset) + 3 + 2 = 6;
 // ping 1 + 3 = 4; pong 1 + 3 = 4; puts and write 1.
 TEST_F(RunsTest, SecondRunBuildsOnTheFirst) {
-    write(pingPong);
+    writeFiles(pingPong);
     ASSERT_EQ(build(pingPongList), 0);
     ASSERT_EQ(profile("first", 0, 80, 0, 0), 0);
     EXPECT_EQ(report, pingPongReport(1, 2, 1, 2, 1, 1, 1));
@@ -66,7 +63,7 @@ TEST_F(RunsTest, SecondRunBuildsOnTheFirst) {
 // the unused list, which fills its first page at length 12 (header, heading, seven lines)
 // and ends with the continuation heading on a new page. The report starts with a form feed.
 TEST_F(RunsTest, StatisticsOnlyWithPages) {
-    write(shared);
+    writeFiles(shared);
     ASSERT_EQ(build(sharedList), 0);
     ASSERT_EQ(profile("stats", 12, 70, 5, 5, TRUE), 0);
     const std::string m(5, ' ');
@@ -92,7 +89,7 @@ TEST_F(RunsTest, StatisticsOnlyWithPages) {
 // cannot open the built file, says so, and the run profiles the loaded model as the build
 // would have.
 TEST_F(RunsTest, LoadedFunctionFileWithoutABuild) {
-    write(pingPong);
+    writeFiles(pingPong);
     ASSERT_EQ(build(pingPongList), 0);
     std::vector<char> funcs = {'f', 'u', 'n', 'c', 's', '.', 't', 'x', 't', '\0'};
     std::vector<char> saved = {'s', 'a', 'v', 'e', 'd', '\0'};
@@ -150,7 +147,7 @@ TEST_F(RunsTest, FailedSteps) {
             SCOPED_TRACE(std::string(c.what) + (answer ? ": CONTINUE" : ": ABORT"));
             TearDown();
             SetUp();
-            write(pingPong);
+            writeFiles(pingPong);
             ASSERT_EQ(build(c.list.empty() ? pingPongList : c.list), 0);
             if (c.removed) {
                 std::remove(c.removed);
@@ -176,7 +173,7 @@ TEST_F(RunsTest, FailedSteps) {
 // A source deleted after the build is reported by the statistics pass first (the caller asks
 // whether to go on; here the run goes on), then the call scan stops at it.
 TEST_F(RunsTest, SourceGoneAfterTheBuild) {
-    write(pingPong);
+    writeFiles(pingPong);
     ASSERT_EQ(build(pingPongList), 0);
     std::remove("work:proj/util.c");
     Headless().answers = {1, 1};
@@ -195,7 +192,7 @@ TEST_F(RunsTest, SourceGoneAfterTheBuild) {
 // callees are expanded as a normal block: ping's list is gone (expanded above), helper is
 // drawn here for the first time and expanded. The final pop takes an entry that is not main's.
 TEST_F(RunsTest, DiagramThatFailsIsToldAndTheRunGoesOn) {
-    write(pingPong);
+    writeFiles(pingPong);
     ASSERT_EQ(build(pingPongList), 0);
     static char stranger[] = "(none)";
     static Function nobody{stranger, 0, nullptr, nullptr};

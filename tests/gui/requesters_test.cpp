@@ -10,7 +10,7 @@
 #include "filelist.h"
 #include "fixture.h"
 #include "funcmenu.h"
-#include "input.h"
+#include "gadgetactions.h"
 #include "questions.h"
 #include "window.h"
 
@@ -25,10 +25,10 @@ std::string expand(const std::string &text, const std::string &dir) {
 const Seen kAdvice103{"User ERROR:", "Press the 'Build Functions!' button first!", " OKAY! "};
 
 // Requesters the user has already seen before the command under test: they set the buttons.
-void nothingBefore(Audit &) {}
-void adviceBefore(Audit &) { PressGadget(GD_MakeProfile); }  // message 103, an advice
-void aboutBefore(Audit &) { About(); }                        // an information requester
-void alarmBefore(Audit &) {
+void nothingBefore(AsStarted &) {}
+void adviceBefore(AsStarted &) { PressGadget(GD_MakeProfile); }  // message 103, an advice
+void aboutBefore(AsStarted &) { About(); }                        // an information requester
+void alarmBefore(AsStarted &) {
     StringCopy(DefHelpViewer, "/no/such/help/viewer");
     RMHelpMI();  // message 122, an alarm
 }
@@ -36,8 +36,8 @@ void alarmBefore(Audit &) {
 
 struct PathCase {
     const char *name;
-    void (*before)(Audit &);
-    std::function<void(Audit &)> setup;  // files and settings of the case
+    void (*before)(AsStarted &);
+    std::function<void(AsStarted &)> setup;  // files and settings of the case
     LONG (*command)();
     std::vector<HeadlessBackend::FileAnswer> files;  // "@" is the test's directory
     std::vector<LONG> answers;                        // 1 leftmost button, 0 rightmost
@@ -47,7 +47,7 @@ struct PathCase {
 
 inline void PrintTo(const PathCase &c, std::ostream *os) { *os << c.name; }
 
-class FailurePaths : public Audit, public ::testing::WithParamInterface<PathCase> {};
+class FailurePaths : public AsStarted, public ::testing::WithParamInterface<PathCase> {};
 
 TEST_P(FailurePaths, ShowExactlyTheDesignedRequestersInOrder) {
     const PathCase &c = GetParam();
@@ -74,25 +74,25 @@ const char *kLoadFuncsQ = "Problem with Load Functions Requester!\nShould I Cont
 const char *kSaveFuncsQ = "Problem with Save Functions Requester!\nShould I Continue?";
 const char *kStatsQ = "Internal Ramulet() ERROR in ComputeStats()!  Should I Continue?";
 
-void missingScanner(Audit &a) {
+void missingScanner(AsStarted &a) {
     StringCopy(DefScannerName, "no-such-scanner");
     a.addFiles({"Sub/A.c"});
 }
-void unwritableList(Audit &a) {
+void unwritableList(AsStarted &a) {
     StringCopy(DefListFileName, "no-dir/l.rm");
     a.addFiles({"a.c"});
 }
-void readyForStatistics(Audit &) {
+void readyForStatistics(AsStarted &) {
     Functions_Built = TRUE;
     TypeIntoField(GD_OutFileStr, "Rep");
     ClickCheckbox(GD_StatsOnly);
 }
-void builtFileAndEmptyList(Audit &a) {
+void builtFileAndEmptyList(AsStarted &a) {
     readyForStatistics(a);
     StringCopy(DefTempFileName, a.writeFile("Funcs.txt", "\na.c:\nmain;\n").c_str());
     a.writeFile("Ramula.rm", "");
 }
-void fullList(Audit &a) {
+void fullList(AsStarted &a) {
     std::vector<std::string> names;
     for (int i = 1; i <= 100; ++i) names.push_back("f" + std::to_string(i) + ".c");
     a.addFiles(names);
@@ -119,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{"LoadFuncsUnopenable", nothingBefore, {}, RMLoadFuncsMI, {{"@", "none.txt"}}, {1, 1}, 1,
                  {{"Typo-graphical ERROR??", "Could NOT open @/none.txt for reading!", "Aaarrgghh!!"},
                   {"Help me out, User:", "Could NOT open @/none.txt function file!\nShould I Continue?", "CONTINUE!|ABORT!"}}},
-        PathCase{"LoadFuncsEmptyFile", nothingBefore, [](Audit &a) { a.writeFile("empty.txt", ""); },
+        PathCase{"LoadFuncsEmptyFile", nothingBefore, [](AsStarted &a) { a.writeFile("empty.txt", ""); },
                  RMLoadFuncsMI, {{"@", "empty.txt"}}, {1, 0}, 0,
                  {{"What the $*@^&!??", "@/empty.txt is EMPTY!!", "Aaarrgghh!!"},
                   {"Help me out, User:", "Could NOT open @/empty.txt function file!\nShould I Continue?", "CONTINUE!|ABORT!"}}},
@@ -150,7 +150,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {{"User Advisement:",
                    "You have filled up the Source Files List (max = 100)!\nOver-writing the first item.", " OKAY! "}}},
         PathCase{"HelpViewerThatCannotStart", aboutBefore,
-                 [](Audit &) { StringCopy(DefHelpViewer, "/no/viewer"); PlatformInit("Work:Tools/Ramulet"); },
+                 [](AsStarted &) { StringCopy(DefHelpViewer, "/no/viewer"); PlatformInit("Work:Tools/Ramulet"); },
                  RMHelpMI, {}, {}, 1,
                  {{"Invalid ToolType?",
                    "/no/viewer Work:Tools/Ramulet.guide\n could NOT be run by the System,\ncheck your spelling!",

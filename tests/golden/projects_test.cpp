@@ -1,17 +1,14 @@
-// report_test.cpp: whole reports of small multi-module projects, built with the real
+// projects_test.cpp: whole reports of small multi-module projects, built with the real
 // RMDefScanner and profiled; each expected report was worked out by hand from the rules of
 // the model, the recording, the tables, the diagram and the summary sections.
-#include "audit_fixture.h"
+#include "golden_fixture.h"
 #include "projects.h"
+#include "report_pieces.h"
 
-using namespace audit;
+using namespace projects;
+using namespace reportpieces;
 
-class ReportTest : public AuditTest {
-protected:
-    void write(const Files &files) {
-        for (const auto &[name, content] : files) writeFile(name, content);
-    }
-};
+using ProjectReportTest = GoldenTest;
 
 // Mutual recursion over two modules, a callee of main reached again from inside the
 // recursion, library calls, a module path typed in capitals; no pages, no margins.
@@ -19,54 +16,22 @@ protected:
 // callee ping makes its whole list a recursive block: ping with its defined record's count 2
 // (its definition and pong's call, both in util.c), helper with 1 (its definition; its
 // callers are in other modules). helper's box under main shows main's two calls.
-TEST_F(ReportTest, MutualRecursionOverThreeModules) {
-    write(pingPong);
+TEST_F(ProjectReportTest, MutualRecursionOverThreeModules) {
+    writeFiles(pingPong);
     ASSERT_EQ(build(pingPongList), 0);
     EXPECT_EQ(readFile("funcs.txt"),
               "\nwork:proj/main.c:\nmain;\n\nwork:proj/util.c:\nping\npong;\n\nwork:proj/io.c:\nhelper;\n");
     ASSERT_EQ(profile("pp", 0, 80, 0, 0), 0);
     EXPECT_EQ(statsResult, 0);
     EXPECT_EQ(report,
-        " +-------------------+\n"
-        " | main              |\n"
-        "-+ main.c            |\n"
-        " |   Used =  Once    |\n"
-        " +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | ping              |\n"
-        "   |-+ util.c            |\n"
-        "   | |   Used =  Once    |\n"
-        "   | +-------------------+\n"
-        "   |   | +-------------------+\n"
-        "   |   | | pong              |\n"
-        "   |   |-+ util.c            |\n"
-        "   |   | |   Used =  Once    |\n"
-        "   |   | +-------------------+\n"
-        "   |   |   |   | +-------------------+\n"
-        "   |   |   |   | | ping              |\n"
-        "   |   |   |   |-+ (RECURSIVE)       |\n"
-        "   |   |   |   | |   Used =    2     |\n"
-        "   |   |   |   | +-------------------+\n"
-        "   |   |   |   | +-------------------+\n"
-        "   |   |   |   | | helper            |\n"
-        "   |   |   |   |-+ (RECURSIVE)       |\n"
-        "   |   |   |   | |   Used =  Once    |\n"
-        "   |   |   |   | +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | helper            |\n"
-        "   |-+ io.c              |\n"
-        "   | |   Used =    2     |\n"
-        "   | +-------------------+\n"
-        "   |   | +-------------------+\n"
-        "   |   | | write             |\n"
-        "   |   |-+ (LIBRARY)         |\n"
-        "   |   | |   Used =  Once    |\n"
-        "   |   | +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | puts              |\n"
-        "   |-+ (LIBRARY)         |\n"
-        "   | |   Used =  Once    |\n"
-        "   | +-------------------+\n"
+        box(0, "main", "main.c", 1) +
+        box(1, "ping", "util.c", 1) +
+        box(2, "pong", "util.c", 1) +
+        box(4, "ping", REC, 2) +
+        box(4, "helper", REC, 1) +
+        box(1, "helper", "io.c", 2) +
+        box(2, "write", LIB, 1) +
+        box(1, "puts", LIB, 1) +
         "\n\n\n\n\n\n\n\n"
         "Module stat's \"Path = work:proj/\":\n"
         "\n"
@@ -127,69 +92,25 @@ TEST_F(ReportTest, MutualRecursionOverThreeModules) {
 // eleven boxes fill the first page, and every section starts on a page of its own.
 // db_store's first callee log_msg is on the stack (net_send's first callee), so its list is a
 // recursive block; log_msg's defined count is 2: its definition and db_store's call in db.c.
-TEST_F(ReportTest, SharedCalleeAndFunctionDefinedTwiceOnDefaultPages) {
-    write(shared);
+TEST_F(ProjectReportTest, SharedCalleeAndFunctionDefinedTwiceOnDefaultPages) {
+    writeFiles(shared);
     ASSERT_EQ(build(sharedList), 0);
     EXPECT_EQ(readFile("funcs.txt"),
               "\nwork:multi/src/app.c:\nmain\ninit;\n\nwork:multi/src/net.c:\ninit\nnet_send;\n"
               "\nwork:multi/src/db.c:\ndb_store\nlog_msg;\n\nwork:multi/src/data.c:;\n");
     ASSERT_EQ(profile("multi", 66, 80, 5, 5), 0);
     const std::string boxes =
-    " +-------------------+\n"
-    " | main              |\n"
-    "-+ app.c             |\n"
-    " |   Used =  Once    |\n"
-    " +-------------------+\n"
-    "   | +-------------------+\n"
-    "   | | init              |\n"
-    "   |-+ net.c             |\n"
-    "   | |   Used =  Once    |\n"
-    "   | +-------------------+\n"
-    "   |   | +-------------------+\n"
-    "   |   | | log_msg           |\n"
-    "   |   |-+ db.c              |\n"
-    "   |   | |   Used =  Once    |\n"
-    "   |   | +-------------------+\n"
-    "   |   |   | +-------------------+\n"
-    "   |   |   | | fflush            |\n"
-    "   |   |   |-+ (LIBRARY)         |\n"
-    "   |   |   | |   Used =  Once    |\n"
-    "   |   |   | +-------------------+\n"
-    "   | +-------------------+\n"
-    "   | | net_send          |\n"
-    "   |-+ net.c             |\n"
-    "   | |   Used =  Once    |\n"
-    "   | +-------------------+\n"
-    "   |   | +-------------------+\n"
-    "   |   | | log_msg           |\n"
-    "   |   |-+ db.c              |\n"
-    "   |   | |   Used =    2     |\n"
-    "   |   | +-------------------+\n"
-    "   |   | +-------------------+\n"
-    "   |   | | db_store          |\n"
-    "   |   |-+ db.c              |\n"
-    "   |   | |   Used =  Once    |\n"
-    "   |   | +-------------------+\n"
-    "   |   |   |   | +-------------------+\n"
-    "   |   |   |   | | log_msg           |\n"
-    "   |   |   |   |-+ (RECURSIVE)       |\n"
-    "   |   |   |   | |   Used =    2     |\n"
-    "   |   |   |   | +-------------------+\n"
-    "   | +-------------------+\n"
-    "   | | db_store          |\n"
-    "   |-+ db.c              |\n"
-    "   | |   Used =  Once    |\n"
-    "   | +-------------------+\n"
-    "   | +-------------------+\n"
-    "   | | log_msg           |\n"
-    "   |-+ db.c              |\n"
-    "   | |   Used =  Once    |\n"
-    "   | +-------------------+\n"
-    "   | +-------------------+\n"
-    "   | | extra_fn          |\n"
-    "   |-+ (LIBRARY)         |\n"
-    "   | |   Used =  Once    |\n"
-    "   | +-------------------+\n"
+    box(0, "main", "app.c", 1) +
+    box(1, "init", "net.c", 1) +
+    box(2, "log_msg", "db.c", 1) +
+    box(3, "fflush", LIB, 1) +
+    box(1, "net_send", "net.c", 1) +
+    box(2, "log_msg", "db.c", 2) +
+    box(2, "db_store", "db.c", 1) +
+    box(4, "log_msg", REC, 2) +
+    box(1, "db_store", "db.c", 1) +
+    box(1, "log_msg", "db.c", 1) +
+    box(1, "extra_fn", LIB, 1)
     ;
     const std::string stats =
     "Module stat's \"Path = work:multi/src/\":\n"
@@ -229,61 +150,21 @@ TEST_F(ReportTest, SharedCalleeAndFunctionDefinedTwiceOnDefaultPages) {
 // Counts of 1, 12, 999 and 1000 (a count of four digits widens its line by one), names of
 // 17, 18, 30, 32 and 40 characters cut to 17 in the boxes, 32 in the index and 30 in the
 // unused list, and a file part of 37 characters cut to 17, 22, 25 and 32.
-TEST_F(ReportTest, CountsAndLongNames) {
-    write(counts);
+TEST_F(ProjectReportTest, CountsAndLongNames) {
+    writeFiles(counts);
     ASSERT_EQ(build(countsList), 0);
     ASSERT_EQ(profile("cnt", 0, 80, 0, 0), 0);
     EXPECT_EQ(report,
-        " +-------------------+\n"
-        " | main              |\n"
-        "-+ main.c            |\n"
-        " |   Used =  Once    |\n"
-        " +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | once_fn           |\n"
-        "   |-+ counts.c          |\n"
-        "   | |   Used =  Once    |\n"
-        "   | +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | twelve            |\n"
-        "   |-+ counts.c          |\n"
-        "   | |   Used =   12     |\n"
-        "   | +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | nines             |\n"
-        "   |-+ counts.c          |\n"
-        "   | |   Used =  999     |\n"
-        "   | +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | thousand          |\n"
-        "   |-+ counts.c          |\n"
-        "   | |   Used =  1000     |\n"
-        "   | +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | seventeen_chars_1 |\n"
-        "   |-+ functions_with_ve |\n"
-        "   | |   Used =  Once    |\n"
-        "   | +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | eighteen_chars_ab |\n"
-        "   |-+ functions_with_ve |\n"
-        "   | |   Used =  Once    |\n"
-        "   | +-------------------+\n"
-        "   |   | +-------------------+\n"
-        "   |   | | thirty_characters |\n"
-        "   |   |-+ functions_with_ve |\n"
-        "   |   | |   Used =  Once    |\n"
-        "   |   | +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | thirty_two_charac |\n"
-        "   |-+ functions_with_ve |\n"
-        "   | |   Used =  Once    |\n"
-        "   | +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | forty_characters_ |\n"
-        "   |-+ functions_with_ve |\n"
-        "   | |   Used =  Once    |\n"
-        "   | +-------------------+\n"
+        box(0, "main", "main.c", 1) +
+        box(1, "once_fn", "counts.c", 1) +
+        box(1, "twelve", "counts.c", 12) +
+        box(1, "nines", "counts.c", 999) +
+        box(1, "thousand", "counts.c", 1000) +
+        box(1, "seventeen_chars_1", "functions_with_ve", 1) +
+        box(1, "eighteen_chars_ab", "functions_with_ve", 1) +
+        box(2, "thirty_characters", "functions_with_ve", 1) +
+        box(1, "thirty_two_charac", "functions_with_ve", 1) +
+        box(1, "forty_characters_", "functions_with_ve", 1) +
         "\n"
         "\n"
         "\n"
@@ -341,7 +222,7 @@ TEST_F(ReportTest, CountsAndLongNames) {
 // never drawn, so y_fn is never reached. No pages, margins of 20 (width 40): every line that
 // holds anything is indented, the eight newlines are not.
 // a.c 9 lines 78 bytes, b.c 10 lines 90 bytes.
-TEST_F(ReportTest, TargetDefinedInTwoModules) {
+TEST_F(ProjectReportTest, TargetDefinedInTwoModules) {
     writeFile("work:two/a.c", "int main(void)\n{\n    x_fn();\n    return 0;\n}\nint x_fn(void)\n{\n    return 0;\n}\n");
     writeFile("work:two/b.c",
               "int main(void)\n{\n    y_fn();\n    y_fn();\n    return 0;\n}\nint y_fn(void)\n{\n    return 0;\n}\n");
@@ -384,22 +265,14 @@ TEST_F(ReportTest, TargetDefinedInTwoModules) {
 // two definitions = 3; work: the second reading, two calls and two definitions = 5, but its
 // box shows main's two calls. The statistics count the module once. Index: main 3 (diagram)
 // + 1 (second reading's entry) = 4, work 2 + 1 = 3. m.c is 9 lines, 78 bytes.
-TEST_F(ReportTest, FileListedTwice) {
+TEST_F(ProjectReportTest, FileListedTwice) {
     writeFile("work:dup/m.c", "int main(void)\n{\n    work();\n    return 0;\n}\nint work(void)\n{\n    return 0;\n}\n");
     ASSERT_EQ(build({"work:dup/m.c", "work:dup/m.c"}), 0);
     EXPECT_EQ(readFile("funcs.txt"), "\nwork:dup/m.c:\nmain\nwork;\n\nwork:dup/m.c:\nmain\nwork;\n");
     ASSERT_EQ(profile("dup", 0, 80, 0, 0), 0);
     EXPECT_EQ(report,
-        " +-------------------+\n"
-        " | main              |\n"
-        "-+ m.c               |\n"
-        " |   Used =    3     |\n"
-        " +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | work              |\n"
-        "   |-+ m.c               |\n"
-        "   | |   Used =    2     |\n"
-        "   | +-------------------+\n"
+        box(0, "main", "m.c", 3) +
+        box(1, "work", "m.c", 2) +
         "\n\n\n\n\n\n\n\n"
         "Module stat's \"Path = work:dup/\":\n"
         "\n"
@@ -430,57 +303,29 @@ TEST_F(ReportTest, FileListedTwice) {
 // call, 2) and are never expanded, so step stays unused. Default page length with width 80
 // and no margins: the header pads the banner to 70 characters.
 // rec.c is 17 lines, 172 bytes.
-TEST_F(ReportTest, LibraryCallInARecursiveBlock) {
+TEST_F(ProjectReportTest, LibraryCallInARecursiveBlock) {
     writeFile("work:r/rec.c",
               "int main(void)\n{\n    walk(1);\n    return 0;\n}\n"
               "int walk(int n)\n{\n    walk(n);\n    printf(\"x\");\n    printf(\"y\");\n    step();\n    return 0;\n}\n"
               "int step(void)\n{\n    return 0;\n}\n");
     ASSERT_EQ(build({"work:r/rec.c"}), 0);
     ASSERT_EQ(profile("rec", 66, 80, 0, 0), 0);
-    const std::string dashes(80, '-');
-    auto H = [&](const char *page) {
-        return "RAMULET (C) 2026 the Ramulet authors - Linux edition                  Page:   " + std::string(page) +
-               "\n" + dashes + "\n\n";
-    };
-    EXPECT_EQ(report, H("1") +
-        " +-------------------+\n"
-        " | main              |\n"
-        "-+ rec.c             |\n"
-        " |   Used =  Once    |\n"
-        " +-------------------+\n"
-        "   | +-------------------+\n"
-        "   | | walk              |\n"
-        "   |-+ rec.c             |\n"
-        "   | |   Used =  Once    |\n"
-        "   | +-------------------+\n"
-        "   |   |   | +-------------------+\n"
-        "   |   |   | | walk              |\n"
-        "   |   |   |-+ (RECURSIVE)       |\n"
-        "   |   |   | |   Used =    3     |\n"
-        "   |   |   | +-------------------+\n"
-        "   |   |   | +-------------------+\n"
-        "   |   |   | | printf            |\n"
-        "   |   |   |-+ (LIBRARY)         |\n"
-        "   |   |   | |   Used =    2     |\n"
-        "   |   |   | +-------------------+\n"
-        "   |   |   | +-------------------+\n"
-        "   |   |   | | step              |\n"
-        "   |   |   |-+ (RECURSIVE)       |\n"
-        "   |   |   | |   Used =    2     |\n"
-        "   |   |   | +-------------------+\n"
-        "\f" + H("2") +
+    auto H = [](int page) { return header(page, 0, 80); };
+    EXPECT_EQ(report, H(1) + box(0, "main", "rec.c", 1) + box(1, "walk", "rec.c", 1) + box(3, "walk", REC, 3) +
+                          box(3, "printf", LIB, 2) + box(3, "step", REC, 2) +
+        "\f" + H(2) +
         "Module stat's \"Path = work:r/\":\n"
         "\n"
         "rec.c                            -     17 lines,     172 bytes\n"
         "\n"
         "Total source size = 172 bytes in 17 lines for 1 module\n"
-        "\f" + H("3") +
+        "\f" + H(3) +
         "Function index \"Path = work:r/\":\n"
         "\n"
         "main                             - rec.c                  used    1\n"
         "printf                           - (LIBRARY)              used    2\n"
         "walk                             - rec.c                  used    1\n"
-        "\f" + H("4") +
+        "\f" + H(4) +
         "Un-used function list :\n"
         "\n"
         "step                           - rec.c                    \n"

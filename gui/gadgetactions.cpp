@@ -1,6 +1,6 @@
-// input.cpp: acting as the user on the open main window's gadgets.
+// gadgetactions.cpp: acting as the user on the open main window's gadgets.
 // Each action changes the gadget as the user's input would, then runs its handler.
-#include "input.h"
+#include "gadgetactions.h"
 
 #include <cstdlib>
 #include <string>

@@ -1,12 +1,16 @@
-// projects.h: the small C projects of the audit, each with what the build lists of it.
+// projects.h: small multi-module C projects of the end-to-end tests, each with its list.
 #pragma once
 #include <cstdio>
 #include <string>
 #include <utility>
 #include <vector>
 
-namespace audit {
-using Files = std::vector<std::pair<std::string, std::string>>;  // path, content
+#include "engine_support.h"
+#include "report_pieces.h"
+
+namespace projects {
+using testsupport::Files;
+using reportpieces::repeat;
 
 // Three modules: main calls ping (util.c) and helper (io.c) twice and puts; ping and pong call
 // each other; pong calls helper; helper calls write.
@@ -41,6 +45,14 @@ inline const Files pingPong = {
      "}\n"},
 };
 inline const std::vector<std::string> pingPongList = {"work:proj/main.c", "work:proj/util.c", "work:proj/io.c"};
+// The boxes of its diagram, in drawing order; the counts a second run changes are parameters:
+// main's box and the two recursive boxes.
+inline std::vector<std::string> pingPongBoxes(long mainCount = 1, long pingRec = 2, long helperRec = 1) {
+    using reportpieces::box, reportpieces::LIB, reportpieces::REC;
+    return {box(0, "main", "main.c", mainCount), box(1, "ping", "util.c", 1), box(2, "pong", "util.c", 1),
+            box(4, "ping", REC, pingRec),        box(4, "helper", REC, helperRec), box(1, "helper", "io.c", 2),
+            box(2, "write", LIB, 1),             box(1, "puts", LIB, 1)};
+}
 
 // Four modules: log_msg (db.c) is called from main, init, net_send (twice) and db_store; init
 // is defined in app.c and in net.c; extra_fn belongs to a file that is not listed; data.c
@@ -89,12 +101,6 @@ inline const Files shared = {
 inline const std::vector<std::string> sharedList = {"work:multi/src/app.c", "work:multi/src/net.c",
                                                     "work:multi/src/db.c", "work:multi/src/data.c"};
 
-inline std::string repeat(const std::string &text, int n) {
-    std::string out;
-    for (int i = 0; i < n; ++i) out += text;
-    return out;
-}
-
 // Counts and long names: main calls once_fn once, twelve 12 times, nines 999 times and
 // thousand 1000 times (counts.c), and four functions of long names (the long-named file),
 // one of which calls a fifth; a sixth is never called.
@@ -125,7 +131,7 @@ inline const std::vector<std::string> countsList = {"work:cnt/main.c", "work:cnt
 // the function stack hold.
 inline std::string chainName(int i) {
     char name[8];
-    std::snprintf(name, sizeof name, "c%03d", i);
+    std::snprintf(name, sizeof name, "c%03d", i % 1000);  // three digits: the chain is shorter
     return name;
 }
 inline std::string chainSource(int length) {
@@ -137,4 +143,4 @@ inline std::string chainSource(int length) {
     }
     return text;
 }
-}  // namespace audit
+}  // namespace projects

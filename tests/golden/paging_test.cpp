@@ -3,20 +3,16 @@
 // and the function stack hold. Every page sequence below was counted by hand: a page break
 // comes before a box when more than length - 11 lines are used, the sections start on a new
 // page, and the lists break when the count reaches the length exactly.
-#include "audit_fixture.h"
+#include "golden_fixture.h"
 #include "projects.h"
+#include "report_pieces.h"
 
-using namespace audit;
+using namespace projects;
+using namespace reportpieces;
 
 namespace {
 const std::string FF = "\f";
 
-// The boxes of the ping-pong project, in drawing order.
-std::vector<std::string> pingPongBoxes() {
-    return {box(0, "main", "main.c", 1),  box(1, "ping", "util.c", 1), box(2, "pong", "util.c", 1),
-            box(4, "ping", REC, 2),       box(4, "helper", REC, 1),    box(1, "helper", "io.c", 2),
-            box(2, "write", LIB, 1),      box(1, "puts", LIB, 1)};
-}
 const std::string pingPongStatsHeading = "Module stat's \"Path = work:proj/\":\n\n";
 const std::string pingPongStatsCont = "Module stat's \"Path = work:proj/\" (cont'd):\n\n";
 const std::vector<std::string> pingPongStats = {statLine("main.c", 10, 153), statLine("util.c", 10, 110),
@@ -42,16 +38,11 @@ const std::vector<std::string> sharedIndex = {
     indexLine("net_send", "net.c", 1)};
 }  // namespace
 
-class PagingTest : public AuditTest {
-protected:
-    void write(const Files &files) {
-        for (const auto &[name, content] : files) writeFile(name, content);
-    }
-};
+using PagingTest = GoldenTest;
 
 // Page length 20: before the third box 13 lines are used, more than 9, so two boxes a page.
 TEST_F(PagingTest, TwoBoxesAPageAtLength20) {
-    write(pingPong);
+    writeFiles(pingPong);
     ASSERT_EQ(build(pingPongList), 0);
     ASSERT_EQ(profile("pp", 20, 80, 0, 0), 0);
     auto b = pingPongBoxes();
@@ -71,7 +62,7 @@ TEST_F(PagingTest, TwoBoxesAPageAtLength20) {
 // never meet it. Width 40 (80 less margins of 20): the banner is longer than 30, so the page
 // number follows it directly.
 TEST_F(PagingTest, EveryBoxOnItsOwnPageAtLength4WithWidth40AndMargins20) {
-    write(pingPong);
+    writeFiles(pingPong);
     ASSERT_EQ(build(pingPongList), 0);
     ASSERT_EQ(profile("pp", 4, 80, 20, 20), 0);
     const std::string m(20, ' ');
@@ -96,7 +87,7 @@ TEST_F(PagingTest, EveryBoxOnItsOwnPageAtLength4WithWidth40AndMargins20) {
 // before the line), without the continuation heading. The index fills its page with seven
 // lines exactly, so its continuation heading follows on a page of its own.
 TEST_F(PagingTest, OneBoxAPageAtLength12) {
-    write(shared);
+    writeFiles(shared);
     ASSERT_EQ(build(sharedList), 0);
     ASSERT_EQ(profile("multi", 12, 70, 5, 5), 0);
     const std::string m(5, ' ');

@@ -1,19 +1,17 @@
-// listviewmem_test.cpp: list-view memory: allocation, node order and priorities, attachment.
+// listviewmem_test.cpp: list-view memory: allocation, node order and priorities, the error report.
 // Allocation failures are injected through exec's test hooks.
+// Built against both copies of the library.
+#include <vector>
+
 #include "CommonFuncs.h"
-#include "fixture.h"
 #include "platform/exec.h"
-#include "questions.h"
-#include "startup.h"
-#include "window.h"
+#include "ui_fixture.h"
+
+using namespace testsupport;
 
 namespace {
-class ListViewMemory : public FrontEnd {
+class ListViewMemory : public UiTest {
 protected:
-    void SetUp() override {
-        startProgram = false;
-        FrontEnd::SetUp();
-    }
     // The nodes of a list, from head to tail.
     static std::vector<Node *> nodes(List &list) {
         std::vector<Node *> v;
@@ -119,19 +117,4 @@ TEST_F(ListViewMemory, ErrorReportNamesTheLastOutcome) {
     SetNotifyWindow(nullptr);
     CloseWindow(w);
     UnlockPubScreen(nullptr, s);
-}
-
-using ListViewGadget = FrontEnd;
-
-TEST_F(ListViewGadget, DetachAndAttachTheLabels) {
-    Gadget *lv = RMGadgets[GD_FilesLV];
-    ModifyListView(lv, RMWnd, &FList, 1);
-    EXPECT_EQ(lv->Labels, &FList);
-    EXPECT_EQ(lv->Selected, 0);
-    HideListFromView(lv, RMWnd);
-    EXPECT_TRUE(lv->LabelsDetached);
-    EXPECT_EQ(lv->Labels, nullptr);
-    ModifyListView(lv, RMWnd, nullptr, 0);
-    EXPECT_TRUE(lv->LabelsDetached);
-    HideListFromView(nullptr, RMWnd);  // no gadget: nothing happens
 }
