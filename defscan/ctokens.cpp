@@ -78,7 +78,7 @@ int Tokenizer::refill() {
         len_ -= pos_;
         pos_ = 0;
     }
-    size_t n = std::fread(buf_.data() + len_, 1, buf_.size() - len_, in_);
+    size_t n = std::fread(buf_.data() + len_, 1, std::min(block_, buf_.size() - len_), in_);
     if (n == 0) eof_ = true;  // the end, or a read error: what was read is scanned
     len_ += n;
     return pos_ < len_ ? static_cast<unsigned char>(buf_[pos_]) : -1;
@@ -167,6 +167,13 @@ void Tokenizer::readName(int first) {
     name_[nameLen_] = '\0';
 }
 
+// At a quote in a number: a digit separator when a name character follows (read first when the
+// quote ends what was read: the number may go on in the next block).
+bool Tokenizer::separatesDigits() {
+    if (pos_ + 1 >= len_) refill();
+    return pos_ + 1 < len_ && isNameChar(static_cast<unsigned char>(buf_[pos_ + 1]));
+}
+
 // A preprocessing number: digits, letters, '_', '.', and a sign after an exponent letter.
 void Tokenizer::skipNumber() {
     for (;;) {
@@ -177,7 +184,7 @@ void Tokenizer::skipNumber() {
                 int s = peek();
                 if (s == '+' || s == '-') ++pos_;
             }
-        } else if (c == '\'' && pos_ + 1 < len_ && isNameChar(static_cast<unsigned char>(buf_[pos_ + 1]))) {
+        } else if (c == '\'' && separatesDigits()) {
             ++pos_;  // a digit separator
         } else {
             return;

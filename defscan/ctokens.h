@@ -5,6 +5,7 @@
 // token that says which conditional it is. Any byte sequence is input: there is no look-ahead
 // beyond the token being read, and a token never needs more memory than its name's 511 bytes.
 #pragma once
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <string_view>
@@ -15,6 +16,7 @@
 namespace ctok {
 
 constexpr size_t READ_BLOCK = 1 << 16;  // bytes read from the file at a time
+constexpr size_t LOOK_AHEAD = 3;        // the most bytes a decision looks at: a backslash, CR, LF
 
 enum class Kind : UBYTE {
     End,         // end of input
@@ -42,8 +44,11 @@ struct Token {
 class Tokenizer {
 public:
     // Reads in from its current position. An unterminated comment is told on the standard
-    // error stream with the classic scanners' message, unless quiet.
-    explicit Tokenizer(FILE *in, bool quiet = false) : in_(in), quiet_(quiet) {}
+    // error stream with the classic scanners' message, unless quiet. A read asks for at most
+    // block bytes, never fewer than the look-ahead needs (tests ask for a few, so that every
+    // token somewhere straddles two reads).
+    explicit Tokenizer(FILE *in, bool quiet = false, size_t block = READ_BLOCK)
+        : in_(in), quiet_(quiet), block_(std::clamp(block, LOOK_AHEAD, READ_BLOCK)) {}
     Tokenizer(const Tokenizer &) = delete;
     Tokenizer &operator=(const Tokenizer &) = delete;
 
@@ -63,12 +68,14 @@ private:
     bool skipBlanksAndComments();    // true when a newline was passed
     void readName(int first);        // an identifier into name_
     void skipNumber();
+    bool separatesDigits();          // at a quote in a number
     void skipLiteral(int quote);     // after the opening quote
     Cond readDirective();            // after '#'
     int directiveChar();             // the next character of a directive, comments as blanks; '\n' at its end
 
     FILE *in_;
     bool quiet_;
+    size_t block_;
     std::array<char, READ_BLOCK> buf_;  // filled by reading, never read beyond len_
     size_t pos_ = 0, len_ = 0;
     bool eof_ = false;

@@ -3,7 +3,6 @@
 #include "callgraph.h"
 
 #include <algorithm>
-#include <new>
 
 #include "RMStructs.h"
 #include "locations.h"
@@ -152,12 +151,9 @@ CallGraph readCallGraph() {
 }  // namespace
 
 void KeepCallGraph() {
-    try {
-        kept = readCallGraph();
-        haveKept = true;
-    } catch (const std::bad_alloc &) {
-        ForgetCallGraph();
-    }
+    ForgetCallGraph();  // the last run's graph is gone even when this one cannot be read
+    kept = readCallGraph();
+    haveKept = true;
 }
 
 void ForgetCallGraph() {
@@ -170,12 +166,9 @@ const CallGraph &KeptCallGraph() { return kept; }
 
 void KeepRoots(const std::vector<std::string> &names) {
     kept.roots.clear();
-    try {
-        for (const std::string &name : names) {
-            LONG f = kept.find(name);
-            if (f >= 0 && std::find(kept.roots.begin(), kept.roots.end(), static_cast<size_t>(f)) == kept.roots.end())
-                kept.roots.push_back(static_cast<size_t>(f));
-        }
-    } catch (const std::bad_alloc &) {  // the views then start from fewer roots
+    for (const std::string &name : names) {
+        LONG f = kept.find(name);
+        if (f >= 0 && std::find(kept.roots.begin(), kept.roots.end(), static_cast<size_t>(f)) == kept.roots.end())
+            kept.roots.push_back(static_cast<size_t>(f));
     }
 }

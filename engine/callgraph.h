@@ -66,10 +66,11 @@ struct CallGraph {
 
 // The graph the views read: KeepCallGraph replaces it with the one read from the model as the
 // call scan left it (modules below ModCnt) and from the location table; when memory runs out
-// there is none (the views then have nothing to show, the report is not touched).
+// there is none and std::bad_alloc ends the step (nomemory.h).
 void KeepCallGraph();
 void ForgetCallGraph();
 bool HaveCallGraph();
 const CallGraph &KeptCallGraph();
-// Records the report's roots in the kept graph (names it does not know are left out).
+// Records the report's roots in the kept graph (names it does not know are left out); may
+// throw std::bad_alloc, the roots then being none.
 void KeepRoots(const std::vector<std::string> &names);

@@ -13,11 +13,11 @@
 #include "locations.h"
 #include "modernscan.h"
 #include "outcome.h"
+#include "ownedfile.h"
 #include "scanahead.h"
 #include "userio.h"
 #include "views.h"
 
-static FILE *InputFP;      // the source file being scanned
 
 namespace {
 // Scans one open source file from its start, outside any function with depth 0, and its
@@ -84,16 +84,15 @@ LONG CallScan(STRPTR ListFileName) {
     // The references are for the views alone: read only when a view will read the graph.
     std::optional<DefinedNames> defined;
     if (LocationsKept()) defined = DefinedNames::Read();
-    FILE *list = OpenFile(ListFileName, "r");
+    OwnedFile list(OpenFile(ListFileName, "r"));  // closed however the scan ends (nomemory.h)
     if (!list) {
         LONG code = IoErr();
         Trace(Msg(msg::CouldNotOpenRead), ListFileName ? ListFileName : "");
         return code;
     }
     char path[NAME_BUFFER] = {};
-    if (!FGetS(path, NAME_BUFFER, list)) {
+    if (!FGetS(path, NAME_BUFFER, list.get())) {
         Trace(Msg(msg::FileIsEmpty), ListFileName);
-        std::fclose(list);
         return 10;
     }
     std::unique_ptr<ScansAhead> ahead = scansAhead(ListFileName, defined.has_value());
@@ -101,8 +100,8 @@ LONG CallScan(STRPTR ListFileName) {
     LONG slot = 0;  // the module of the previous file; the list ends after one without
     bool more = true;
     for (size_t i = 0; more && path[0] && slot < MAX_MODULES; ++i) {
-        InputFP = OpenFile(path, "r");
-        if (!InputFP) {
+        OwnedFile source(OpenFile(path, "r"));
+        if (!source) {
             result = IoErr();
             Trace(Msg(msg::CouldNotOpenRead), path);
             break;
@@ -112,13 +111,10 @@ LONG CallScan(STRPTR ListFileName) {
         ComposeMessage(msg::ProcessingFile, path);
         ShowStatus(ErrMsg);
         CallScanLog *log = ahead ? ahead->Wait(i) : nullptr;
-        int scanned = log ? ReplayCallScan(*log) : scanFile(InputFP, path, defined ? &*defined : nullptr);
+        int scanned = log ? ReplayCallScan(*log) : scanFile(source.get(), path, defined ? &*defined : nullptr);
         if (scanned != 0) NoteCutScan(path);  // the report lacks some of its calls
         if (log) ahead->Done(i);
-        std::fclose(InputFP);
-        InputFP = nullptr;
-        more = FGetS(path, NAME_BUFFER, list) != nullptr;
+        more = FGetS(path, NAME_BUFFER, list.get()) != nullptr;
     }
-    std::fclose(list);
     return result;
 }

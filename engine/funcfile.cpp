@@ -5,6 +5,8 @@
 
 #include "CommonFuncs.h"
 #include "RMStructs.h"
+#include "nomemory.h"
+#include "ownedfile.h"
 #include "platform/dos.h"
 #include "userio.h"
 
@@ -60,22 +62,21 @@ LONG readBlocks(FILE *fp, STRPTR line, BOOL flag) {
 }
 
 // Opens a defined-functions file and reads its first line; reports what goes wrong.
-// Returns the open stream (first line in line), or null with *result -1 or -2.
-FILE *openAndReadFirst(STRPTR name, STRPTR line, bool emptyAsAlarm, bool trace, LONG *result) {
-    FILE *fp = OpenFile(name, "r");
+// Returns the open stream (first line in line), or none with *result -1 or -2.
+OwnedFile openAndReadFirst(STRPTR name, STRPTR line, bool emptyAsAlarm, bool trace, LONG *result) {
+    OwnedFile fp(OpenFile(name, "r"));
     if (!fp) {
         alarmWithName(msg::CouldNotOpenRead, name ? name : "", msg::TypoError);
         *result = -1;
         return nullptr;
     }
     if (trace) TraceText("ReadInDefinedFuncs():\n\n");
-    if (!FGetS(line, NAME_BUFFER, fp)) {
+    if (!FGetS(line, NAME_BUFFER, fp.get())) {
         ComposeMessage(msg::FileIsEmpty, name);
         if (emptyAsAlarm)
             DisplayAarrgghh(ErrMsg, Msg(msg::WhatTheTitle));
         else
             TellUser(ErrMsg, Msg(msg::WhatTheTitle));
-        std::fclose(fp);
         *result = -2;
         return nullptr;
     }
@@ -126,27 +127,35 @@ LONG processFunctionName(STRPTR InLine) {
     return 0;
 }
 
+// Out of memory in a read: the model keeps what was read, as after a failed line.
 void ReadInDefinedFuncs(STRPTR inputfilename) {
-    std::array<char, NAME_BUFFER> line{};
-    LONG result = 0;
-    NumModules = 0;
-    FILE *fp = openAndReadFirst(inputfilename, line.data(), false, true, &result);
-    if (!fp) return;
-    readBlocks(fp, line.data(), TRUE);
-    std::fclose(fp);
+    GuardMemory(
+        [&] {
+            std::array<char, NAME_BUFFER> line{};
+            LONG result = 0;
+            NumModules = 0;
+            OwnedFile fp = openAndReadFirst(inputfilename, line.data(), false, true, &result);
+            if (fp) readBlocks(fp.get(), line.data(), TRUE);
+        },
+        TellOutOfMemory);
 }
 
 LONG LoadFunctionFile(STRPTR inputfilename) {
-    std::array<char, NAME_BUFFER> line{};
-    LONG result = 0;
-    FILE *fp = openAndReadFirst(inputfilename, line.data(), true, false, &result);
-    if (!fp) return result;
-    result = readBlocks(fp, line.data(), FALSE);
-    std::fclose(fp);
-    return result;
+    return GuardMemory(
+        [&] {
+            std::array<char, NAME_BUFFER> line{};
+            LONG result = 0;
+            OwnedFile fp = openAndReadFirst(inputfilename, line.data(), true, false, &result);
+            return fp ? readBlocks(fp.get(), line.data(), FALSE) : result;
+        },
+        [] {
+            TellOutOfMemory();
+            return -5L;  // as a line that could not be kept
+        });
 }
 
-LONG SaveFunctionFile(STRPTR filename) {
+namespace {
+LONG saveModules(STRPTR filename) {
     STRPTR name = filename && *filename ? TrimSpaces(filename) : nullptr;
     // Written beside the old file and renamed over it only when every byte got out.
     FILE *fp = name ? FopenTemp(name) : nullptr;
@@ -161,4 +170,13 @@ LONG SaveFunctionFile(STRPTR filename) {
         return -1;
     }
     return 0;
+}
+}  // namespace
+
+LONG SaveFunctionFile(STRPTR filename) {
+    return GuardMemory([&] { return saveModules(filename); },
+                       [] {
+                           TellOutOfMemory();  // before the file was opened: nothing to drop
+                           return -1L;
+                       });
 }

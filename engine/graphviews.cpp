@@ -4,11 +4,14 @@
 
 #include <cstdio>
 #include <exception>
+#include <new>
 #include <vector>
 
 #include "CommonFuncs.h"
 #include "RMStructs.h"
 #include "graphwriter.h"
+#include "nomemory.h"
+#include "ownedfile.h"
 #include "platform/dos.h"
 #include "userio.h"
 #include "views.h"
@@ -56,11 +59,14 @@ bool writeView(CONST_STRPTR path, const GraphWriter &writer, const GraphSelectio
         tell(msg::CouldNotOpenWrite, path);
         return false;
     }
-    WriterContext context{KeptCallGraph(), shown, Views, trees, out, {}};
     bool ok = false;
     try {
+        WriterContext context{KeptCallGraph(), shown, Views, trees, out, {}};
         ok = RunWriter(writer, context);
-    } catch (const std::exception &) {  // out of memory: nothing half written is kept
+    } catch (const std::bad_alloc &) {  // nothing half written is kept; told by guarded()
+        if (!toStdout) AbandonTemp(out);
+        throw;
+    } catch (const std::exception &) {
         ok = false;
     }
     if (toStdout)
@@ -73,8 +79,9 @@ bool writeView(CONST_STRPTR path, const GraphWriter &writer, const GraphSelectio
     return ok;
 }
 
-// dot -Tformat -o picture source, both in the scratch directory.
-bool runDot(GraphFormat format, const std::string &picture) {
+// dot -Tformat -o picture source, both in the scratch directory; a failure names the file the
+// user asked for (shown), not the scratch file.
+bool runDot(GraphFormat format, const std::string &picture, CONST_STRPTR shown) {
     if (!GraphvizAvailable()) {
         DisplayAarrgghh(Msg(msg::NeedGraphviz), Msg(msg::SystemProblem));
         return false;
@@ -82,20 +89,20 @@ bool runDot(GraphFormat format, const std::string &picture) {
     std::string line = CommandLineOf({DOT_PROGRAM, std::string("-T") + extensionOf(format), "-o",
                                       ResolvePath(picture.c_str()), ResolvePath(SCRATCH_DOT)});
     LONG rc = line.empty() ? -1 : System(line.c_str(), nullptr);
-    if (rc != 0) tell(msg::DotFailed, picture.c_str(), static_cast<long>(rc));
+    if (rc != 0) tell(msg::DotFailed, shown, static_cast<long>(rc));
     return rc == 0;
 }
 
 // Copies a drawn picture to its place, whole or not at all.
 bool copyFile(const std::string &from, CONST_STRPTR to) {
-    FILE *in = Fopen(from.c_str(), "rb");
+    OwnedFile in(Fopen(from.c_str(), "rb"));
     FILE *out = in ? FopenTemp(to) : nullptr;
     bool ok = out != nullptr;
     char block[READ_BLOCK];
-    for (size_t got; ok && (got = std::fread(block, 1, sizeof block, in)) > 0;)
+    for (size_t got; ok && (got = std::fread(block, 1, sizeof block, in.get())) > 0;)
         ok = std::fwrite(block, 1, got, out) == got;
-    ok = ok && !std::ferror(in);
-    if (in) std::fclose(in);
+    ok = ok && !std::ferror(in.get());
+    in.reset();
     if (out && ok) ok = CommitTemp(out) == 0;
     else if (out) AbandonTemp(out);
     if (!ok) tell(msg::CouldNotOpenWrite, to);
@@ -110,7 +117,7 @@ bool writePicture(CONST_STRPTR path, GraphFormat format, const GraphWriter &writ
     }
     if (!NeedsGraphviz(format)) return writeView(path, writer, shown, {});
     std::string picture = std::string(SCRATCH_PICTURE) + extensionOf(format);
-    return writeView(SCRATCH_DOT, writer, shown, {}) && runDot(format, picture) && copyFile(picture, path);
+    return writeView(SCRATCH_DOT, writer, shown, {}) && runDot(format, picture, path) && copyFile(picture, path);
 }
 
 bool haveGraph() {
@@ -118,15 +125,14 @@ bool haveGraph() {
     return HaveCallGraph();
 }
 
-// A view of the kept graph into path: told when there is no graph or memory runs out.
-template <typename Write> bool guarded(CONST_STRPTR path, Write write) {
+// A view of the kept graph: told when there is no graph or memory runs out (the file being
+// written is dropped on the way, an old one stays).
+template <typename Write> bool guarded(Write write) {
     if (!haveGraph()) return false;
-    try {
-        return write();
-    } catch (const std::exception &) {
-        tell(msg::CouldNotOpenWrite, path);
+    return GuardMemory(write, [] {
+        TellOutOfMemory();
         return false;
-    }
+    });
 }
 
 GraphSelection graphSelection() {
@@ -151,40 +157,34 @@ bool GraphvizAvailable() { return ProgramAvailable(DOT_PROGRAM); }
 void PrintCallersTrees() {
     if (!outputFP || Views.callers.empty() || !HaveCallGraph()) return;
     const CallGraph &g = KeptCallGraph();
-    try {
-        GraphSelection none = SelectAll(g);
-        WriterContext context{g, none, Views, callersTargets(g), outputFP, {}};
-        RunWriter(CallersTreeWriter, context);
-    } catch (const std::exception &) {  // out of memory: the trees stop where they are
-    }
+    GraphSelection none = SelectAll(g);  // out of memory: the profile run fails as a whole
+    WriterContext context{g, none, Views, callersTargets(g), outputFP, {}};
+    RunWriter(CallersTreeWriter, context);
 }
 
 bool WriteGraphFile(CONST_STRPTR path) {
-    return guarded(path, [&] { return writePicture(path, GraphFormatOf(path), DotWriter, graphSelection()); });
+    return guarded([&] { return writePicture(path, GraphFormatOf(path), DotWriter, graphSelection()); });
 }
 
 bool WriteModuleGraphFile(CONST_STRPTR path) {
-    return guarded(path, [&] {
+    return guarded([&] {
         const CallGraph &g = KeptCallGraph();
         return writePicture(path, GraphFormatOf(path), ModuleGraphWriter, SelectDown(g, g.roots, Views));
     });
 }
 
 bool WriteJsonFile(CONST_STRPTR path) {
-    return guarded(path, [&] {
+    return guarded([&] {
         const CallGraph &g = KeptCallGraph();
         return writeView(path, JsonWriter, SelectAll(g), callersTargets(g));
     });
 }
 
 bool DrawGraphPicture(std::string &png) {
-    if (!haveGraph()) return false;
-    try {
+    return guarded([&] {
         png = std::string(SCRATCH_PICTURE) + extensionOf(GraphFormat::Png);
-        bool ok = writeView(SCRATCH_DOT, DotWriter, graphSelection(), {}) && runDot(GraphFormat::Png, png);
+        bool ok = writeView(SCRATCH_DOT, DotWriter, graphSelection(), {}) && runDot(GraphFormat::Png, png, png.c_str());
         png = ResolvePath(png.c_str());
         return ok;
-    } catch (const std::exception &) {
-        return false;
-    }
+    });
 }

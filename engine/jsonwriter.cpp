@@ -1,130 +1,212 @@
 // jsonwriter.cpp: the whole call graph as JSON (docs/callgraph-json.md, docs/callgraph.schema.json):
 // tool and version, rules and roots, modules, every function with its calls, callers and
 // references and their lines, what the roots reach and what they do not, and the callers
-// trees asked for.
-#include <nlohmann/json.hpp>
-
+// trees asked for. Written as the walk goes (jsonstream.h): memory running out on the way
+// fails the view, never the program.
 #include <string>
 #include <vector>
 
 #include "graphwriter.h"
+#include "jsonstream.h"
 
 #ifndef RAMULET_VERSION_TEXT
 #define RAMULET_VERSION_TEXT "2.0"
 #endif
 
 namespace {
-using Json = nlohmann::ordered_json;
 constexpr int FORMAT_VERSION = 1;
 
 struct State {
-    Json doc;
-    // The callers tree being written: its nodes in drawing order with their depths.
-    struct Node {
-        Json json;
-        LONG depth;
-    };
-    std::vector<Node> tree;
-    size_t treeOf = 0;
+    JsonStream json;
+    bool inTrees = false;     // "functions" is closed, "callers_of" open
+    size_t treeOf = 0;        // the function of the callers tree being written
+    std::vector<LONG> open;   // the depths of the tree's nodes whose "callers" are open
 };
 State &state(WriterContext &c) { return std::any_cast<State &>(c.state); }
 
-Json lineOrNull(LONG line) { return line == NO_LINE ? Json(nullptr) : Json(line); }
-Json moduleOrNull(LONG module) { return module < 0 ? Json(nullptr) : Json(module); }
+void lineOrNull(JsonStream &j, LONG line) { line == NO_LINE ? j.Null() : j.Number(line); }
+void moduleOrNull(JsonStream &j, LONG module) { module < 0 ? j.Null() : j.Number(module); }
 
-Json callEntry(const CallGraph &g, size_t other, LONG count, const std::vector<LONG> &lines) {
-    return Json{{"id", other}, {"name", g.functions[other].name}, {"count", count}, {"lines", lines}};
+void lines(JsonStream &j, const std::vector<LONG> &numbers) {
+    j.Key("lines");
+    j.BeginArray();
+    for (LONG n : numbers) j.Number(n);
+    j.EndArray();
 }
 
-Json functionIds(const CallGraph &g, const std::vector<bool> &which) {
-    Json ids = Json::array();
-    for (size_t f = 0; f < g.functions.size(); ++f)
-        if (which[f]) ids.push_back(f);
-    return ids;
+void named(JsonStream &j, const CallGraph &g, size_t f) {
+    j.Key("id");
+    j.Unsigned(f);
+    j.Key("name");
+    j.String(g.functions[f].name);
+}
+
+void callEntry(JsonStream &j, const CallGraph &g, size_t other, const GraphCall &call) {
+    j.BeginObject();
+    named(j, g, other);
+    j.Key("count");
+    j.Number(call.count);
+    lines(j, call.lines);
+    j.EndObject();
+}
+
+void functionIds(JsonStream &j, const char *key, const std::vector<bool> &which) {
+    j.Key(key);
+    j.BeginArray();
+    for (size_t f = 0; f < which.size(); ++f)
+        if (which[f]) j.Unsigned(f);
+    j.EndArray();
 }
 
 void begin(WriterContext &c) {
     const CallGraph &g = c.graph;
-    c.state = State{};
-    Json &doc = state(c).doc;
-    doc["tool"] = {{"name", "Ramulet"}, {"version", RAMULET_VERSION_TEXT}};
-    doc["format_version"] = FORMAT_VERSION;
-    doc["rules"] = c.settings.rules;
-    doc["roots"] = Json::array();
-    for (size_t r : g.roots) doc["roots"].push_back({{"id", r}, {"name", g.functions[r].name}});
-    doc["modules"] = Json::array();
-    for (size_t m = 0; m < g.modules.size(); ++m)
-        doc["modules"].push_back({{"id", m}, {"path", g.modules[m].path}, {"lines", g.modules[m].lines},
-                                  {"bytes", g.modules[m].bytes}});
-    doc["functions"] = Json::array();
+    c.state = State{JsonStream(c.out)};
+    JsonStream &j = state(c).json;
+    j.BeginObject();
+    j.Key("tool");
+    j.BeginObject();
+    j.Key("name");
+    j.String("Ramulet");
+    j.Key("version");
+    j.String(RAMULET_VERSION_TEXT);
+    j.EndObject();
+    j.Key("format_version");
+    j.Number(FORMAT_VERSION);
+    j.Key("rules");
+    j.String(c.settings.rules);
+    j.Key("roots");
+    j.BeginArray();
+    for (size_t r : g.roots) {
+        j.BeginObject();
+        named(j, g, r);
+        j.EndObject();
+    }
+    j.EndArray();
+    j.Key("modules");
+    j.BeginArray();
+    for (size_t m = 0; m < g.modules.size(); ++m) {
+        j.BeginObject();
+        j.Key("id");
+        j.Unsigned(m);
+        j.Key("path");
+        j.String(g.modules[m].path);
+        j.Key("lines");
+        j.Unsigned(g.modules[m].lines);
+        j.Key("bytes");
+        j.Number(g.modules[m].bytes);
+        j.EndObject();
+    }
+    j.EndArray();
+    j.Key("functions");
+    j.BeginArray();
+}
+
+void references(JsonStream &j, const CallGraph &g, const GraphFunction &fn) {
+    j.Key("references");
+    j.BeginArray();
+    for (size_t i : fn.references) {
+        j.BeginObject();
+        named(j, g, g.references[i].referenced);
+        lines(j, g.references[i].lines);
+        j.EndObject();
+    }
+    j.EndArray();
+    j.Key("referenced_by");
+    j.BeginArray();
+    for (size_t i : fn.referencedBy) {
+        const GraphReference &r = g.references[i];
+        bool inBody = r.referrer != FILE_SCOPE;  // a table at file scope has no referrer
+        j.BeginObject();
+        j.Key("id");
+        inBody ? j.Number(r.referrer) : j.Null();
+        j.Key("name");
+        inBody ? j.String(g.functions[r.referrer].name) : j.Null();
+        j.Key("module");
+        moduleOrNull(j, r.module);
+        lines(j, r.lines);
+        j.EndObject();
+    }
+    j.EndArray();
 }
 
 void function(WriterContext &c, size_t f) {
     const CallGraph &g = c.graph;
     const GraphFunction &fn = g.functions[f];
-    Json j = {{"id", f}, {"name", fn.name}, {"library", fn.library()}, {"module", moduleOrNull(fn.module)},
-              {"line", lineOrNull(fn.line)}, {"uses", fn.uses}};
-    j["calls"] = Json::array();
-    for (size_t i : fn.calls) j["calls"].push_back(callEntry(g, g.calls[i].callee, g.calls[i].count, g.calls[i].lines));
-    j["callers"] = Json::array();
-    for (size_t i : fn.callers) j["callers"].push_back(callEntry(g, g.calls[i].caller, g.calls[i].count, g.calls[i].lines));
-    j["references"] = Json::array();
-    for (size_t i : fn.references) {
-        const GraphReference &r = g.references[i];
-        j["references"].push_back({{"id", r.referenced}, {"name", g.functions[r.referenced].name}, {"lines", r.lines}});
-    }
-    j["referenced_by"] = Json::array();
-    for (size_t i : fn.referencedBy) {
-        const GraphReference &r = g.references[i];
-        bool inBody = r.referrer != FILE_SCOPE;
-        j["referenced_by"].push_back({{"id", inBody ? Json(r.referrer) : Json(nullptr)},
-                                      {"name", inBody ? Json(g.functions[r.referrer].name) : Json(nullptr)},
-                                      {"module", moduleOrNull(r.module)}, {"lines", r.lines}});
-    }
-    state(c).doc["functions"].push_back(std::move(j));
+    JsonStream &j = state(c).json;
+    j.BeginObject();
+    named(j, g, f);
+    j.Key("library");
+    j.Bool(fn.library());
+    j.Key("module");
+    moduleOrNull(j, fn.module);
+    j.Key("line");
+    lineOrNull(j, fn.line);
+    j.Key("uses");
+    j.Number(fn.uses);
+    j.Key("calls");
+    j.BeginArray();
+    for (size_t i : fn.calls) callEntry(j, g, g.calls[i].callee, g.calls[i]);
+    j.EndArray();
+    j.Key("callers");
+    j.BeginArray();
+    for (size_t i : fn.callers) callEntry(j, g, g.calls[i].caller, g.calls[i]);
+    j.EndArray();
+    references(j, g, fn);
+    j.EndObject();
 }
 
-// Folds the tree's nodes, deepest first, into their parents' "callers".
-Json foldTree(std::vector<State::Node> &nodes) {
-    std::vector<State::Node> open;
-    auto closeTo = [&](LONG depth) {
-        while (open.size() > 1 && open.back().depth >= depth) {
-            Json done = std::move(open.back().json);
-            open.pop_back();
-            open.back().json["callers"].push_back(std::move(done));
-        }
-    };
-    for (State::Node &n : nodes) {
-        closeTo(n.depth);
-        open.push_back(std::move(n));
-    }
-    closeTo(0);
-    return open.empty() ? Json(nullptr) : std::move(open.front().json);
+// A tree node is closed with its "callers" once a box at its depth or above comes (the
+// tree's first node only at the end: every later box is below it).
+void closeNode(State &s) {
+    s.json.EndArray();
+    s.json.EndObject();
+    s.open.pop_back();
 }
 
 void finishTree(State &s) {
-    if (s.tree.empty()) return;
-    s.doc["callers_of"].push_back({{"id", s.treeOf}, {"tree", foldTree(s.tree)}});
-    s.tree.clear();
+    if (s.open.empty()) return;  // a tree without boxes is left out
+    while (!s.open.empty()) closeNode(s);
+    s.json.EndObject();
 }
 
 void beginTree(WriterContext &c, size_t f) {
     State &s = state(c);
     finishTree(s);
-    if (!s.doc.contains("callers_of")) s.doc["callers_of"] = Json::array();
+    if (!s.inTrees) {
+        s.json.EndArray();  // "functions"
+        s.json.Key("callers_of");
+        s.json.BeginArray();
+        s.inTrees = true;
+    }
     s.treeOf = f;
 }
 
 void box(WriterContext &c, const TreeBox &b) {
-    Json node = {{"id", b.function}, {"name", c.graph.functions[b.function].name}, {"count", b.count},
-                 {"recursive", b.recursive}, {"callers", Json::array()}};
-    state(c).tree.push_back({std::move(node), b.depth});
+    State &s = state(c);
+    JsonStream &j = s.json;
+    if (s.open.empty()) {
+        j.BeginObject();
+        j.Key("id");
+        j.Unsigned(s.treeOf);
+        j.Key("tree");
+    }
+    while (s.open.size() > 1 && s.open.back() >= b.depth) closeNode(s);
+    j.BeginObject();
+    named(j, c.graph, b.function);
+    j.Key("count");
+    j.Number(b.count);
+    j.Key("recursive");
+    j.Bool(b.recursive);
+    j.Key("callers");
+    j.BeginArray();
+    s.open.push_back(b.depth);
 }
 
 void end(WriterContext &c) {
     const CallGraph &g = c.graph;
     State &s = state(c);
     finishTree(s);
+    s.json.EndArray();  // "functions" or "callers_of"
     GraphSelection reached = SelectDown(g, g.roots, ViewSettings{});
     std::vector<bool> unused(g.functions.size()), onlyReferenced(g.functions.size());
     for (size_t f = 0; f < g.functions.size(); ++f) {
@@ -132,12 +214,11 @@ void end(WriterContext &c) {
         unused[f] = !fn.library() && !reached.function[f];
         onlyReferenced[f] = !fn.library() && fn.callers.empty() && !fn.referencedBy.empty();
     }
-    s.doc["reached"] = functionIds(g, reached.function);
-    s.doc["unused"] = functionIds(g, unused);
-    s.doc["referenced_never_called"] = functionIds(g, onlyReferenced);
-    std::string text = s.doc.dump(2, ' ', false, Json::error_handler_t::replace);  // bytes that are no UTF-8 become U+FFFD
-    text += '\n';
-    std::fwrite(text.data(), 1, text.size(), c.out);
+    functionIds(s.json, "reached", reached.function);
+    functionIds(s.json, "unused", unused);
+    functionIds(s.json, "referenced_never_called", onlyReferenced);
+    s.json.EndObject();
+    std::fputc('\n', c.out);
 }
 }  // namespace
 

@@ -40,8 +40,8 @@ extern ScanLocations Locations;
 // no view will read its lines and references (batch mode without one), so none are gathered.
 void ClearLocations(bool kept = true);
 bool LocationsKept();
-// Each records one site; a failed allocation loses only that site (locations are extras: the
-// model and the report never depend on them).
+// Each records one site. When memory runs out the step that records them fails as a whole
+// (std::bad_alloc): a view or a references section that lacks a site would be a wrong one.
 void RecordDefinitionLine(LONG module, CONST_STRPTR name, LONG line);
 void RecordCallLine(LONG module, CONST_STRPTR caller, CONST_STRPTR callee, LONG line);
 void RecordReference(LONG module, CONST_STRPTR referrer, CONST_STRPTR referenced, LONG line);

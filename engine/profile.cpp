@@ -1,7 +1,6 @@
 // profile.cpp: the profile run: one call turns the list file, the program model and the page
 // settings into the whole report file, with progress texts, pauses and questions.
 #include <cstdio>
-#include <new>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,8 @@
 #include "RMStructs.h"
 #include "graphviews.h"
 #include "modernscan.h"
+#include "nomemory.h"
+#include "ownedfile.h"
 #include "platform/dos.h"
 #include "userio.h"
 #include "views.h"
@@ -53,12 +54,11 @@ LONG failedStep(LONG title) {
 
 // True when the report's name is that of a listed source file: the report never replaces one.
 bool reportIsASource(CONST_STRPTR report, STRPTR listFile) {
-    FILE *list = OpenFile(listFile, "r");
+    OwnedFile list(OpenFile(listFile, "r"));
     if (!list) return false;  // the call scan tells it
     char path[NAME_BUFFER] = {};
     bool same = false;
-    while (!same && FGetS(path, NAME_BUFFER, list)) same = SameFile(report, TrimSpaces(path));
-    std::fclose(list);
+    while (!same && FGetS(path, NAME_BUFFER, list.get())) same = SameFile(report, TrimSpaces(path));
     return same;
 }
 }  // namespace
@@ -79,22 +79,17 @@ static Function *targetRecord(CONST_STRPTR target) {
 // The defined records of the report's roots (ChooseRoots), and that every function whose
 // callers are asked for is known. 0, or the title of the question composed in ErrMsg.
 static LONG findTargets(CONST_STRPTR target, std::vector<Function *> &targets) {
-    try {
-        std::vector<std::string> roots = ChooseRoots(target);
-        if (roots.empty()) {
-            StringNCopy(ErrMsg, Msg(msg::NoRoots), sizeof ErrMsg - 1);
+    std::vector<std::string> roots = ChooseRoots(target);
+    if (roots.empty()) {
+        StringNCopy(ErrMsg, Msg(msg::NoRoots), sizeof ErrMsg - 1);
+        return msg::UserError;
+    }
+    for (const std::string &root : roots) {
+        targets.push_back(targetRecord(root.c_str()));
+        if (!targets.back()) {
+            ComposeMessage(msg::FunctionNotFound, root.c_str());
             return msg::UserError;
         }
-        for (const std::string &root : roots) {
-            targets.push_back(targetRecord(root.c_str()));
-            if (!targets.back()) {
-                ComposeMessage(msg::FunctionNotFound, root.c_str());
-                return msg::UserError;
-            }
-        }
-    } catch (const std::bad_alloc &) {
-        StringNCopy(ErrMsg, Msg(msg::OutOfMemoryAsk), sizeof ErrMsg - 1);
-        return msg::SystemProblem;
     }
     for (const std::string &callee : Views.callers)
         if (KeptCallGraph().find(callee) < 0) {
@@ -120,8 +115,8 @@ static void printDiagrams(const std::vector<Function *> &targets, BOOL statsOnly
     PrintCallersTrees();
 }
 
-LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR TargetFName,
-             LONG pagelength, LONG pagewidth, LONG rightmargin, LONG leftmargin, BOOL StatsFlag) {
+static LONG profileRun(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR TargetFName,
+                       LONG pagelength, LONG pagewidth, LONG rightmargin, LONG leftmargin, BOOL StatsFlag) {
     char name[NAME_BUFFER] = {};
     ForgetCallGraph();  // the views' graph is that of the last whole report: none until this one is
     setupCatalog();
@@ -170,7 +165,7 @@ LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR
     Delay(PAUSE_TICKS);
     PrintStats(ModCnt);
     if (!ConsolidateFuncs(fCount)) {
-        StringNCopy(ErrMsg, Msg(msg::OutOfMemoryAsk), sizeof ErrMsg - 1);
+        ComposeOutOfMemory();
         return failedStep(msg::SystemProblem);
     }
     ComposeMessage(msg::GeneratingIndex, static_cast<int>(fCount));
@@ -183,4 +178,20 @@ LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR
     if (!closeReport(name)) return 0;  // told; the report is not whole
     RestoreTitle();
     return 0;
+}
+
+// The run as a whole: when memory runs out anywhere in it the report being written is dropped
+// (the last good one stays), the views have no graph, and the user is asked as for any
+// failed step.
+LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR TargetFName,
+             LONG pagelength, LONG pagewidth, LONG rightmargin, LONG leftmargin, BOOL StatsFlag) {
+    return GuardMemory(
+        [&] {
+            return profileRun(ListFileName, OutputFile, OutputSuffix, TargetFName, pagelength, pagewidth,
+                              rightmargin, leftmargin, StatsFlag);
+        },
+        [] {
+            ComposeOutOfMemory();
+            return failedStep(msg::SystemProblem);
+        });
 }

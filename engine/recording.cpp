@@ -8,6 +8,7 @@
 #include "RMStructs.h"
 #include "defscan/skip.h"
 #include "locations.h"
+#include "nomemory.h"
 #include "platform/exec.h"
 #include "userio.h"
 
@@ -45,7 +46,7 @@ Function *appendCall(CONST_STRPTR name) {
                       : nullptr;
     if (!copy) {
         FreeVec(rec);
-        DisplayAarrgghh(Msg(msg::OutOfMemory), Msg(msg::SystemProblem));
+        TellOutOfMemory();
         return nullptr;
     }
     StringCopy(copy, name);

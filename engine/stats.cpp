@@ -6,6 +6,8 @@
 
 #include "CommonFuncs.h"
 #include "RMStructs.h"
+#include "nomemory.h"
+#include "ownedfile.h"
 #include "platform/exec.h"
 #include "userio.h"
 
@@ -17,11 +19,11 @@ void tellUser(LONG message, CONST_STRPTR name) {
 
 // Measures one listed file into its module slot; false when it cannot be opened.
 bool measure(STRPTR line) {
-    FILE *source = OpenFile(line, "r");  // trims trailing blanks from line in place
+    OwnedFile source(OpenFile(line, "r"));  // trims trailing blanks from line in place
     if (!source) return false;
     LONG lines = 0;
-    LONG bytes = GetFileSize(source, &lines);
-    std::fclose(source);
+    LONG bytes = GetFileSize(source.get(), &lines);
+    source.reset();
     LONG slot = FindModule(line);
     if (slot == MAX_MODULES) return true;  // not built: no slot to fill, nothing else to change
     Modules[slot].length = static_cast<ULONG>(lines);
@@ -30,25 +32,33 @@ bool measure(STRPTR line) {
 }
 }  // namespace
 
-LONG ComputeStats(STRPTR ListFileName) {
-    FILE *list = OpenFile(ListFileName, "r");
+namespace {
+LONG measureAll(STRPTR ListFileName) {
+    OwnedFile list(OpenFile(ListFileName, "r"));
     if (!list) return -1;
     std::array<char, NAME_BUFFER> line{};
-    if (!FGetS(line.data(), NAME_BUFFER, list)) {
+    if (!FGetS(line.data(), NAME_BUFFER, list.get())) {
         tellUser(msg::ListFileEmpty, ListFileName);
-        std::fclose(list);
         return -2;
     }
     do {
         if (line[0] == '\0') continue;
         if (!measure(line.data())) {
             tellUser(msg::CouldNotOpenRead, line.data());
-            std::fclose(list);
             return -3;
         }
-    } while (FGetS(line.data(), NAME_BUFFER, list));
-    std::fclose(list);
+    } while (FGetS(line.data(), NAME_BUFFER, list.get()));
     return 0;
+}
+}  // namespace
+
+// Out of memory: told, and the files not yet measured keep their counts.
+LONG ComputeStats(STRPTR ListFileName) {
+    return GuardMemory([&] { return measureAll(ListFileName); },
+                       [] {
+                           TellOutOfMemory();
+                           return ERROR_NO_FREE_STORE;
+                       });
 }
 
 LONG GetFileSize(FILE *infile, LONG *linecount) {

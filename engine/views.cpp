@@ -3,7 +3,6 @@
 #include "views.h"
 
 #include <algorithm>
-#include <new>
 #include <unordered_set>
 
 ViewSettings Views;
@@ -27,16 +26,12 @@ std::vector<std::string> AllRoots(const CallGraph &g) {
 
 std::vector<std::string> ChooseRoots(CONST_STRPTR target) {
     std::vector<std::string> roots;
-    try {
-        if (Views.allRoots) {
-            roots = AllRoots(KeptCallGraph());
-        } else {
-            roots.push_back(target ? target : "");
-            for (const std::string &more : Views.moreRoots)  // a root named twice gets one diagram
-                if (std::find(roots.begin(), roots.end(), more) == roots.end()) roots.push_back(more);
-        }
-    } catch (const std::bad_alloc &) {
-        roots.clear();
+    if (Views.allRoots) {
+        roots = AllRoots(KeptCallGraph());
+    } else {
+        roots.push_back(target ? target : "");
+        for (const std::string &more : Views.moreRoots)  // a root named twice gets one diagram
+            if (std::find(roots.begin(), roots.end(), more) == roots.end()) roots.push_back(more);
     }
     KeepRoots(roots);
     return roots;

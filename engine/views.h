@@ -26,7 +26,8 @@ struct ViewSettings {
 extern ViewSettings Views;
 
 // The report's roots for a run with this target: the target and the further roots, or with
-// allRoots the graph's own roots. Recorded in the kept graph for the views.
+// allRoots the graph's own roots. Recorded in the kept graph for the views. Out of memory:
+// std::bad_alloc, for the profile run to fail as a whole (never fewer diagrams than asked for).
 std::vector<std::string> ChooseRoots(CONST_STRPTR target);
 // Every defined function that no other listed function calls or references, once per name, in
 // module and list order (a function that only calls itself is one).

@@ -16,9 +16,11 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <new>
 #include <mutex>
 #include <set>
 #include <thread>
+#include <utility>
 
 #include "children.h"
 #include "intuition.h"
@@ -118,13 +120,14 @@ struct PendingFile {
 // thread.
 std::mutex pendingLock;
 std::map<FILE *, PendingFile> pendingFiles;
+bool pendingEnded = false;  // the clean-up of a signal has removed them: the program is ending
 
-// Forgets fp's pending file and gives it; false when fp is none.
+// Forgets fp's pending file and gives it; false when fp is none. The caller holds pendingLock
+// until the file is renamed or removed: the clean-up of a signal never finds it half done.
 bool takePending(FILE *fp, PendingFile &file) {
-    std::lock_guard<std::mutex> hold(pendingLock);
     auto it = pendingFiles.find(fp);
     if (!fp || it == pendingFiles.end()) return false;
-    file = it->second;
+    file = std::move(it->second);  // allocates nothing: the clean-up of a step out of memory uses it
     pendingFiles.erase(it);
     return true;
 }
@@ -147,6 +150,13 @@ FILE *FopenTemp(const char *name) {
         return nullptr;
     }
     std::string temp = path + ".XXXXXX";
+    // Made and noted under the lock, so that the clean-up of a signal never runs between the
+    // two (it would miss the file); none is made once it has run.
+    std::unique_lock<std::mutex> hold(pendingLock);
+    if (pendingEnded) {
+        SetIoErr(ERROR_OBJECT_IN_USE);
+        return nullptr;
+    }
     int fd = mkstemp(temp.data());
     if (fd < 0) {
         SetIoErr(IoErrFromErrno(errno, true));
@@ -162,12 +172,18 @@ FILE *FopenTemp(const char *name) {
         unlink(temp.c_str());
         return nullptr;
     }
-    std::lock_guard<std::mutex> hold(pendingLock);
-    pendingFiles[fp] = {temp, path};
+    try {
+        pendingFiles[fp] = {temp, path};
+    } catch (const std::bad_alloc &) {  // no file is left behind that nobody would remove
+        std::fclose(fp);
+        unlink(temp.c_str());
+        throw;
+    }
     return fp;
 }
 
 LONG CommitTemp(FILE *fp) {
+    std::lock_guard<std::mutex> hold(pendingLock);
     PendingFile file;
     if (!takePending(fp, file)) return SetIoErr(ERROR_OBJECT_NOT_FOUND), IoErr();
     int streamErr = std::ferror(fp) ? errno : 0;  // a write that failed earlier left its reason here
@@ -189,6 +205,7 @@ LONG CommitTemp(FILE *fp) {
 }
 
 void AbandonTemp(FILE *fp) {
+    std::lock_guard<std::mutex> hold(pendingLock);
     PendingFile file;
     if (!takePending(fp, file)) return;
     std::fclose(fp);
@@ -198,6 +215,7 @@ void AbandonTemp(FILE *fp) {
 void RemovePendingTemps() {
     // The streams stay open: the thread writing them may be inside a write right now.
     std::lock_guard<std::mutex> hold(pendingLock);
+    pendingEnded = true;
     for (const auto &entry : pendingFiles) unlink(entry.second.temp.c_str());
 }
 
@@ -396,7 +414,7 @@ struct SpawnSetup {
         sigset_t none, defaults;
         sigemptyset(&none);
         sigemptyset(&defaults);
-        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE}) sigaddset(&defaults, sig);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) sigaddset(&defaults, sig);
         posix_spawnattr_setsigmask(&attr, &none);
         posix_spawnattr_setsigdefault(&attr, &defaults);
         posix_spawnattr_setpgroup(&attr, 0);

@@ -40,6 +40,7 @@ void InstallSignalCleanup() {
     if (installed) return;
     installed = true;
     std::signal(SIGPIPE, SIG_IGN);  // a closed output is a failed write, told like any other
+    std::signal(SIGXFSZ, SIG_IGN);  // so is a file grown to the user's limit: its temporary file is removed
     sigset_t set = endingSignals();
     pthread_sigmask(SIG_BLOCK, &set, nullptr);  // inherited by every thread started later
     std::thread(awaitEndingSignal, set).detach();

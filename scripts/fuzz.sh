@@ -1,17 +1,48 @@
 #!/usr/bin/env bash
-# fuzz.sh [SECONDS] [BUILD]: builds the libFuzzer targets with clang (in BUILD, default
-# build-fuzz) and runs every target for SECONDS (default 60), all targets at once, one process
-# each, so the whole run takes about SECONDS plus the build. Prints the executions and crashes
-# of every target; exits 1 when a target crashed. A crashing input is kept in
-# BUILD/fuzz-work/crashes/TARGET/: once fixed, copy it to tests/fuzz/regressions/TARGET/, where
-# the robustness tests replay it. The corpora grow in BUILD/fuzz-work/corpus/ from run to run.
-# A longer run: scripts/fuzz.sh 600
+# fuzz.sh: builds the libFuzzer targets with clang and runs them.
+#
+#   scripts/fuzz.sh [SECONDS [BUILD]]     every target at once for SECONDS (default 60), one
+#                                         process each: the bounded run of CI
+#   scripts/fuzz.sh --runs N [OPTIONS]    a campaign: every target until it has N executions
+#   scripts/fuzz.sh --time S [OPTIONS]    a campaign: every target in turn for S seconds in all
+#                                         (both: until N executions, or S seconds have passed)
+#
+# Campaign options: --jobs J (processes at once, default the processors less three),
+# --slice S (seconds a target runs before another one may take its processor, default 600),
+# --build DIR (default build-fuzz), --targets "T1 T2 ..." (default all), --no-merge. A target
+# whose round crashes within its first thousand executions (on its corpus) is not started again.
+# A campaign starts from the corpus kept in tests/fuzz/corpus/TARGET/ (with the seeds and the
+# regressions) and ends by merging what it found back into it (-merge=1: only the inputs that
+# add coverage). Every run ends with a table of executions, coverage (cov: and ft: of
+# libFuzzer), corpus size and crashes per target, and exits 1 when a target crashed. A
+# crashing input is kept in BUILD/fuzz-work/crashes/TARGET/: once fixed, copy it to
+# tests/fuzz/regressions/TARGET/, where the robustness tests replay it.
 set -euo pipefail
-seconds=${1:-60}
-build=${2:-build-fuzz}
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
-targets=(defscan callscan callrules funcfile listfile icon catalog text)
+all_targets=(defscan ctokens crules callscan callrules modernscan references callgraph graphviz batchargs
+             funcfile listfile icon catalog text)
+
+mode=bounded seconds=60 build=build-fuzz budget_runs=0 budget_time=0 slice=600 merge=1
+jobs=$(( $(nproc) > 4 ? $(nproc) - 3 : 1 ))
+targets=("${all_targets[@]}")
+if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then
+  seconds=$1
+  build=${2:-build-fuzz}
+else
+  while [ $# -gt 0 ]; do
+    case $1 in
+      --runs) mode=campaign budget_runs=$2; shift 2 ;;
+      --time) mode=campaign budget_time=$2; shift 2 ;;
+      --jobs) jobs=$2; shift 2 ;;
+      --slice) slice=$2; shift 2 ;;
+      --build) build=$2; shift 2 ;;
+      --targets) read -r -a targets <<<"$2"; shift 2 ;;
+      --no-merge) merge=0; shift ;;
+      *) echo "fuzz.sh: unknown option $1 (see the head of scripts/fuzz.sh)" >&2; exit 2 ;;
+    esac
+  done
+fi
 
 echo "fuzz.sh: building the fuzz targets in $build"
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_C_COMPILER=clang \
@@ -38,15 +69,18 @@ real_sources() {
   find "$corpus" -name '*.c' -size -16k -size +1k 2>/dev/null | sort | awk 'NR % 400 == 1' | head -n 60
 }
 
+is_c_target() {
+  case $1 in defscan|ctokens|crules|callscan|callrules|modernscan|references) return 0 ;; esac
+  return 1
+}
+
+mapfile -t sources < <(ls examples/*.c examples/*.h; find tests -name '*.c' -size -64k -not -path 'tests/fuzz/*' | sort; real_sources)
 for t in "${targets[@]}"; do
-  rm -rf "$work/crashes/$t"
+  rm -rf "$work/crashes/$t" "$work/logs/$t".*
   mkdir -p "$work/corpus/$t" "$work/crashes/$t"
-  seed "$t" tests/fuzz/seeds/"$t"/* tests/fuzz/regressions/"$t"/*
+  seed "$t" tests/fuzz/corpus/"$t"/* tests/fuzz/seeds/"$t"/* tests/fuzz/regressions/"$t"/*
+  if is_c_target "$t" && [ ! -d "tests/fuzz/corpus/$t" ]; then seed "$t" "${sources[@]}"; fi
 done
-mapfile -t sources < <(ls examples/*.c examples/*.h; find tests -name '*.c' -size -64k | sort; real_sources)
-seed defscan "${sources[@]}"
-seed callscan "${sources[@]}"
-seed callrules "${sources[@]}"
 seed text examples/*.c
 seed icon gui/Ramulet.info
 seed catalog catalogs/*/*.catalog
@@ -55,36 +89,134 @@ max_len() {
   case $1 in
     defscan|callscan|callrules|funcfile|listfile) echo 20000 ;;  # beyond the scanners' 16384-byte buffer
     catalog) echo 16384 ;;
+    ctokens|crules|modernscan|references) echo 8192 ;;  # no buffer of their own to overflow
+    graphviz|batchargs) echo 1024 ;;
     *) echo 4096 ;;
   esac
 }
 
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-echo "fuzz.sh: running ${#targets[@]} targets for ${seconds} s each, in parallel"
-pids=()
-for t in "${targets[@]}"; do
-  dict=()
-  case $t in defscan|callscan|callrules) dict=(-dict=tests/fuzz/c.dict) ;; esac
-  "$build/bin/fuzz_$t" -max_total_time="$seconds" -max_len="$(max_len "$t")" -rss_limit_mb=2048 \
-      -timeout=30 -print_final_stats=1 "${dict[@]}" -artifact_prefix="$work/crashes/$t/" \
-      "$work/corpus/$t" >"$work/logs/$t.log" 2>&1 &
-  pids+=($!)
-done
-for p in "${pids[@]}"; do wait "$p" || true; done
+
+# run_round TARGET ROUND LIMIT...: one libFuzzer process of the target, logging to its round's
+# file; LIMIT are libFuzzer's -max_total_time / -runs options.
+run_round() {
+  local t=$1 round=$2
+  shift 2
+  local extra=()
+  is_c_target "$t" && extra+=(-dict=tests/fuzz/c.dict)
+  [ "$t" = batchargs ] && extra+=(-dict=tests/fuzz/batch.dict)
+  # Graphviz's own libraries keep some memory to the end: not ours to find.
+  local lsan=${LSAN_OPTIONS:-}
+  [ "$t" = graphviz ] && lsan="suppressions=$repo/tests/fuzz/graphviz.supp:print_suppressions=0"
+  LSAN_OPTIONS=$lsan "$build/bin/fuzz_$t" "$@" -max_len="$(max_len "$t")" -rss_limit_mb=2048 -timeout=30 \
+      -print_final_stats=1 "${extra[@]}" -artifact_prefix="$work/crashes/$t/" \
+      "$work/corpus/$t" >"$work/logs/$t.$round.log" 2>&1 || true
+}
+
+executions() {  # TARGET: the executions of every round so far (0 before the first)
+  { grep -ho 'stat::number_of_executed_units: [0-9]*' "$work/logs/$1".*.log 2>/dev/null || true; } |
+    awk '{ n += $2 } END { print n + 0 }'
+}
+
+if [ "$mode" = bounded ]; then
+  echo "fuzz.sh: running ${#targets[@]} targets for ${seconds} s each, in parallel"
+  pids=()
+  for t in "${targets[@]}"; do
+    run_round "$t" 1 -max_total_time="$seconds" &
+    pids+=($!)
+  done
+  for p in "${pids[@]}"; do wait "$p" || true; done
+else
+  declare -A done_target=() running=() rounds=() pid_of=()
+  deadline=0
+  [ "$budget_time" -gt 0 ] && deadline=$(( $(date +%s) + budget_time ))
+  echo "fuzz.sh: campaign of ${#targets[@]} targets, $jobs at once," \
+       "$([ "$budget_runs" -gt 0 ] && echo "until each has $budget_runs executions")" \
+       "$([ "$budget_time" -gt 0 ] && echo "for $budget_time s at most")"
+  finished() {  # TARGET: true when its budget is spent
+    { [ "$budget_runs" -gt 0 ] && [ "$(executions "$1")" -ge "$budget_runs" ]; } ||
+      { [ "$deadline" -gt 0 ] && [ "$(date +%s)" -ge "$deadline" ]; }
+  }
+  stuck() {  # TARGET ROUND: the round crashed at once
+    local log=$work/logs/$1.$2.log n
+    grep -q 'Test unit written' "$log" 2>/dev/null || return 1
+    n=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -n 1)
+    [ "${n:-0}" -lt 1000 ]
+  }
+  # The target that has had the fewest executions among those neither running nor done.
+  next_target() {
+    local best="" fewest=-1 t n
+    for t in "${targets[@]}"; do
+      [ -n "${done_target[$t]:-}" ] || [ -n "${running[$t]:-}" ] && continue
+      n=$(executions "$t")
+      if [ "$fewest" -lt 0 ] || [ "$n" -lt "$fewest" ]; then best=$t fewest=$n; fi
+    done
+    echo "$best"
+  }
+  while :; do
+    for t in "${targets[@]}"; do
+      if [ -z "${running[$t]:-}" ] && [ -z "${done_target[$t]:-}" ] && finished "$t"; then done_target[$t]=1; fi
+    done
+    while [ "${#pid_of[@]}" -lt "$jobs" ]; do
+      t=$(next_target)
+      [ -n "$t" ] || break
+      rounds[$t]=$(( ${rounds[$t]:-0} + 1 ))
+      limit=(-max_total_time="$slice")
+      [ "$budget_runs" -gt 0 ] && limit+=(-runs=$(( budget_runs - $(executions "$t") )))
+      if [ "$deadline" -gt 0 ]; then
+        left=$(( deadline - $(date +%s) ))
+        [ "$left" -lt "$slice" ] && limit[0]=-max_total_time="$left"
+      fi
+      run_round "$t" "${rounds[$t]}" "${limit[@]}" &
+      pid_of[$t]=$!
+      running[$t]=1
+    done
+    [ "${#pid_of[@]}" -eq 0 ] && break
+    wait -n || true
+    for t in "${!pid_of[@]}"; do
+      if ! kill -0 "${pid_of[$t]}" 2>/dev/null; then
+        wait "${pid_of[$t]}" || true
+        unset "pid_of[$t]" "running[$t]"
+        echo "fuzz.sh: $t round ${rounds[$t]} ended: $(executions "$t") executions"
+        if stuck "$t" "${rounds[$t]}"; then
+          done_target[$t]=1
+          echo "fuzz.sh: $t crashed on its corpus: not started again"
+        fi
+      fi
+    done
+  done
+  if [ "$merge" -eq 1 ]; then
+    for t in "${targets[@]}"; do
+      fresh=$work/merged/$t
+      rm -rf "$fresh"
+      mkdir -p "$fresh"
+      LSAN_OPTIONS=suppressions=$repo/tests/fuzz/graphviz.supp:print_suppressions=0 \
+        "$build/bin/fuzz_$t" -merge=1 -max_len="$(max_len "$t")" -rss_limit_mb=2048 -timeout=30 \
+        "$fresh" "$work/corpus/$t" >"$work/logs/$t.merge" 2>&1 || { echo "fuzz.sh: merging $t failed (see $work/logs/$t.merge)"; continue; }
+      rm -rf "tests/fuzz/corpus/$t"
+      mkdir -p "tests/fuzz/corpus/$t"
+      cp "$fresh"/* "tests/fuzz/corpus/$t/" 2>/dev/null || true
+    done
+    echo "fuzz.sh: the minimised corpora are in tests/fuzz/corpus/"
+  fi
+fi
 
 failed=0
-printf '%-10s %14s %8s %8s\n' target executions corpus crashes
+printf '%-11s %14s %7s %8s %8s %8s\n' target executions cov ft corpus crashes
 for t in "${targets[@]}"; do
-  log=$work/logs/$t.log
-  runs=$(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | awk '{print $2}' | tail -n 1)
+  runs=$(executions "$t")
+  last=$(ls -t "$work/logs/$t".*.log 2>/dev/null | head -n 1)
+  cov=$(grep -ho 'cov: [0-9]*' "$last" 2>/dev/null | tail -n 1 | awk '{print $2}')
+  ft=$(grep -ho 'ft: [0-9]*' "$last" 2>/dev/null | tail -n 1 | awk '{print $2}')
   crashes=$(find "$work/crashes/$t" -type f | wc -l)
   files=$(find "$work/corpus/$t" -type f | wc -l)
-  printf '%-10s %14s %8s %8s\n' "$t" "${runs:-?}" "$files" "$crashes"
-  if [ "$crashes" -gt 0 ] || [ -z "$runs" ]; then
+  [ "$mode" = campaign ] && [ "$merge" -eq 1 ] && files=$(find "tests/fuzz/corpus/$t" -type f 2>/dev/null | wc -l)
+  printf '%-11s %14s %7s %8s %8s %8s\n' "$t" "$runs" "${cov:-?}" "${ft:-?}" "$files" "$crashes"
+  if [ "$crashes" -gt 0 ] || [ "$runs" -eq 0 ]; then
     failed=1
-    echo "  $t: see $log"
-    grep -m 5 -E 'ERROR|runtime error|broken invariant|Test unit written' "$log" | sed 's/^/    /' || true
+    echo "  $t: see $work/logs/$t.*.log"
+    { cat "$work/logs/$t".*.log 2>/dev/null || true; } | grep -m 5 -E 'ERROR|runtime error|broken invariant|Test unit written' | sed 's/^/    /' || true
   fi
 done
 exit $failed

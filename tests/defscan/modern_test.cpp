@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ctokens.h"
 #include "stream_scan.h"
 
 namespace {
@@ -69,6 +70,21 @@ TEST(ModernRules, AHundredMegabyteFunction) {
     });
     EXPECT_EQ(s.result, 0);
     EXPECT_EQ(s.names, "big\nafter\n");
+}
+
+// A digit separator whose quote is the last byte of a read block (the file is read 64 KiB at a
+// time) still belongs to its number: taken for a character literal, it would hide the rest of
+// the line, here the definition of f.
+TEST(ModernRules, ADigitSeparatorAtTheEndOfAReadBlockStaysInItsNumber) {
+    const std::string start = "int v = 1";  // the quote follows it
+    for (size_t quoteAt : {ctok::READ_BLOCK - 1, ctok::READ_BLOCK, ctok::READ_BLOCK - 2}) {
+        SCOPED_TRACE(quoteAt);
+        std::string text = std::string(quoteAt - start.size(), ' ') + start + "'000; int f(void) { return 0; }\n";
+        ASSERT_EQ(text[quoteAt], '\'');
+        Scan s = scan(text);
+        EXPECT_EQ(s.result, 0);
+        EXPECT_EQ(s.names, "f\n");
+    }
 }
 
 // ---- the command line ----

@@ -29,6 +29,21 @@ TEST(DefScanReplay, SavedInputs) {
 }
 
 namespace {
+void replay(const char *target, int (*run)(const uint8_t *, size_t)) {
+    auto inputs = SavedInputs(target);
+    EXPECT_FALSE(inputs.empty()) << "no saved inputs for " << target;
+    for (const auto &file : inputs) {
+        SCOPED_TRACE(file.string());
+        std::vector<uint8_t> bytes = Bytes(file);
+        EXPECT_EQ(run(bytes.data(), bytes.size()), 0);
+    }
+}
+}  // namespace
+
+TEST(DefScanReplay, TokenizerInputs) { replay("ctokens", FuzzCTokens); }
+TEST(DefScanReplay, RecogniserInputs) { replay("crules", FuzzCRules); }
+
+namespace {
 std::string source() {
     std::string path = fuzz::ScratchPath("f.c");
     std::string text = "int f(void)\n{\n}\n";

@@ -22,6 +22,13 @@ void replay(const std::string &name, Target target) {
 }  // namespace
 
 TEST(FuzzReplay, CallScan) { replay("callscan", FuzzCallScan); }
+TEST(FuzzReplay, ModernScan) { replay("modernscan", FuzzModernScan); }
+TEST(FuzzReplay, References) { replay("references", FuzzReferences); }
+TEST(FuzzReplay, CallGraph) { replay("callgraph", FuzzCallGraph); }
+// The graphviz target's inputs are the callgraph target's: replayed through it (its DOT reader
+// stands for Graphviz, which the plain build does not link).
+TEST(FuzzReplay, GraphvizInputs) { replay("graphviz", FuzzCallGraph); }
+TEST(FuzzReplay, BatchArgs) { replay("batchargs", FuzzBatchArgs); }
 TEST(FuzzReplay, FuncFile) { replay("funcfile", FuzzFuncFile); }
 TEST(FuzzReplay, ListFile) { replay("listfile", FuzzListFile); }
 TEST(FuzzReplay, Icon) { replay("icon", FuzzIcon); }

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "CommonFuncs.h"
+#include "ModelIndex.h"
 #include "RMStructs.h"
 #include "config.h"
 #include "platform/dos.h"
@@ -45,6 +46,9 @@ void RamuletUp() {
 }
 
 long BaselineAllocations() { return baseline; }
+
+NoIndexCrossCheck::NoIndexCrossCheck() : was_(model_index::CrossCheck()) { model_index::SetCrossCheck(false); }
+NoIndexCrossCheck::~NoIndexCrossCheck() { model_index::SetCrossCheck(was_); }
 
 void ResetAndCheckModel(const char *target) {
     ResetModel();

@@ -11,4 +11,18 @@ void RamuletUp();
 long BaselineAllocations();
 // Empties the model and checks that nothing it allocated is left.
 void ResetAndCheckModel(const char *target);
+
+// While alive, the model's index answers without the cross-check of the sanitizer builds: for
+// the targets whose concern is elsewhere (the callscan and callrules targets cross-check it),
+// so that they run many times faster.
+class NoIndexCrossCheck {
+public:
+    NoIndexCrossCheck();
+    ~NoIndexCrossCheck();
+    NoIndexCrossCheck(const NoIndexCrossCheck &) = delete;
+    NoIndexCrossCheck &operator=(const NoIndexCrossCheck &) = delete;
+
+private:
+    bool was_;
+};
 }  // namespace fuzz

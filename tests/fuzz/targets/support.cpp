@@ -53,6 +53,31 @@ std::string ReadFile(const std::string &path) {
     return text.str();
 }
 
+File ReadFrom(const uint8_t *data, size_t size) {
+    // fmemopen refuses an empty buffer: an empty input is /dev/null.
+    FILE *fp = size == 0 ? std::fopen("/dev/null", "r") : fmemopen(const_cast<uint8_t *>(data), size, "r");
+    if (!fp) Fail("support", "no stream for the input");
+    return File(fp);
+}
+
+File ReadFrom(const std::string &text) {
+    return ReadFrom(reinterpret_cast<const uint8_t *>(text.data()), text.size());
+}
+
+MemoryOutput::MemoryOutput() : fp_(open_memstream(&buffer_, &size_)) {
+    if (!fp_) Fail("support", "no stream in memory");
+}
+
+MemoryOutput::~MemoryOutput() {
+    std::fclose(fp_);
+    std::free(buffer_);
+}
+
+std::string MemoryOutput::Text() {
+    std::fflush(fp_);
+    return std::string(buffer_ ? buffer_ : "", size_);
+}
+
 std::string Confined(const uint8_t *data, size_t size) {
     std::string text(reinterpret_cast<const char *>(data), size);
     for (char &c : text)

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,32 @@ std::string ScratchPath(std::string_view name);
 // Writes bytes to a file, replacing it. True when every byte was written.
 bool WriteFile(const std::string &path, const uint8_t *data, size_t size);
 std::string ReadFile(const std::string &path);
+
+// The bytes as a stream to read, in memory (no file is made). Closed when the owner goes.
+struct FileCloser {
+    void operator()(FILE *fp) const {
+        if (fp) std::fclose(fp);
+    }
+};
+using File = std::unique_ptr<FILE, FileCloser>;
+File ReadFrom(const uint8_t *data, size_t size);
+File ReadFrom(const std::string &text);
+
+// A stream that writes into memory; Text gives what was written so far.
+class MemoryOutput {
+public:
+    MemoryOutput();
+    ~MemoryOutput();
+    MemoryOutput(const MemoryOutput &) = delete;
+    MemoryOutput &operator=(const MemoryOutput &) = delete;
+    FILE *stream() const { return fp_; }
+    std::string Text();
+
+private:
+    FILE *fp_ = nullptr;
+    char *buffer_ = nullptr;
+    size_t size_ = 0;
+};
 
 // The bytes as a text in which a path can name nothing outside the scratch directory:
 // slashes and colons (the platform's assigns) become underscores.

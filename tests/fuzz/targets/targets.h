@@ -11,6 +11,21 @@ int FuzzDefScan(const uint8_t *data, size_t size);
 int FuzzCallScan(const uint8_t *data, size_t size);
 // The call scanner against its rules as written (the tests' flex scanner), on one source file.
 int FuzzCallRules(const uint8_t *data, size_t size);
+// The modern rules' C tokenizer: well-formed tokens, the same wherever the read block ends.
+int FuzzCTokens(const uint8_t *data, size_t size);
+// The modern rules' recogniser, and RMDefScanner's modern scan giving its definitions.
+int FuzzCRules(const uint8_t *data, size_t size);
+// The modern call scanner with its recording into the model and the scan locations.
+int FuzzModernScan(const uint8_t *data, size_t size);
+// The reference pass after a classic call scan.
+int FuzzReferences(const uint8_t *data, size_t size);
+// The call graph of a model read from the input, its roots, selections and callers trees, and
+// every writer (DOT and JSON read back).
+int FuzzCallGraph(const uint8_t *data, size_t size);
+// The same graphs' DOT views read, laid out and drawn by Graphviz's dot engine (slower).
+int FuzzGraphviz(const uint8_t *data, size_t size);
+// Batch mode's command line: an argument vector, NUL-separated.
+int FuzzBatchArgs(const uint8_t *data, size_t size);
 // The defined-functions file readers and the writer.
 int FuzzFuncFile(const uint8_t *data, size_t size);
 // The list file readers: LoadFileList, ComputeStats and CallScan.

@@ -1,0 +1,34 @@
+// jsonstream.h: JSON written as it is produced, laid out as nlohmann-json's dump(2) lays out a
+// document (two spaces a level, one member or element a line, [] and {} when empty). The JSON
+// view keeps no document in memory: nlohmann-json's clean-up of a document allocates, in a
+// destructor, and ends the program when memory runs out there.
+#pragma once
+#include <cstdio>
+#include <string_view>
+#include <vector>
+
+class JsonStream {
+public:
+    explicit JsonStream(FILE *out) : out_(out) {}
+    // A value: the document, an array's element, or an object's member after Key.
+    void BeginObject() { open('{'); }
+    void EndObject() { close('}'); }
+    void BeginArray() { open('['); }
+    void EndArray() { close(']'); }
+    void Key(std::string_view name);  // in an object: the member's name; its value follows
+    void String(std::string_view text);  // bytes that are no UTF-8 become U+FFFD
+    void Number(long long n);
+    void Unsigned(unsigned long long n);
+    void Bool(bool b);
+    void Null();
+
+private:
+    void open(char bracket);
+    void close(char bracket);
+    void beforeValue();
+    void quote(std::string_view text);
+    void newLine();
+    FILE *out_;
+    std::vector<bool> filled_;  // per open container: it has a member or an element already
+    bool afterKey_ = false;
+};

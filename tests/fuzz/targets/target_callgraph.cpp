@@ -1,0 +1,104 @@
+// target_callgraph.cpp: fuzz target of the call graph and its views: a model read from the
+// input (graph_input.h) is kept as the profile run keeps it, and every writer runs on it. The
+// JSON view parses and holds the graph (every function, call and callers tree, names as they
+// are where they are UTF-8); each DOT view is read back by a strict reader (dot_check.h), its
+// labels show the names; the report's callers trees are written whole.
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+#include "ModelIndex.h"
+#include "RMStructs.h"
+#include "callgraph.h"
+#include "dot_check.h"
+#include "graph_input.h"
+#include "graph_views.h"
+#include "model_check.h"
+#include "ramulet_env.h"
+#include "support.h"
+#include "targets.h"
+#include "views.h"
+
+namespace {
+constexpr const char *NAME = "callgraph";
+using Json = nlohmann::json;
+
+// The name as JSON keeps it: itself when it is UTF-8 (else bytes were replaced).
+bool utf8(const std::string &name) {
+    try {
+        (void)Json(name).dump();
+        return true;
+    } catch (const Json::exception &) {
+        return false;
+    }
+}
+
+void checkJson(const std::string &text, const std::vector<size_t> &trees) {
+    const CallGraph &g = KeptCallGraph();
+    Json doc;
+    try {
+        doc = Json::parse(text);
+    } catch (const Json::exception &) {
+        fuzz::Fail(NAME, "the JSON view does not parse");
+    }
+    fuzz::Check(doc["modules"].size() == g.modules.size(), NAME, "the JSON view has other modules");
+    fuzz::Check(doc["functions"].size() == g.functions.size(), NAME, "the JSON view has other functions");
+    for (size_t f = 0; f < g.functions.size(); ++f) {
+        const Json &j = doc["functions"][f];
+        const GraphFunction &fn = g.functions[f];
+        fuzz::Check(j["id"] == f && j["library"] == fn.library(), NAME, "a JSON function is not the graph's");
+        fuzz::Check(!utf8(fn.name) || j["name"] == fn.name, NAME, "a JSON function's name is not the graph's");
+        fuzz::Check(j["calls"].size() == fn.calls.size() && j["callers"].size() == fn.callers.size() &&
+                        j["references"].size() == fn.references.size() &&
+                        j["referenced_by"].size() == fn.referencedBy.size(),
+                    NAME, "a JSON function has other calls, callers or references");
+    }
+    fuzz::Check(doc["roots"].size() == g.roots.size(), NAME, "the JSON view has other roots");
+    size_t defined = 0;
+    for (const GraphFunction &fn : g.functions) defined += !fn.library();
+    size_t reachedDefined = 0;
+    for (const Json &id : doc["reached"]) reachedDefined += !g.functions.at(id.get<size_t>()).library();
+    fuzz::Check(reachedDefined + doc["unused"].size() == defined, NAME, "reached and unused do not split the defined functions");
+    if (trees.empty()) return;
+    fuzz::Check(doc["callers_of"].size() == trees.size(), NAME, "the JSON view has other callers trees");
+    for (size_t t = 0; t < trees.size(); ++t)
+        fuzz::Check(doc["callers_of"][t]["id"] == trees[t] && doc["callers_of"][t]["tree"]["id"] == trees[t], NAME,
+                    "a JSON callers tree does not start at its function");
+}
+
+// A DOT view reads back; the call graph's nodes show the names of their functions.
+void checkDot(const std::string &text, bool functionNodes) {
+    fuzz::DotGraph dot;
+    std::string why;
+    if (!fuzz::ReadDot(text, dot, why)) fuzz::Fail(NAME, ("a DOT view does not read: " + why).c_str());
+    if (!functionNodes) return;
+    const CallGraph &g = KeptCallGraph();
+    for (const auto &[id, attributes] : dot.nodes) {
+        bool function = id.size() > 1 && id[0] == 'f' && id.find_first_not_of("0123456789", 1) == std::string::npos;
+        fuzz::Check(function && std::stoul(id.substr(1)) < g.functions.size(), NAME, "a DOT node is no function");
+        size_t f = std::stoul(id.substr(1));
+        std::string shown = g.functions[f].name;
+        for (char &c : shown)
+            if (static_cast<unsigned char>(c) < 0x20) c = ' ';
+        fuzz::Check(attributes.count("label") && fuzz::LabelText(attributes.at("label")) == shown, NAME,
+                    "a DOT node's label does not show its function's name");
+    }
+}
+}  // namespace
+
+int FuzzCallGraph(const uint8_t *data, size_t size) {
+    fuzz::RamuletUp();
+    fuzz::NoIndexCrossCheck fast;
+    std::string target = fuzz::ModelFromInput(data, size);
+    fuzz::WrittenViews views = fuzz::WriteEveryView(NAME, target);
+    checkJson(views.json, views.trees);
+    checkDot(views.calls, true);
+    checkDot(views.modules, false);
+    if (!views.trees.empty()) checkDot(views.callersCalls, true);
+    fuzz::Check(views.report.empty() == views.trees.empty(), NAME, "the report's callers trees are missing");
+    Views = ViewSettings{};
+    fuzz::CheckModel(NAME, true);
+    ForgetCallGraph();
+    fuzz::ResetAndCheckModel(NAME);
+    return 0;
+}

@@ -1,0 +1,103 @@
+// target_crules.cpp: fuzz target of the modern rules' recogniser and of RMDefScanner's entry
+// to it: every definition, call and use is a name that is no keyword, in source order, a call
+// inside the body of the current definition (the last one, or the one at the #if of the
+// branch); RMDefScanner's names are the recogniser's
+// definitions (less the classic keywords both programs leave out), one a line; the recogniser reads the same again on a second pass.
+#include <string>
+#include <vector>
+
+#include "DefScanner.h"
+#include "crules.h"
+#include "ctokens.h"
+#include "skip.h"
+#include "support.h"
+#include "targets.h"
+
+namespace {
+constexpr const char *NAME = "crules";
+
+void checkName(std::string_view name) {
+    fuzz::Check(!name.empty() && name.size() <= static_cast<size_t>(NAME_BUFFER - 1), NAME, "a name of no or too many characters");
+    fuzz::Check(!ctok::IsKeyword(name), NAME, "a keyword taken for a name");
+}
+
+class Events : public crules::Listener {
+public:
+    explicit Events(LONG lines) : lines_(lines) {}
+    void Definition(std::string_view name, LONG line) override {
+        checkName(name);
+        at(line);
+        std::string word(name);
+        if (!CheckKeywords(word.c_str())) definitions_ += word + "\n";  // the one filter both programs apply
+        current_ = name;
+        text_ += "def " + current_ + "\n";
+    }
+    void Call(std::string_view name, LONG line, std::string_view function) override {
+        checkName(name);
+        at(line);
+        fuzz::Check(!current_.empty() && function == current_, NAME, "a call outside the body of the current definition");
+        text_ += "call " + std::string(name) + "\n";
+    }
+    void Use(std::string_view name, LONG line, std::string_view function) override {
+        checkName(name);
+        at(line);
+        fuzz::Check(function.empty() || function == current_, NAME, "a use in the body of another function");
+        text_ += "use " + std::string(name) + " in " + std::string(function) + "\n";
+    }
+    // A branch of a conditional goes on in the function current at its #if, and from what was
+    // read before it: a name read before the #if (a header that each branch closes) comes again
+    // with its line, which is never before the last event ahead of the #if.
+    void ConditionalOpened() override {
+        text_ += "#if\n";
+        atIf_.push_back(current_);
+        lineAtIf_.push_back(line_);
+    }
+    void ConditionalRestored() override {
+        text_ += "#else\n";
+        if (!atIf_.empty()) current_ = atIf_.back();
+        if (!lineAtIf_.empty()) line_ = lineAtIf_.back();
+    }
+    void ConditionalClosed() override {
+        text_ += "#endif\n";
+        if (!atIf_.empty()) atIf_.pop_back();
+        if (!lineAtIf_.empty()) lineAtIf_.pop_back();
+    }
+
+    const std::string &definitions() const { return definitions_; }
+    const std::string &text() const { return text_; }
+
+private:
+    void at(LONG line) {
+        fuzz::Check(line >= line_ && line <= lines_, NAME, "an event's line goes back or lies past the end");
+        line_ = line;
+    }
+    LONG lines_, line_ = 1;
+    std::string current_, definitions_, text_;
+    std::vector<std::string> atIf_;
+    std::vector<LONG> lineAtIf_;
+};
+
+// RMDefScanner's modern scan of the input: the names it writes.
+std::string defScanned(const uint8_t *data, size_t size) {
+    fuzz::File in = fuzz::ReadFrom(data, size);
+    fuzz::MemoryOutput out;
+    fuzz::QuietStderr quiet;  // an unterminated comment is told there
+    fuzz::Check(DefScanModernStream(in.get(), out.stream()) == 0, NAME, "the modern scan did not give 0");
+    return out.Text();
+}
+}  // namespace
+
+int FuzzCRules(const uint8_t *data, size_t size) {
+    LONG lines = 1;
+    for (size_t i = 0; i < size; ++i) lines += data[i] == '\n';
+    Events first(lines), second(lines);
+    {
+        fuzz::File in = fuzz::ReadFrom(data, size);
+        crules::Recognise(in.get(), first, true);
+        std::rewind(in.get());
+        crules::Recognise(in.get(), second, true);
+    }
+    fuzz::Check(first.text() == second.text(), NAME, "a second pass reads something else");
+    fuzz::Check(defScanned(data, size) == first.definitions(), NAME, "RMDefScanner lists other names than the recogniser");
+    return 0;
+}

@@ -1,0 +1,36 @@
+// target_modernscan.cpp: fuzz target of the modern call scanner with its recording: the
+// model stays whole, every site lies on a line of the input and belongs to a recorded call,
+// the definitions it noted are the recogniser's, and its references are the recogniser's
+// uses of the defined functions.
+#include "ModelIndex.h"
+#include "RMStructs.h"
+#include "model_check.h"
+#include "modernscan.h"
+#include "ramulet_env.h"
+#include "scan_check.h"
+#include "support.h"
+#include "targets.h"
+
+namespace {
+constexpr const char *NAME = "modernscan";
+}
+
+int FuzzModernScan(const uint8_t *data, size_t size) {
+    fuzz::RamuletUp();
+    fuzz::NoIndexCrossCheck fast;
+    fuzz::DefineScanModule(NAME);
+    {
+        fuzz::File in = fuzz::ReadFrom(data, size);
+        fuzz::QuietStderr quiet;
+        const DefinedNames defined = DefinedNames::Read();  // as a scan whose graph a view reads
+        ModernScanFile(in.get(), &defined);
+    }
+    fuzz::CheckModel(NAME, true);
+    fuzz::CheckSites(NAME, fuzz::LinesOf(data, size));
+    fuzz::Check(fuzz::RecordedDefinitions() == fuzz::DefinitionsOf(data, size), NAME,
+                "the scan noted other definitions than the recogniser gives");
+    fuzz::Check(fuzz::RecordedReferences() == fuzz::UsesOfDefined(data, size), NAME,
+                "the references are not the recogniser's uses of defined functions");
+    fuzz::ResetAndCheckModel(NAME);
+    return 0;
+}

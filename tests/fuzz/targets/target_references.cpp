@@ -1,0 +1,42 @@
+// target_references.cpp: fuzz target of the reference pass after a classic call scan: it
+// changes no call record, no count and no site of the scan, and it records exactly the
+// recogniser's uses of the defined functions.
+#include <string>
+
+#include "ModelIndex.h"
+#include "RMStructs.h"
+#include "callrules.h"
+#include "model_check.h"
+#include "modernscan.h"
+#include "tests/callscan/outcome.h"
+#include "ramulet_env.h"
+#include "scan_check.h"
+#include "support.h"
+#include "targets.h"
+
+namespace {
+constexpr const char *NAME = "references";
+}
+
+int FuzzReferences(const uint8_t *data, size_t size) {
+    fuzz::RamuletUp();
+    fuzz::NoIndexCrossCheck fast;
+    fuzz::DefineScanModule(NAME);
+    fuzz::File in = fuzz::ReadFrom(data, size);
+    std::string model, sites;
+    {
+        fuzz::QuietStderr quiet;
+        CallScanStream(in.get(), "src.c");
+        model = callscan_outcome::ModelText();
+        sites = callscan_outcome::SitesText();
+        ScanReferences(in.get(), DefinedNames::Read());
+    }
+    fuzz::Check(callscan_outcome::ModelText() == model, NAME, "the reference pass changed the model");
+    fuzz::Check(callscan_outcome::SitesText() == sites, NAME, "the reference pass changed the scan's sites");
+    fuzz::CheckModel(NAME, true);
+    fuzz::CheckSites(NAME, fuzz::LinesOf(data, size));
+    fuzz::Check(fuzz::RecordedReferences() == fuzz::UsesOfDefined(data, size), NAME,
+                "the references are not the recogniser's uses of defined functions");
+    fuzz::ResetAndCheckModel(NAME);
+    return 0;
+}
