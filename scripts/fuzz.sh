@@ -11,9 +11,10 @@
 # --slice S (seconds a target runs before another one may take its processor, default 600),
 # --build DIR (default build-fuzz), --targets "T1 T2 ..." (default all), --no-merge. A target
 # whose round crashes within its first thousand executions (on its corpus) is not started again.
-# A campaign starts from the corpus kept in tests/fuzz/corpus/TARGET/ (with the seeds and the
-# regressions) and ends by merging what it found back into it (-merge=1: only the inputs that
-# add coverage). Every run ends with a table of executions, coverage (cov: and ft: of
+# A campaign starts from the corpus kept in tests/fuzz/corpus/TARGET/ (with the seeds, the
+# regressions and, for the C targets, a few real files of bench/corpus.sh) and ends by merging
+# what it found back into it (-merge=1: only the inputs that add coverage; inputs that carry
+# another project's copyright or licence text stay out of the repository). Every run ends with a table of executions, coverage (cov: and ft: of
 # libFuzzer), corpus size and crashes per target, and exits 1 when a target crashed. A
 # crashing input is kept in BUILD/fuzz-work/crashes/TARGET/: once fixed, copy it to
 # tests/fuzz/regressions/TARGET/, where the robustness tests replay it.
@@ -69,6 +70,17 @@ real_sources() {
   find "$corpus" -name '*.c' -size -16k -size +1k 2>/dev/null | sort | awk 'NR % 400 == 1' | head -n 60
 }
 
+# keep_own FROM TO: copies the inputs of FROM to TO, but not those that carry another project's
+# copyright or licence text (inputs grown from the real C files above): the repository holds no
+# third-party code. Such inputs come back from the real files at the next campaign's start.
+keep_own() {
+  local f
+  for f in "$1"/*; do
+    [ -f "$f" ] || continue
+    grep -q -i -E 'copyright|licen[cs]e|SPDX' "$f" || cp "$f" "$2/"
+  done
+}
+
 is_c_target() {
   case $1 in defscan|ctokens|crules|callscan|callrules|modernscan|references) return 0 ;; esac
   return 1
@@ -79,7 +91,7 @@ for t in "${targets[@]}"; do
   rm -rf "$work/crashes/$t" "$work/logs/$t".*
   mkdir -p "$work/corpus/$t" "$work/crashes/$t"
   seed "$t" tests/fuzz/corpus/"$t"/* tests/fuzz/seeds/"$t"/* tests/fuzz/regressions/"$t"/*
-  if is_c_target "$t" && [ ! -d "tests/fuzz/corpus/$t" ]; then seed "$t" "${sources[@]}"; fi
+  if is_c_target "$t"; then seed "$t" "${sources[@]}"; fi
 done
 seed text examples/*.c
 seed icon gui/Ramulet.info
@@ -196,7 +208,7 @@ else
         "$fresh" "$work/corpus/$t" >"$work/logs/$t.merge" 2>&1 || { echo "fuzz.sh: merging $t failed (see $work/logs/$t.merge)"; continue; }
       rm -rf "tests/fuzz/corpus/$t"
       mkdir -p "tests/fuzz/corpus/$t"
-      cp "$fresh"/* "tests/fuzz/corpus/$t/" 2>/dev/null || true
+      keep_own "$fresh" "tests/fuzz/corpus/$t"
     done
     echo "fuzz.sh: the minimised corpora are in tests/fuzz/corpus/"
   fi
