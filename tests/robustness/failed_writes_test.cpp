@@ -35,9 +35,7 @@ class FailedWrites : public Robust {
 protected:
     void SetUp() override {
         Robust::SetUp();
-        write("a.c", A_C);
-        write("b.c", B_C);
-        ASSERT_EQ(build({"a.c", "b.c"}), 0);
+        ASSERT_EQ(buildTwoFiles(A_C, B_C), 0);
         ASSERT_EQ(read(funcs), BUILT);
         Headless().requesters.clear();
     }

@@ -27,9 +27,7 @@ class FaultInjection : public Robust {
 protected:
     void SetUp() override {
         Robust::SetUp();
-        write("a.c", A_C);
-        write("b.c", B_C);
-        ASSERT_EQ(build({"a.c", "b.c"}), 0);
+        ASSERT_EQ(buildTwoFiles(A_C, B_C), 0);
         ResetModel();
     }
     // A profile run on a fresh model; the allocations it made and its report.

@@ -29,6 +29,12 @@ protected:
     // "_Build Functions!" as the command runs it: the list file of the given sources, then the
     // build into funcs.txt with the real scanner (or the one named). The build's result.
     LONG build(const std::vector<std::string> &sources, const std::string &scanner = "");
+    // The two-file project most fault tests start from: a.c and b.c written and built.
+    LONG buildTwoFiles(const char *a, const char *b) {
+        write("a.c", a);
+        write("b.c", b);
+        return build({"a.c", "b.c"});
+    }
     // "Make _Profile!" after a build: read funcs.txt, measure, profile into out.diagram.
     // The profile run's result; the standard error stream is dropped (or kept in err).
     LONG profile(const std::string &target = "main", LONG pageLength = 66, std::string *err = nullptr);

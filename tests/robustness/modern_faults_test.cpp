@@ -61,10 +61,8 @@ protected:
     void SetUp() override {
         Robust::SetUp();
         SetTraceStream(nullptr);
-        write("a.c", A_C);
-        write("b.c", B_C);
         CRules = crules::RuleSet::Modern;
-        ASSERT_EQ(build({"a.c", "b.c"}), 0);
+        ASSERT_EQ(buildTwoFiles(A_C, B_C), 0);
         Views = ViewSettings{};
         Views.moreRoots = {"other"};
         Views.callers = {"helper"};
