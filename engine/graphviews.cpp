@@ -12,6 +12,7 @@
 #include "graphwriter.h"
 #include "nomemory.h"
 #include "ownedfile.h"
+#include "streams.h"
 #include "platform/dos.h"
 #include "userio.h"
 #include "views.h"
@@ -97,11 +98,7 @@ bool runDot(GraphFormat format, const std::string &picture, CONST_STRPTR shown) 
 bool copyFile(const std::string &from, CONST_STRPTR to) {
     OwnedFile in(Fopen(from.c_str(), "rb"));
     FILE *out = in ? FopenTemp(to) : nullptr;
-    bool ok = out != nullptr;
-    char block[READ_BLOCK];
-    for (size_t got; ok && (got = std::fread(block, 1, sizeof block, in.get())) > 0;)
-        ok = std::fwrite(block, 1, got, out) == got;
-    ok = ok && !std::ferror(in.get());
+    bool ok = out && CopyStream(in.get(), out);
     in.reset();
     if (out && ok) ok = CommitTemp(out) == 0;
     else if (out) AbandonTemp(out);

@@ -10,6 +10,7 @@
 #include "defscan/DefScanner.h"
 #include "platform/dos.h"
 #include "platform/intuition.h"
+#include "streams.h"
 
 namespace {
 // The names of the scanner output, one a line of at most 511 bytes (a longer line gives
@@ -27,9 +28,8 @@ void readNames(FILE *in, std::vector<std::string> &names) {
 void readErrors(const std::string &file, std::string &errors) {
     FILE *in = Fopen(file.c_str(), "r");
     if (!in) return;
-    char block[4096];
     try {
-        for (size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) errors.append(block, n);
+        AppendStream(in, errors);
     } catch (...) {}
     std::fclose(in);
 }

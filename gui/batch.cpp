@@ -28,6 +28,7 @@
 #include "questions.h"
 #include "rulesmenu.h"
 #include "startup.h"
+#include "streams.h"
 #include "window.h"
 
 namespace {
@@ -305,11 +306,7 @@ bool copyReportToOutput() {
     std::string name = std::string(REPORT_FOR_OUTPUT) + TTOutputSuffix;
     FILE *in = Fopen(name.c_str(), "rb");
     if (!in) return BatchProblem("the report " + name + " cannot be read back"), false;
-    char block[READ_BLOCK];
-    bool ok = true;
-    for (size_t got; ok && (got = std::fread(block, 1, sizeof block, in)) > 0;)
-        ok = std::fwrite(block, 1, got, stdout) == got;
-    ok = !std::ferror(in) && std::fflush(stdout) == 0 && ok;
+    bool ok = CopyStream(in, stdout) && std::fflush(stdout) == 0;
     int err = errno;
     std::fclose(in);
     // A reader that has gone (the end of a pipe closed) wants nothing more: no message.

@@ -12,6 +12,7 @@
 #include "platform/dos.h"
 #include "questions.h"
 #include "startup.h"
+#include "streams.h"
 #include "window.h"
 
 namespace {
@@ -45,9 +46,7 @@ const ViewItem VIEW_ITEMS[] = {{handler(RMShowReportMI), msg::ShowReportItem},
 bool readReport(const std::string &name, std::string &text) {
     FILE *in = Fopen(name.c_str(), "rb");
     if (!in) return false;
-    char block[READ_BLOCK];
-    for (size_t got; (got = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, got);
-    bool ok = !std::ferror(in);
+    bool ok = AppendStream(in, text);
     std::fclose(in);
     for (char &c : text)
         if (c == '\f') c = '\n';
