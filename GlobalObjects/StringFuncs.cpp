@@ -1,14 +1,14 @@
 // StringFuncs.cpp: the common library's text routines: copies, comparisons, searches, case,
 // the blank trimmer, the line reader, the file opener and the small conversions.
-#include "StringFuncs.h"
+#include "GlobalObjects/StringFuncs.h"
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstring>
 
-#include "BufferSizes.h"
-#include "flavour.h"
+#include "GlobalObjects/BufferSizes.h"
+#include "GlobalObjects/flavour.h"
 #include "platform/dos.h"
 
 namespace {

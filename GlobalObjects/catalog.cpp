@@ -1,13 +1,13 @@
 // catalog.cpp: the built-in texts of "ramulet.catalog" and "commonfuncs.catalog", and lookups.
-#include "catalog.h"
+#include "GlobalObjects/catalog.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
 #include <string>
 
+#include "GlobalObjects/libraries.h"
 #include "platform/exec.h"
-#include "libraries.h"
 #include "platform/locale.h"
 
 Catalog *catalog = nullptr;

@@ -1,5 +1,5 @@
 // colours.cpp: the common library's conversions between RGB and HSV colour coordinates.
-#include "colours.h"
+#include "GlobalObjects/colours.h"
 
 #include <algorithm>
 #include <array>

@@ -1,15 +1,15 @@
 // filehelpers.cpp: small file and command routines of the common library that neither program
 // calls: a path test, a command run with its failure shown, a line count and an existence test.
-#include "filehelpers.h"
+#include "GlobalObjects/filehelpers.h"
 
 #include <array>
 #include <cerrno>
 #include <cstdio>
 
-#include "BufferSizes.h"
-#include "catalog.h"
-#include "requesters.h"
-#include "StringFuncs.h"
+#include "GlobalObjects/BufferSizes.h"
+#include "GlobalObjects/StringFuncs.h"
+#include "GlobalObjects/catalog.h"
+#include "GlobalObjects/requesters.h"
 #include "platform/dos.h"
 
 LONG pathIncluded(CONST_STRPTR name) {

@@ -3,8 +3,8 @@
 // libraries, lower-case comparisons of whole texts.
 #include <cctype>
 
-#include "catalog.h"
-#include "flavour.h"
+#include "GlobalObjects/catalog.h"
+#include "GlobalObjects/flavour.h"
 
 CONST_STRPTR CFMsgText(LONG number) { return CFMsgN(number); }
 CONST_STRPTR RestoredButtons() { return CFMsgN(cfmsg::ContinueAbort); }

@@ -2,8 +2,8 @@
 // libraries Ramulet itself uses, upper-case comparisons of at most 1023 characters.
 #include <cctype>
 
-#include "catalog.h"
-#include "flavour.h"
+#include "GlobalObjects/catalog.h"
+#include "GlobalObjects/flavour.h"
 
 CONST_STRPTR CFMsgText(LONG number) { return CFMsgDefault(number); }
 CONST_STRPTR RestoredButtons() { return "CONTINUE|ABORT"; }  // not the catalog's "CONTINUE|ABORT!"

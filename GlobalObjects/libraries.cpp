@@ -1,13 +1,13 @@
 // libraries.cpp: libraries opened on demand, the font computation, the file requester and
 // tag lists.
-#include "libraries.h"
+#include "GlobalObjects/libraries.h"
 
 #include <cstring>
 
-#include "BufferSizes.h"
-#include "flavour.h"
+#include "GlobalObjects/BufferSizes.h"
+#include "GlobalObjects/StringFuncs.h"
+#include "GlobalObjects/flavour.h"
 #include "platform/dos.h"
-#include "StringFuncs.h"
 
 Library *IntuitionBase, *GfxBase, *GadToolsBase, *AslBase, *IconBase, *UtilityBase, *LocaleBase;
 Interface *IIntuition, *IGraphics, *IGadTools, *IAsl, *IIcon, *IUtility, *ILocale;

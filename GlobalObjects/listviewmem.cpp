@@ -1,14 +1,14 @@
 // listviewmem.cpp: list-view memory: allocation, node set-up and gadget attachment.
 // The record and both arrays come from AllocVec, so every allocation failure is testable.
-#include "listviewmem.h"
+#include "GlobalObjects/listviewmem.h"
 
 #include <cstring>
 
-#include "catalog.h"
-#include "flavour.h"
-#include "libraries.h"
-#include "requesters.h"
-#include "StringFuncs.h"
+#include "GlobalObjects/StringFuncs.h"
+#include "GlobalObjects/catalog.h"
+#include "GlobalObjects/flavour.h"
+#include "GlobalObjects/libraries.h"
+#include "GlobalObjects/requesters.h"
 
 LONG LVMError = LVM_NOERROR;
 

@@ -1,12 +1,12 @@
 // requesters.cpp: one requester definition shared by every call; the button format persists.
-#include "requesters.h"
+#include "GlobalObjects/requesters.h"
 
 #include <cstdio>
 
-#include "catalog.h"
-#include "flavour.h"
-#include "libraries.h"
-#include "StringFuncs.h"
+#include "GlobalObjects/StringFuncs.h"
+#include "GlobalObjects/catalog.h"
+#include "GlobalObjects/flavour.h"
+#include "GlobalObjects/libraries.h"
 
 UserInfoDef userinfo = {
     {28, 0, "Program Problem!", "Problem (%ld) with Program.\nSelect 'ABORT' to quit:", "CONTINUE|ABORT"},

@@ -1,11 +1,11 @@
 // stringwindow.cpp: the common library's string-entry window: a prompt, a text field and
 // OKAY and CANCEL buttons; the text entered is kept in GUS.
-#include "uihelpers.h"
+#include "GlobalObjects/uihelpers.h"
 
-#include "StringFuncs.h"
-#include "catalog.h"
-#include "libraries.h"
-#include "requesters.h"
+#include "GlobalObjects/StringFuncs.h"
+#include "GlobalObjects/catalog.h"
+#include "GlobalObjects/libraries.h"
+#include "GlobalObjects/requesters.h"
 
 char GUS[GUS_BYTES];
 

@@ -1,14 +1,14 @@
 // tooltypes.cpp: tool-type access over the platform's icons.
 // Every lookup opens the icon library only for itself (a library opened before stays open).
-#include "tooltypes.h"
+#include "GlobalObjects/tooltypes.h"
 
 #include <climits>
 #include <cstdlib>
 
-#include "catalog.h"
-#include "flavour.h"
-#include "libraries.h"
-#include "StringFuncs.h"
+#include "GlobalObjects/StringFuncs.h"
+#include "GlobalObjects/catalog.h"
+#include "GlobalObjects/flavour.h"
+#include "GlobalObjects/libraries.h"
 
 namespace {
 // atoi's reading (blanks, a sign, digits up to the first other character), without its

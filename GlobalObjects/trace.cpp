@@ -1,5 +1,5 @@
 // trace.cpp: the diagnostic trace's one stream.
-#include "trace.h"
+#include "GlobalObjects/trace.h"
 
 #include <cstdarg>
 

@@ -1,11 +1,11 @@
 // uihelpers.cpp: the font and screen-mode requesters, the arc drawer and the menu lookup of
 // the common library; no program calls them, they are kept for programs built on it.
-#include "uihelpers.h"
+#include "GlobalObjects/uihelpers.h"
 
 #include <string>
 
-#include "StringFuncs.h"
-#include "libraries.h"
+#include "GlobalObjects/StringFuncs.h"
+#include "GlobalObjects/libraries.h"
 
 namespace {
 // The font request of its own: at most 80 characters of name, size, style and flags.

@@ -13,15 +13,15 @@
 #include <string>
 #include <vector>
 
-#include "CommonFuncs.h"
-#include "RMStructs.h"
-#include "locations.h"
-#include "modernscan.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/model/RMStructs.h"
+#include "engine/model/locations.h"
+#include "engine/scan/modernscan.h"
 
 namespace {
 char scannerOutput[] = "T:agreement.out";
 }
-STRPTR TTScannerOutput = scannerOutput;
+const bool scannerOutputSet = (TTScannerOutput = scannerOutput, true);
 
 namespace {
 using Clock = std::chrono::steady_clock;

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "DefScanner.h"
+#include "defscan/DefScanner.h"
 
 namespace {
 using Clock = std::chrono::steady_clock;

@@ -10,12 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "RMStructs.h"
-#include "callrules.h"
-#include "locations.h"
+#include "engine/model/RMStructs.h"
+#include "engine/model/locations.h"
+#include "engine/scan/callrules.h"
 
-static char scannerOutput[NAME_BUFFER];
-STRPTR TTScannerOutput = scannerOutput;
 
 namespace {
 using Clock = std::chrono::steady_clock;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "DefScanner.h"
+#include "defscan/DefScanner.h"
 
 extern char **environ;
 

@@ -14,16 +14,14 @@
 #include <string>
 #include <vector>
 
-#include "CommonFuncs.h"
-#include "RMStructs.h"
-#include "callgraph.h"
-#include "graphviews.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/graph/callgraph.h"
+#include "engine/graph/views.h"
+#include "engine/model/RMStructs.h"
+#include "engine/userio.h"
+#include "engine/views/graphviews.h"
 #include "platform/dos.h"
-#include "userio.h"
-#include "views.h"
 
-static char scannerOutput[NAME_BUFFER];
-STRPTR TTScannerOutput = scannerOutput;
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -50,7 +48,7 @@ bool profile(const std::string &scanner, const std::string &dir, const std::vect
         for (const std::string &f : files) all += f + "\n";
         return all;
     }();
-    StringCopy(scannerOutput, (dir + "/scan.out").c_str());
+    StringCopy(TTScannerOutput, (dir + "/scan.out").c_str());
     std::string f = funcs, l = list, s = scanner;  // copies: the engine takes writable names
     if (BuildFuncs(f.data(), static_cast<LONG>(files.size()), l.data(), s.data()) != 0) return false;
     ReadInDefinedFuncs(f.data());

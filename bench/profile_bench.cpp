@@ -15,17 +15,15 @@
 #include <string>
 #include <vector>
 
-#include "CommonFuncs.h"
-#include "RMStructs.h"
-#include "jobs.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "GlobalObjects/trace.h"
+#include "engine/graph/views.h"
+#include "engine/jobs.h"
+#include "engine/model/RMStructs.h"
+#include "gui/questions.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
-#include "questions.h"
-#include "trace.h"
-#include "views.h"
 
-static char scannerOutput[NAME_BUFFER];
-STRPTR TTScannerOutput = scannerOutput;
 
 namespace {
 using Clock = std::chrono::steady_clock;
@@ -110,7 +108,7 @@ int main(int argc, char **argv) {
     Views.keepGraph = false;  // and without a view: no call graph, lines or references gathered
     if (const char *jobs = std::getenv("RAMULET_BUILD_JOBS")) TTBuildJobs = std::atoi(jobs);
     std::string work = argv[3], mode = argv[4];
-    std::strcpy(scannerOutput, (work + "/scan.out").c_str());
+    std::strcpy(TTScannerOutput, (work + "/scan.out").c_str());
     std::ofstream listFile(work + "/list.rm");
     for (int i = 5; i < argc; ++i) listFile << argv[i] << "\n";
     listFile.close();

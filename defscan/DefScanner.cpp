@@ -1,16 +1,16 @@
 // DefScanner.cpp: RMDefScanner's start-up, shutdown, files and result codes.
 // The scanner itself is defscan.l; this file opens what it reads and writes.
-#include "DefScanner.h"
+#include "defscan/DefScanner.h"
 
 #include <array>
 #include <cerrno>
 #include <string>
 
-#include "catalog.h"
-#include "crules.h"
-#include "libraries.h"
-#include "StringFuncs.h"
-#include "skip.h"
+#include "GlobalObjects/StringFuncs.h"
+#include "GlobalObjects/catalog.h"
+#include "GlobalObjects/libraries.h"
+#include "defscan/crules.h"
+#include "defscan/skip.h"
 #include "platform/dos.h"
 #include "platform/exec.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <cstdio>
 
-#include "BufferSizes.h"
+#include "GlobalObjects/BufferSizes.h"
 #include "platform/types.h"
 
 

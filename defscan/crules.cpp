@@ -7,13 +7,13 @@
 // "(name)(...)". A '{' right after a candidate's list (attribute words and groups may stand
 // between) starts its body; so does a '{' after K&R parameter declarations. A '{' after
 // struct/union/enum, or in an initialiser, opens no body.
-#include "crules.h"
+#include "defscan/crules.h"
 
 #include <array>
 #include <string>
 #include <vector>
 
-#include "ctokens.h"
+#include "defscan/ctokens.h"
 
 namespace crules {
 

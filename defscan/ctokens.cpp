@@ -1,11 +1,11 @@
 // ctokens.cpp: the C tokenizer of the modern rules: blocks of input, tokens, keywords.
-#include "ctokens.h"
+#include "defscan/ctokens.h"
 
 #include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
-#include "catalog.h"
+#include "GlobalObjects/catalog.h"
 
 namespace ctok {
 

@@ -10,7 +10,7 @@
 #include <cstdio>
 #include <string_view>
 
-#include "BufferSizes.h"
+#include "GlobalObjects/BufferSizes.h"
 #include "platform/types.h"
 
 namespace ctok {

@@ -1,6 +1,6 @@
 // main.cpp: RMDefScanner's entry point.
 // RMDefScanner InputFileName OutputFileName writes the functions the source file defines.
-#include "DefScanner.h"
+#include "defscan/DefScanner.h"
 #include "platform/dos.h"
 
 int main(int argc, char **argv) {

@@ -1,8 +1,8 @@
 // modern.cpp: RMDefScanner under the modern rules: the recogniser's definitions, one name a line.
 #include <string>
 
-#include "DefScanner.h"
-#include "crules.h"
+#include "defscan/DefScanner.h"
+#include "defscan/crules.h"
 
 namespace {
 class NameWriter : public crules::Listener {

@@ -1,12 +1,12 @@
 // skip.cpp: the source-skipping routines and the two name routines both scanners share.
 // They read through SkipInput, so one copy serves every scanner that installs it.
-#include "skip.h"
+#include "defscan/skip.h"
 
 #include <cstdio>
 
-#include "catalog.h"
-#include "StringFuncs.h"
-#include "trace.h"
+#include "GlobalObjects/StringFuncs.h"
+#include "GlobalObjects/catalog.h"
+#include "GlobalObjects/trace.h"
 
 const std::array<CONST_STRPTR, 7> keywords = {"while", "if", "for", "sizeof", "switch", "return",
                                               nullptr};

@@ -4,7 +4,7 @@
 #pragma once
 #include <array>
 
-#include "BufferSizes.h"
+#include "GlobalObjects/BufferSizes.h"
 #include "platform/types.h"
 
 
@@ -15,7 +15,7 @@ extern std::array<char, NAME_BUFFER> FilteredName;
 
 // The character source: the next input byte as 0..255 (NUL is an ordinary byte), or -1 at the
 // end of input. What it returns is consumed. The running scanner installs it; until then it
-// gives -1. The hand-written call scanner (engine/callrules.cpp) installs its own; the flex
+// gives -1. The hand-written call scanner (engine/scan/callrules.cpp) installs its own; the flex
 // scanners install theirs as follows. Each thread has its own: the call scan reads several
 // files side by side.
 extern thread_local int (*SkipInput)();

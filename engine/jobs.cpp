@@ -1,5 +1,5 @@
 // jobs.cpp: the job runner of the parallel build and the number of jobs a build runs.
-#include "jobs.h"
+#include "engine/jobs.h"
 
 #include <algorithm>
 #include <system_error>

@@ -1,8 +1,8 @@
 // nomemory.cpp: the message of a step that ran out of memory.
-#include "nomemory.h"
+#include "engine/nomemory.h"
 
-#include "CommonFuncs.h"
-#include "userio.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/userio.h"
 
 void ComposeOutOfMemory() { StringNCopy(ErrMsg, Msg(msg::OutOfMemoryAsk), sizeof ErrMsg - 1); }
 

@@ -1,7 +1,7 @@
 // streams.cpp: a block at a time, so that a file of any size goes through a fixed buffer.
-#include "streams.h"
+#include "engine/streams.h"
 
-#include "BufferSizes.h"
+#include "GlobalObjects/BufferSizes.h"
 
 bool AppendStream(FILE *in, std::string &text) {
     char block[READ_BLOCK];

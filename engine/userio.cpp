@@ -1,7 +1,7 @@
 // userio.cpp: the engine's calls to the user, passed to the installed implementation. What
 // the front end throws stays out of the engine: a text it cannot show for lack of memory is
 // lost, and a question it cannot ask is answered ABORT.
-#include "userio.h"
+#include "engine/userio.h"
 
 char ErrMsg[ERRMSG_BYTES];
 

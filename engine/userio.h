@@ -4,7 +4,7 @@
 #pragma once
 #include <cstdio>
 
-#include "catalog.h"
+#include "GlobalObjects/catalog.h"
 #include "platform/types.h"
 
 constexpr int ERRMSG_BYTES = 1024;

@@ -2,7 +2,7 @@
 // carried out on its gadgets, running the window's own handlers. It behaves as a Unix tool:
 // quiet unless something is wrong, each problem one line with its cause, the sources checked
 // before the build, the user's files only read, and an exit status that says how it went.
-#include "batch.h"
+#include "gui/batch.h"
 
 #include <strings.h>
 
@@ -13,23 +13,23 @@
 #include <string>
 #include <vector>
 
-#include "CommonFuncs.h"
-#include "RMStructs.h"
-#include "batchio.h"
-#include "batchviews.h"
-#include "commands.h"
-#include "config.h"
-#include "filelist.h"
-#include "gadgetactions.h"
-#include "jobs.h"
-#include "outcome.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/jobs.h"
+#include "engine/model/RMStructs.h"
+#include "engine/scan/outcome.h"
+#include "engine/streams.h"
+#include "gui/batchio.h"
+#include "gui/batchviews.h"
+#include "gui/commands.h"
+#include "gui/config.h"
+#include "gui/filelist.h"
+#include "gui/gadgetactions.h"
+#include "gui/questions.h"
+#include "gui/rulesmenu.h"
+#include "gui/startup.h"
+#include "gui/window.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
-#include "questions.h"
-#include "rulesmenu.h"
-#include "startup.h"
-#include "streams.h"
-#include "window.h"
 
 namespace {
 struct NumberOption {

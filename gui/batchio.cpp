@@ -1,13 +1,13 @@
 // batchio.cpp: batch mode's problem lines, answers and progress line.
-#include "batchio.h"
+#include "gui/batchio.h"
 
 #include <cstdio>
 
-#include "CommonFuncs.h"
-#include "RMStructs.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/model/RMStructs.h"
+#include "engine/userio.h"
+#include "gui/questions.h"
 #include "platform/dos.h"
-#include "questions.h"
-#include "userio.h"
 
 namespace {
 constexpr size_t TRACE_BUFFER = 1 << 16;  // the verbose trace is written in blocks this size

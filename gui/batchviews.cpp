@@ -1,11 +1,11 @@
 // batchviews.cpp: the view options of batch mode, one row each, and the view files they ask for.
-#include "batchviews.h"
+#include "gui/batchviews.h"
 
 #include <cstdio>
 #include <vector>
 
-#include "graphviews.h"
-#include "views.h"
+#include "engine/graph/views.h"
+#include "engine/views/graphviews.h"
 
 namespace {
 struct Requested {

@@ -1,17 +1,17 @@
 // commands.cpp: the settings gadgets' handlers and the commands "_Build Functions!",
 // "Make _Profile!", "About.." and "Help!".
-#include "commands.h"
+#include "gui/commands.h"
 
 #include <cstdio>
 
-#include "CommonFuncs.h"
-#include "RMStructs.h"
-#include "config.h"
-#include "filelist.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/model/RMStructs.h"
+#include "gui/config.h"
+#include "gui/filelist.h"
+#include "gui/questions.h"
+#include "gui/viewmenu.h"
+#include "gui/window.h"
 #include "platform/dos.h"
-#include "questions.h"
-#include "viewmenu.h"
-#include "window.h"
 
 BOOL Functions_Built = FALSE, Got_OutputName = FALSE, Got_TargetFunction = FALSE, Statistics_Only = FALSE;
 LONG LastProfileResult = PROFILE_NOT_RUN;

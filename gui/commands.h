@@ -1,7 +1,7 @@
 // commands.h: the settings gadgets' handlers, "_Build Functions!", "Make _Profile!", About
 // and Help, and the program-wide flags they share.
 #pragma once
-#include "BufferSizes.h"
+#include "GlobalObjects/BufferSizes.h"
 #include "platform/types.h"
 
 constexpr LONG PAGE_VALUE_MAX = 300;   // the number fields accept 0 to 300

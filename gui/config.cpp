@@ -1,6 +1,6 @@
 // config.cpp: the thirteen settings: names, defaults, reading them from the icons' tool types,
 // writing them back to the user's settings icon; the About requester and the version string.
-#include "config.h"
+#include "gui/config.h"
 
 #include <strings.h>
 
@@ -9,16 +9,16 @@
 #include <string>
 #include <vector>
 
-#include "CommonFuncs.h"
-#include "jobs.h"
-#include "commands.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/jobs.h"
+#include "engine/scan/modernscan.h"
+#include "gui/commands.h"
+#include "gui/questions.h"
+#include "gui/rulesmenu.h"
+#include "gui/startup.h"
+#include "gui/window.h"
 #include "platform/dos.h"
 #include "platform/icon.h"
-#include "modernscan.h"
-#include "questions.h"
-#include "rulesmenu.h"
-#include "startup.h"
-#include "window.h"
 
 char _ScannerOutput[TOOL_NAME_BYTES], _ScannerName[TOOL_NAME_BYTES], _TargetFunction[TOOL_NAME_BYTES],
     _OutputSuffix[TOOL_NAME_BYTES], _TempFileName[TOOL_NAME_BYTES], _PageLength[TOOL_NAME_BYTES],
@@ -32,7 +32,7 @@ char DefScannerOutput[NAME_BUFFER], DefScannerName[NAME_BUFFER],
     DefDefaultOutput[NAME_BUFFER], DefHelpViewer[NAME_BUFFER];
 const LONG DefPageLength = 66, DefPageWidth = 80, DefRightMargin = 5, DefLeftMargin = 5;
 
-STRPTR TTScannerOutput = DefScannerOutput, TTScannerName = DefScannerName, TTTargetFunction = DefTargetFunction,
+STRPTR TTScannerName = DefScannerName, TTTargetFunction = DefTargetFunction,
        TTOutputSuffix = DefOutputSuffix, TTTempFileName = DefTempFileName, TTListFileName = DefListFileName,
        TTDefaultOutput = DefDefaultOutput, TTHelpViewer = DefHelpViewer;
 LONG TTPageLength = DefPageLength, TTPageWidth = DefPageWidth, TTRightMargin = DefRightMargin,

@@ -4,8 +4,8 @@
 #include <array>
 #include <string>
 
-#include "jobs.h"  // TTBuildJobs, MAX_BUILD_JOBS
-#include "BufferSizes.h"
+#include "GlobalObjects/BufferSizes.h"
+#include "engine/jobs.h"  // TTBuildJobs, MAX_BUILD_JOBS
 #include "platform/types.h"
 
 constexpr int TOOL_NAME_BYTES = 32;

@@ -1,14 +1,14 @@
 // eventloop.cpp: the event loop: one message at a time, each to the handler its gadget or
 // menu item carries, or to the key handlers; it ends when a handler returns other than 1.
-#include "eventloop.h"
+#include "gui/eventloop.h"
 
 #include <cctype>
 
-#include "commands.h"
-#include "config.h"
-#include "filelist.h"
-#include "questions.h"
-#include "window.h"
+#include "gui/commands.h"
+#include "gui/config.h"
+#include "gui/filelist.h"
+#include "gui/questions.h"
+#include "gui/window.h"
 
 IntuiMessage RMMsg{};
 

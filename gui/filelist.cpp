@@ -1,17 +1,17 @@
 // filelist.cpp: the source-file list: fixed slots shown unchanged in the list view,
 // adding, deleting, loading a list file and writing it; the shared file requester's tags.
-#include "filelist.h"
+#include "gui/filelist.h"
 
 #include <cstring>
 #include <string>
 
-#include "CommonFuncs.h"
-#include "RMStructs.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/model/RMStructs.h"
+#include "gui/config.h"
+#include "gui/questions.h"
+#include "gui/startup.h"
+#include "gui/window.h"
 #include "platform/dos.h"
-#include "config.h"
-#include "questions.h"
-#include "startup.h"
-#include "window.h"
 
 namespace {
 template <typename T> uintptr_t tagValue(T v) { return tag_detail::value(v); }

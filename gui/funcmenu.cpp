@@ -1,15 +1,15 @@
 // funcmenu.cpp: "Load Built Functions.." and "Save Built Functions..": the defined functions
 // of a build kept in a file of the user's choice.
-#include "funcmenu.h"
+#include "gui/funcmenu.h"
 
 #include <cstdio>
 
-#include "CommonFuncs.h"
-#include "RMStructs.h"
-#include "commands.h"
-#include "filelist.h"
-#include "questions.h"
-#include "startup.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/model/RMStructs.h"
+#include "gui/commands.h"
+#include "gui/filelist.h"
+#include "gui/questions.h"
+#include "gui/startup.h"
 
 namespace {
 // The shared file requester with the title message and the pattern "#?"; the path's length.

@@ -1,12 +1,12 @@
 // gadgetactions.cpp: acting as the user on the open main window's gadgets.
 // Each action changes the gadget as the user's input would, then runs its handler.
-#include "gadgetactions.h"
+#include "gui/gadgetactions.h"
 
 #include <cstdlib>
 #include <string>
 
-#include "questions.h"
-#include "window.h"
+#include "gui/questions.h"
+#include "gui/window.h"
 
 namespace {
 LONG runHandler(int index, LONG code) {

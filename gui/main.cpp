@@ -1,11 +1,11 @@
 // main.cpp: the Ramulet program: the window, or batch mode with --batch or --help.
 // Built twice: as Ramulet, which runs batch mode itself and leaves the window to the window
 // program beside it (no display without one), and as that program, with the FLTK backend.
-#include "CommonFuncs.h"
-#include "batch.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "gui/batch.h"
+#include "gui/startup.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
-#include "startup.h"
 #ifdef RAMULET_HAVE_FLTK
 #include "platform/fltk/fltk_backend.h"
 #else

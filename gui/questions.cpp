@@ -1,7 +1,7 @@
 // questions.cpp: questions, alarms and advice over the requester layer; the status line.
-#include "questions.h"
+#include "gui/questions.h"
 
-#include "CommonFuncs.h"
+#include "GlobalObjects/CommonFuncs.h"
 
 Window *RMWnd = nullptr;
 CONST_STRPTR RMWdt = nullptr;

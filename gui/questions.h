@@ -1,9 +1,9 @@
 // questions.h: Ramulet's question, alarm, advice and status-line calls as the window shows
 // them, and the globals every part of Ramulet shares with them.
 #pragma once
+#include "engine/userio.h"
 #include "platform/intuition.h"
 #include "platform/types.h"
-#include "userio.h"
 
 extern Window *RMWnd;          // the main window (null while closed)
 extern CONST_STRPTR RMWdt;     // its own title, message 1

@@ -1,9 +1,9 @@
 // rulesmenu.cpp: the "Modern C rules" checkmark and the CRULES setting in force.
-#include "rulesmenu.h"
+#include "gui/rulesmenu.h"
 
-#include "modernscan.h"
-#include "questions.h"
-#include "window.h"
+#include "engine/scan/modernscan.h"
+#include "gui/questions.h"
+#include "gui/window.h"
 
 namespace {
 // The item in the window's menu strip (the bar before it counts as an item too).

@@ -1,20 +1,20 @@
 // startup.cpp: Ramulet's start-up in its fixed order, the run, and the shutdown.
 // Every step releases only what is held and forgets it, so nothing is released twice.
-#include "startup.h"
+#include "gui/startup.h"
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "RMStructs.h"
-#include "config.h"
-#include "eventloop.h"
-#include "filelist.h"
+#include "engine/model/RMStructs.h"
+#include "gui/config.h"
+#include "gui/eventloop.h"
+#include "gui/filelist.h"
+#include "gui/questions.h"
+#include "gui/viewmenu.h"
+#include "gui/window.h"
 #include "platform/dos.h"
 #include "platform/locale.h"
-#include "questions.h"
-#include "viewmenu.h"
-#include "window.h"
 
 ListViewMem *lvm = nullptr;
 List FList{};

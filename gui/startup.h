@@ -1,8 +1,8 @@
 // startup.h: Ramulet's start-up and shutdown and the program-wide state they own.
 // Start-up runs in a fixed order; every failure releases what was acquired so far.
 #pragma once
-#include "BufferSizes.h"
-#include "CommonFuncs.h"
+#include "GlobalObjects/BufferSizes.h"
+#include "GlobalObjects/CommonFuncs.h"
 #include "platform/exec.h"
 #include "platform/icon.h"
 #include "platform/intuition.h"

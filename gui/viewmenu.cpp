@@ -1,19 +1,19 @@
 // viewmenu.cpp: the menu items that show and save the views of the last profile.
-#include "viewmenu.h"
+#include "gui/viewmenu.h"
 
 #include <cstdio>
 #include <string>
 
-#include "BufferSizes.h"
-#include "CommonFuncs.h"
-#include "callgraph.h"
-#include "filelist.h"
-#include "graphviews.h"
+#include "GlobalObjects/BufferSizes.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/graph/callgraph.h"
+#include "engine/streams.h"
+#include "engine/views/graphviews.h"
+#include "gui/filelist.h"
+#include "gui/questions.h"
+#include "gui/startup.h"
+#include "gui/window.h"
 #include "platform/dos.h"
-#include "questions.h"
-#include "startup.h"
-#include "streams.h"
-#include "window.h"
 
 namespace {
 std::string reportName;  // the last complete report

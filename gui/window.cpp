@@ -1,16 +1,16 @@
 // window.cpp: the main window's gadget, tag and menu tables; opening, drawing, closing.
 // The tables hold the design layout; OpenRMWindow scales it with the font record CFont.
-#include "window.h"
+#include "gui/window.h"
 
-#include "CommonFuncs.h"
-#include "commands.h"
-#include "config.h"
-#include "filelist.h"
-#include "funcmenu.h"
-#include "rulesmenu.h"
-#include "questions.h"
-#include "startup.h"
-#include "viewmenu.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "gui/commands.h"
+#include "gui/config.h"
+#include "gui/filelist.h"
+#include "gui/funcmenu.h"
+#include "gui/questions.h"
+#include "gui/rulesmenu.h"
+#include "gui/startup.h"
+#include "gui/viewmenu.h"
 
 namespace {
 template <typename F> APTR handler(F f) { return reinterpret_cast<APTR>(f); }

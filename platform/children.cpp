@@ -1,5 +1,5 @@
 // children.cpp: the record of System's running child processes, for the signal clean-up.
-#include "children.h"
+#include "platform/children.h"
 
 #include <signal.h>
 #include <sys/wait.h>

@@ -1,5 +1,5 @@
 // dos.cpp: paths with assigns, IoErr, files written whole, System without a shell.
-#include "dos.h"
+#include "platform/dos.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -22,8 +22,8 @@
 #include <thread>
 #include <utility>
 
-#include "children.h"
-#include "intuition.h"
+#include "platform/children.h"
+#include "platform/intuition.h"
 
 extern char **environ;
 

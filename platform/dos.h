@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "types.h"
+#include "platform/types.h"
 
 // Error codes as the original system numbers them (IoErr). Each thread has its own IoErr, as
 // each process has on the original system.

@@ -1,5 +1,5 @@
 // exec.cpp: memory with fault injection, the library registry and list operations.
-#include "exec.h"
+#include "platform/exec.h"
 
 #include <cstdlib>
 #include <cstring>

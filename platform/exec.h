@@ -1,7 +1,7 @@
 // exec.h: memory, libraries and lists of the platform layer.
 // Every allocation of the programs goes through AllocVec, so tests can make the Nth one fail.
 #pragma once
-#include "types.h"
+#include "platform/types.h"
 
 constexpr ULONG MEMF_ANY = 0;
 constexpr ULONG MEMF_SHARED = 1u << 12;

@@ -1,5 +1,5 @@
 // headless.cpp: the in-memory backend with scripted input; requesters go to stderr.
-#include "headless.h"
+#include "platform/headless.h"
 
 #include <cstdio>
 #include <cstring>

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "intuition.h"
+#include "platform/intuition.h"
 
 class HeadlessBackend : public UIBackend {
 public:

@@ -1,5 +1,5 @@
 // icon.cpp: icons as text files of tool types, written whole through a temporary file.
-#include "icon.h"
+#include "platform/icon.h"
 
 #include <strings.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "dos.h"
+#include "platform/dos.h"
 
 namespace {
 // The storage behind one loaded icon; the DiskObject is its first member.

@@ -2,7 +2,7 @@
 // The icon of NAME is the text file NAME.info: one tool type a line, "NAME=value" or "NAME".
 // Tool-type names are matched ignoring case. An icon is written whole or not at all.
 #pragma once
-#include "types.h"
+#include "platform/types.h"
 
 struct DiskObject {
     STRPTR *do_ToolTypes;  // null-terminated array of texts

@@ -1,5 +1,5 @@
 // intuition.cpp: the state of screens, windows, gadgets and menus, and the requester calls.
-#include "intuition.h"
+#include "platform/intuition.h"
 
 #include <strings.h>
 
@@ -9,7 +9,7 @@
 #include <cstring>
 #include <memory>
 
-#include "headless.h"
+#include "platform/headless.h"
 
 namespace {
 UIBackend *backend = nullptr;

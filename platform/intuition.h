@@ -8,8 +8,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "exec.h"
-#include "types.h"
+#include "platform/exec.h"
+#include "platform/types.h"
 
 // ---- tags ----
 struct TagItem {

@@ -1,5 +1,5 @@
 // locale.cpp: text catalogs, chosen by the user's language settings.
-#include "locale.h"
+#include "platform/locale.h"
 
 #include <cctype>
 #include <cstring>
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "dos.h"
-#include "exec.h"
+#include "platform/dos.h"
+#include "platform/exec.h"
 
 struct Catalog {
     std::map<LONG, std::string> texts;

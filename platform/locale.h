@@ -3,7 +3,7 @@
 // \n, \t and \\ escapes. The catalog dir is PROGDIR:catalogs unless RAMULET_CATALOG_DIR names
 // another. Languages come from LANGUAGE, LC_ALL, LC_MESSAGES and LANG in that order.
 #pragma once
-#include "types.h"
+#include "platform/types.h"
 
 struct Catalog;
 struct Locale;

@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "dos.h"
+#include "platform/dos.h"
 
 LONG ProcessorCount() {
     cpu_set_t set;

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <string>
 
-#include "dos.h"
+#include "platform/dos.h"
 
 namespace {
 constexpr const char *HANDED_ON = "RAMULET_SCRATCH";  // the run's directory, for the commands it starts

@@ -5,8 +5,8 @@
 #include <csignal>
 #include <thread>
 
-#include "children.h"
-#include "dos.h"
+#include "platform/children.h"
+#include "platform/dos.h"
 
 namespace {
 sigset_t endingSignals() {

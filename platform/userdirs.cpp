@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "dos.h"
+#include "platform/dos.h"
 
 std::string ConfigDirectory() {
     const char *xdg = std::getenv("XDG_CONFIG_HOME");

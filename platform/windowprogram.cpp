@@ -1,11 +1,11 @@
 // windowprogram.cpp: starting the window program beside this one in this process.
-#include "windowprogram.h"
+#include "platform/windowprogram.h"
 
 #include <unistd.h>
 
 #include <string>
 
-#include "dos.h"
+#include "platform/dos.h"
 
 void StartWindowProgram(char **argv) {
     std::string program = ProgramDirectory() + "/" + WINDOW_PROGRAM;

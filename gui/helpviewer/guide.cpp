@@ -1,5 +1,5 @@
 // guide.cpp: reading hypertext help documents and walking their nodes.
-#include "guide.h"
+#include "gui/helpviewer/guide.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,4 +1,4 @@
 // main.cpp: the help viewer program, MultiView FILE.
-#include "viewer.h"
+#include "gui/helpviewer/viewer.h"
 
 int main(int argc, char **argv) { return HelpViewerMain(argc, argv); }

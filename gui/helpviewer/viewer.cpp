@@ -1,6 +1,6 @@
 // viewer.cpp: the help viewer: turns the nodes of a help document into pages and follows the
 // links and buttons the user chooses.
-#include "viewer.h"
+#include "gui/helpviewer/viewer.h"
 
 #include <cstdio>
 

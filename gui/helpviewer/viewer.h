@@ -3,7 +3,7 @@
 #pragma once
 #include <string>
 
-#include "guide.h"
+#include "gui/helpviewer/guide.h"
 #include "platform/fltk/fltk_hypertext.h"
 
 class GuideViewer : public HyperDocument {

@@ -1,7 +1,7 @@
 // fltk_backend.cpp: screens, windows, gadgets, menus and bevel boxes shown with FLTK.
 // The platform records stay the truth; this file mirrors them into widgets and back.
-#include "fltk_headers.h"
-#include "fltk_backend.h"
+#include "platform/fltk/fltk_backend.h"
+#include "platform/fltk/fltk_headers.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,9 +9,9 @@
 #include <map>
 #include <string>
 
-#include "fltk_requesters.h"
-#include "fltk_viewers.h"
-#include "fltk_widgets.h"
+#include "platform/fltk/fltk_requesters.h"
+#include "platform/fltk/fltk_viewers.h"
+#include "platform/fltk/fltk_widgets.h"
 
 namespace fltk_backend {
 

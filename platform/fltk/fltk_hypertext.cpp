@@ -1,7 +1,7 @@
 // fltk_hypertext.cpp: the hypertext window: a row of buttons above a scrolling page whose
 // links are drawn as buttons; mouse, Tab and Return choose them.
-#include "fltk_headers.h"
-#include "fltk_hypertext.h"
+#include "platform/fltk/fltk_headers.h"
+#include "platform/fltk/fltk_hypertext.h"
 
 #include <algorithm>
 #include <array>
@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <memory>
 
-#include "fltk_backend.h"
-#include "fltk_widgets.h"
+#include "platform/fltk/fltk_backend.h"
+#include "platform/fltk/fltk_widgets.h"
 
 namespace {
 constexpr int kButtonRow = 34;

@@ -1,7 +1,7 @@
 // fltk_requesters.cpp: requesters as modal FLTK dialogs and FLTK's file chooser.
 // Bodies are drawn as raw text, so a "%", "@" or "&" in a file name shows as it is.
-#include "fltk_headers.h"
-#include "fltk_requesters.h"
+#include "platform/fltk/fltk_headers.h"
+#include "platform/fltk/fltk_requesters.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "fltk_backend.h"
-#include "fltk_widgets.h"
 #include "platform/dos.h"
+#include "platform/fltk/fltk_backend.h"
+#include "platform/fltk/fltk_widgets.h"
 
 namespace fltk_backend {
 

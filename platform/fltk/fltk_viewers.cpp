@@ -1,7 +1,7 @@
 // fltk_viewers.cpp: the text viewer (Fl_Text_Display with a find field under it) and the
 // picture viewer (a PNG in an Fl_Scroll with zoom buttons above it).
-#include "fltk_headers.h"
-#include "fltk_viewers.h"
+#include "platform/fltk/fltk_headers.h"
+#include "platform/fltk/fltk_viewers.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,8 +10,8 @@
 #include <memory>
 #include <string>
 
-#include "fltk_backend.h"
-#include "fltk_widgets.h"
+#include "platform/fltk/fltk_backend.h"
+#include "platform/fltk/fltk_widgets.h"
 
 namespace fltk_backend {
 

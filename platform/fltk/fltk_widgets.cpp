@@ -1,7 +1,7 @@
 // fltk_widgets.cpp: event handling of the widgets behind gadgets and of the window itself.
 // The handlers post the IntuiMessages the program's event loop expects and nothing more.
-#include "fltk_headers.h"
-#include "fltk_widgets.h"
+#include "platform/fltk/fltk_headers.h"
+#include "platform/fltk/fltk_widgets.h"
 
 namespace fltk_backend {
 

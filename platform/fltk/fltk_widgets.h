@@ -2,7 +2,7 @@
 // Private to the FLTK backend; every callback only copies state and posts an IntuiMessage.
 #pragma once
 
-#include "fltk_headers.h"
+#include "platform/fltk/fltk_headers.h"
 #include <memory>
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 // batch_test.cpp: Ramulet --batch run as a separate process: its help, its reports and its
 // exit codes. Each test runs a private copy of the programs (so the icon beside it is the
 // test's own) in a private directory.
-#include "fixture.h"
+#include "tests/batch/fixture.h"
 
 TEST_F(Batch, HelpListsEveryOptionEveryToolTypeAndTheExitStatus) {
     for (const char *help : {"--help", "-h"}) {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
+#include "tests/batch/fixture.h"
 
 namespace {
 // A file RMDefScanner cannot finish: one token longer than its 16384-byte input buffer.

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
+#include "tests/batch/fixture.h"
 
 namespace {
 const std::string OLD = "a view of an earlier run\n";

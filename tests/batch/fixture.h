@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "process.h"
-#include "test_support.h"
+#include "tests/support/process.h"
+#include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
 using Outcome = testsupport::ProgramRun;

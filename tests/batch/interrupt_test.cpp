@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "fixture.h"
+#include "tests/batch/fixture.h"
 
 namespace {
 using namespace std::chrono_literals;

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
+#include "tests/batch/fixture.h"
 
 namespace {
 using testsupport::runProgram;

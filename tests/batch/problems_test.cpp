@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
+#include "tests/batch/fixture.h"
 
 namespace {
 // A project of one source, a.c, beside the examples; the program run without a display.

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "fixture.h"
-#include "viewcheck.h"
+#include "tests/batch/fixture.h"
+#include "tests/support/viewcheck.h"
 
 namespace {
 using Json = nlohmann::json;

@@ -6,10 +6,10 @@
 #include <vector>
 #include <string>
 
-#include "CommonFuncs.h"
+#include "GlobalObjects/CommonFuncs.h"
 #include "platform/exec.h"
 #include "platform/locale.h"
-#include "test_support.h"
+#include "tests/support/test_support.h"
 
 using namespace testsupport;
 

@@ -7,9 +7,9 @@
 #include <set>
 #include <string>
 
-#include "CommonFuncs.h"
+#include "GlobalObjects/CommonFuncs.h"
 #include "platform/locale.h"
-#include "test_support.h"
+#include "tests/support/test_support.h"
 
 using namespace testsupport;
 

@@ -3,9 +3,9 @@
 // Built against both copies of the library.
 #include <vector>
 
-#include "CommonFuncs.h"
+#include "GlobalObjects/CommonFuncs.h"
 #include "platform/exec.h"
-#include "ui_fixture.h"
+#include "tests/support/ui_fixture.h"
 
 using namespace testsupport;
 

@@ -9,7 +9,7 @@
 #include <fstream>
 #include <string>
 
-#include "StringFuncs.h"
+#include "GlobalObjects/StringFuncs.h"
 
 namespace fs = std::filesystem;
 

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <string>
 
-#include "StringFuncs.h"
-#include "colours.h"
-#include "filehelpers.h"
+#include "GlobalObjects/StringFuncs.h"
+#include "GlobalObjects/colours.h"
+#include "GlobalObjects/filehelpers.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <cstring>
 #include <string>
 
-#include "StringFuncs.h"
+#include "GlobalObjects/StringFuncs.h"
 
 namespace {
 int sign(LONG v) { return v < 0 ? -1 : v > 0 ? 1 : 0; }

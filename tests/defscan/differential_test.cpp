@@ -8,7 +8,7 @@
 #include <random>
 #include <string>
 
-#include "DefScanner.h"
+#include "defscan/DefScanner.h"
 
 int ReferenceScanStream(FILE *in, FILE *out, const char *name);
 

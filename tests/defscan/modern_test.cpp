@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <string>
 
-#include "ctokens.h"
-#include "stream_scan.h"
+#include "defscan/ctokens.h"
+#include "tests/defscan/stream_scan.h"
 
 namespace {
 // The modern rules.

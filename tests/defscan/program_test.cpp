@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "DefScanner.h"
-#include "catalog.h"
+#include "GlobalObjects/catalog.h"
+#include "defscan/DefScanner.h"
 #include "platform/dos.h"
 #include "platform/exec.h"
 

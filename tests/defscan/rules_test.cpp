@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "stream_scan.h"
+#include "tests/defscan/stream_scan.h"
 
 namespace {
 // The classic rules, as the program runs them on a file named t.c.

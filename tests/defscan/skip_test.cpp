@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "skip.h"
+#include "defscan/skip.h"
 
 namespace {
 // The character source: the bytes of one text, then the end of input.

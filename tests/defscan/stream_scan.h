@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <string>
 
-#include "DefScanner.h"
+#include "defscan/DefScanner.h"
 
 struct Scan {
     int result;

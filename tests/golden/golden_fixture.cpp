@@ -1,6 +1,6 @@
 // golden_fixture.cpp: the setting in force that the engine reads during the golden tests.
-#include "RMStructs.h"
+#include "engine/model/RMStructs.h"
 
 // The front end defines it in the program; the list builder runs the scanner into it.
 static char scannerOutput[NAME_BUFFER] = "scan.out";
-STRPTR TTScannerOutput = scannerOutput;
+static const bool scannerOutputSet = (TTScannerOutput = scannerOutput, true);

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine_support.h"
+#include "tests/support/engine_support.h"
 
 class GoldenTest : public testsupport::ProjectTest {
 protected:

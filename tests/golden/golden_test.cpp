@@ -3,8 +3,8 @@
 // profile run, each report compared byte for byte with text derived by hand.
 #include <sstream>
 
-#include "golden_fixture.h"
-#include "report_pieces.h"
+#include "tests/golden/golden_fixture.h"
+#include "tests/support/report_pieces.h"
 
 using reportpieces::demoDiagram;
 using reportpieces::eightNewlines;

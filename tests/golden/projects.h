@@ -5,8 +5,8 @@
 #include <utility>
 #include <vector>
 
-#include "engine_support.h"
-#include "report_pieces.h"
+#include "tests/support/engine_support.h"
+#include "tests/support/report_pieces.h"
 
 namespace projects {
 using testsupport::Files;

@@ -1,9 +1,9 @@
 // projects_test.cpp: whole reports of small multi-module projects, built with the real
 // RMDefScanner and profiled; each expected report was worked out by hand from the rules of
 // the model, the recording, the tables, the diagram and the summary sections.
-#include "golden_fixture.h"
-#include "projects.h"
-#include "report_pieces.h"
+#include "tests/golden/golden_fixture.h"
+#include "tests/golden/projects.h"
+#include "tests/support/report_pieces.h"
 
 using namespace projects;
 using namespace reportpieces;

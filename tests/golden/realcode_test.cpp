@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "golden_fixture.h"
 #include "platform/headless.h"
+#include "tests/golden/golden_fixture.h"
 
 namespace {
 std::vector<std::string> firstSources(const std::string &project, size_t count) {

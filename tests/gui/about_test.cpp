@@ -1,13 +1,13 @@
 // about_test.cpp: the About requester: the program's name as it was started, the 80-byte
 // title, one OKAY button, and the plain buttons for the question after it.
-#include "CommonFuncs.h"
-#include "commands.h"
-#include "config.h"
-#include "eventloop.h"
-#include "fixture.h"
-#include "gadgetactions.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "gui/commands.h"
+#include "gui/config.h"
+#include "gui/eventloop.h"
+#include "gui/gadgetactions.h"
+#include "gui/window.h"
 #include "platform/dos.h"
-#include "window.h"
+#include "tests/gui/fixture.h"
 
 TEST_F(AsStarted, AboutNamesTheProgramAsItWasStarted) {
     PlatformInit("Work:Tools/Ramulet");

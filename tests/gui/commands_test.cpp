@@ -2,18 +2,18 @@
 // Expected texts and values are the design's, worked out by hand.
 #include <sys/stat.h>
 
-#include "CommonFuncs.h"
-#include "RMStructs.h"
-#include "commands.h"
-#include "config.h"
-#include "eventloop.h"
-#include "filelist.h"
-#include "fixture.h"
-#include "gadgetactions.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/model/RMStructs.h"
+#include "gui/commands.h"
+#include "gui/config.h"
+#include "gui/eventloop.h"
+#include "gui/filelist.h"
+#include "gui/gadgetactions.h"
+#include "gui/questions.h"
+#include "gui/startup.h"
+#include "gui/window.h"
 #include "platform/dos.h"
-#include "questions.h"
-#include "startup.h"
-#include "window.h"
+#include "tests/gui/fixture.h"
 
 using Commands = FrontEnd;
 

@@ -7,16 +7,16 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "CommonFuncs.h"
-#include "commands.h"
-#include "config.h"
-#include "fixture.h"
-#include "gadgetactions.h"
-#include "modernscan.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/scan/modernscan.h"
+#include "gui/commands.h"
+#include "gui/config.h"
+#include "gui/gadgetactions.h"
+#include "gui/questions.h"
+#include "gui/startup.h"
+#include "gui/window.h"
 #include "platform/icon.h"
-#include "questions.h"
-#include "startup.h"
-#include "window.h"
+#include "tests/gui/fixture.h"
 
 using Config = FrontEnd;
 

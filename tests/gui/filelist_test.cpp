@@ -1,14 +1,14 @@
 // filelist_test.cpp: the source-file list: slots, adding, deleting, list files, requesters.
 // The list's slots are read straight from the list-view memory.
-#include "CommonFuncs.h"
-#include "RMStructs.h"
-#include "config.h"
-#include "filelist.h"
-#include "fixture.h"
-#include "gadgetactions.h"
-#include "questions.h"
-#include "startup.h"
-#include "window.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/model/RMStructs.h"
+#include "gui/config.h"
+#include "gui/filelist.h"
+#include "gui/gadgetactions.h"
+#include "gui/questions.h"
+#include "gui/startup.h"
+#include "gui/window.h"
+#include "tests/gui/fixture.h"
 
 using FileList = FrontEnd;
 

@@ -1,8 +1,8 @@
 // fixture.cpp: what the front-end tests add to the shared front-end fixture.
-#include "fixture.h"
+#include "tests/gui/fixture.h"
 
-#include "CommonFuncs.h"
-#include "config.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "gui/config.h"
 
 const HeadlessBackend::Shown &FrontEnd::last() const {
     static const HeadlessBackend::Shown none{"(none)", "(none)", "", -1};

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend_support.h"
+#include "tests/support/frontend_support.h"
 
 class FrontEnd : public testsupport::FrontEndTest {
 protected:

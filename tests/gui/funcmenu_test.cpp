@@ -2,13 +2,13 @@
 // The file requester's answers are scripted on the headless backend.
 #include <sys/stat.h>
 
-#include "CommonFuncs.h"
-#include "RMStructs.h"
-#include "commands.h"
-#include "filelist.h"
-#include "fixture.h"
-#include "funcmenu.h"
-#include "questions.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/model/RMStructs.h"
+#include "gui/commands.h"
+#include "gui/filelist.h"
+#include "gui/funcmenu.h"
+#include "gui/questions.h"
+#include "tests/gui/fixture.h"
 
 using FuncMenu = FrontEnd;
 

@@ -4,15 +4,15 @@
 #include <functional>
 #include <map>
 
-#include "CommonFuncs.h"
-#include "commands.h"
-#include "config.h"
-#include "filelist.h"
-#include "fixture.h"
-#include "gadgetactions.h"
-#include "questions.h"
-#include "startup.h"
-#include "window.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "gui/commands.h"
+#include "gui/config.h"
+#include "gui/filelist.h"
+#include "gui/gadgetactions.h"
+#include "gui/questions.h"
+#include "gui/startup.h"
+#include "gui/window.h"
+#include "tests/gui/fixture.h"
 
 namespace {
 // A gadget's state as far as the handlers change it.

@@ -2,15 +2,15 @@
 // Messages are scripted on the headless backend; an empty script ends with the key q.
 #include <filesystem>
 
-#include "CommonFuncs.h"
-#include "commands.h"
-#include "config.h"
-#include "modernscan.h"
-#include "eventloop.h"
-#include "fixture.h"
-#include "questions.h"
-#include "startup.h"
-#include "window.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/scan/modernscan.h"
+#include "gui/commands.h"
+#include "gui/config.h"
+#include "gui/eventloop.h"
+#include "gui/questions.h"
+#include "gui/startup.h"
+#include "gui/window.h"
+#include "tests/gui/fixture.h"
 
 namespace {
 // What a key leads to: its result and the title of the first requester (or file requester).

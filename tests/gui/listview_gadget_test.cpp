@@ -1,10 +1,10 @@
 // listview_gadget_test.cpp: the source-file list's gadget detached from its labels and attached
 // again by the list-view memory's gadget calls.
-#include "CommonFuncs.h"
-#include "fixture.h"
-#include "questions.h"
-#include "startup.h"
-#include "window.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "gui/questions.h"
+#include "gui/startup.h"
+#include "gui/window.h"
+#include "tests/gui/fixture.h"
 
 using ListViewGadget = FrontEnd;
 

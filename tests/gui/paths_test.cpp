@@ -2,19 +2,19 @@
 // command opens, the list file's line rules, deleting, and the icon update.
 #include <functional>
 
-#include "CommonFuncs.h"
-#include "RMStructs.h"
-#include "commands.h"
-#include "config.h"
-#include "eventloop.h"
-#include "filelist.h"
-#include "fixture.h"
-#include "funcmenu.h"
-#include "gadgetactions.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/model/RMStructs.h"
+#include "gui/commands.h"
+#include "gui/config.h"
+#include "gui/eventloop.h"
+#include "gui/filelist.h"
+#include "gui/funcmenu.h"
+#include "gui/gadgetactions.h"
+#include "gui/questions.h"
+#include "gui/startup.h"
+#include "gui/window.h"
 #include "platform/dos.h"
-#include "questions.h"
-#include "startup.h"
-#include "window.h"
+#include "tests/gui/fixture.h"
 
 namespace {
 const std::string kWdt = "Ramulet, a profiler of C sources (C) 2026:";  // message 1

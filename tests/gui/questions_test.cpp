@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "questions.h"
-#include "ui_fixture.h"
+#include "gui/questions.h"
+#include "tests/support/ui_fixture.h"
 
 using namespace testsupport;
 

@@ -3,16 +3,16 @@
 // depend on the requester shown before it.
 #include <functional>
 
-#include "CommonFuncs.h"
-#include "RMStructs.h"
-#include "commands.h"
-#include "config.h"
-#include "filelist.h"
-#include "fixture.h"
-#include "funcmenu.h"
-#include "gadgetactions.h"
-#include "questions.h"
-#include "window.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/model/RMStructs.h"
+#include "gui/commands.h"
+#include "gui/config.h"
+#include "gui/filelist.h"
+#include "gui/funcmenu.h"
+#include "gui/gadgetactions.h"
+#include "gui/questions.h"
+#include "gui/window.h"
+#include "tests/gui/fixture.h"
 
 namespace {
 // "@" in an expected text stands for the test's directory.

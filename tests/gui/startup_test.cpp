@@ -4,16 +4,16 @@
 
 #include <filesystem>
 
-#include "CommonFuncs.h"
-#include "RMStructs.h"
-#include "commands.h"
-#include "config.h"
-#include "filelist.h"
-#include "fixture.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/model/RMStructs.h"
+#include "gui/commands.h"
+#include "gui/config.h"
+#include "gui/filelist.h"
+#include "gui/questions.h"
+#include "gui/startup.h"
+#include "gui/window.h"
 #include "platform/exec.h"
-#include "questions.h"
-#include "startup.h"
-#include "window.h"
+#include "tests/gui/fixture.h"
 
 namespace {
 class StartUp : public FrontEnd {

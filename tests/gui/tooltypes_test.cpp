@@ -3,9 +3,9 @@
 #include <climits>
 #include <filesystem>
 
-#include "CommonFuncs.h"
-#include "fixture.h"
+#include "GlobalObjects/CommonFuncs.h"
 #include "platform/exec.h"
+#include "tests/gui/fixture.h"
 
 namespace {
 class ToolTypes : public FrontEnd {

@@ -7,17 +7,17 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "CommonFuncs.h"
-#include "commands.h"
-#include "config.h"
-#include "eventloop.h"
-#include "fixture.h"
-#include "gadgetactions.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "gui/commands.h"
+#include "gui/config.h"
+#include "gui/eventloop.h"
+#include "gui/gadgetactions.h"
+#include "gui/questions.h"
+#include "gui/viewmenu.h"
+#include "gui/window.h"
 #include "platform/dos.h"
-#include "questions.h"
-#include "viewcheck.h"
-#include "viewmenu.h"
-#include "window.h"
+#include "tests/gui/fixture.h"
+#include "tests/support/viewcheck.h"
 
 namespace {
 using testsupport::exists;

@@ -2,17 +2,17 @@
 // Coordinates are the design units moved by the headless screen's borders and font.
 #include <cstring>
 
-#include "CommonFuncs.h"
-#include "commands.h"
-#include "config.h"
-#include "filelist.h"
-#include "fixture.h"
-#include "funcmenu.h"
-#include "rulesmenu.h"
-#include "questions.h"
-#include "startup.h"
-#include "viewmenu.h"
-#include "window.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "gui/commands.h"
+#include "gui/config.h"
+#include "gui/filelist.h"
+#include "gui/funcmenu.h"
+#include "gui/questions.h"
+#include "gui/rulesmenu.h"
+#include "gui/startup.h"
+#include "gui/viewmenu.h"
+#include "gui/window.h"
+#include "tests/gui/fixture.h"
 
 namespace {
 // The headless screen: left border 4, top border 2, an 8-point font; so the design units move

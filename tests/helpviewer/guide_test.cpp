@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "guide.h"
+#include "gui/helpviewer/guide.h"
 
 namespace {
 std::string text(const guide::Line &line) {

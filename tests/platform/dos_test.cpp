@@ -23,8 +23,8 @@
 #include "platform/children.h"
 #include "platform/dos.h"
 #include "platform/intuition.h"
-#include "process.h"
-#include "test_support.h"
+#include "tests/support/process.h"
+#include "tests/support/test_support.h"
 
 using namespace testsupport;
 

@@ -11,7 +11,7 @@
 
 #include "platform/dos.h"
 #include "platform/icon.h"
-#include "test_support.h"
+#include "tests/support/test_support.h"
 
 using namespace testsupport;
 

@@ -5,7 +5,7 @@
 
 #include "platform/dos.h"
 #include "platform/locale.h"
-#include "test_support.h"
+#include "tests/support/test_support.h"
 
 using namespace testsupport;
 

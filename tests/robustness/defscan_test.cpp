@@ -11,12 +11,12 @@
 #include <cstdio>
 #include <string>
 
-#include "DefScanner.h"
+#include "defscan/DefScanner.h"
 #include "platform/dos.h"
 #include "platform/exec.h"
-#include "replay.h"
-#include "support.h"
-#include "targets.h"
+#include "tests/fuzz/targets/support.h"
+#include "tests/fuzz/targets/targets.h"
+#include "tests/robustness/replay.h"
 
 TEST(DefScanReplay, SavedInputs) {
     auto inputs = SavedInputs("defscan");

@@ -8,14 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "CommonFuncs.h"
-#include "RMStructs.h"
-#include "config.h"
-#include "filelist.h"
-#include "fixture.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/model/RMStructs.h"
+#include "gui/config.h"
+#include "gui/filelist.h"
+#include "gui/startup.h"
+#include "gui/window.h"
 #include "platform/icon.h"
-#include "startup.h"
-#include "window.h"
+#include "tests/robustness/fixture.h"
 
 namespace {
 const char *A_C = "int main(void)\n{\n    helper();\n}\nint helper(void)\n{\n}\n";

@@ -3,16 +3,16 @@
 #include <string>
 #include <vector>
 
-#include "CommonFuncs.h"
-#include "RMStructs.h"
-#include "commands.h"
-#include "config.h"
-#include "filelist.h"
-#include "fixture.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/model/RMStructs.h"
+#include "gui/commands.h"
+#include "gui/config.h"
+#include "gui/filelist.h"
+#include "gui/questions.h"
+#include "gui/startup.h"
+#include "gui/window.h"
 #include "platform/exec.h"
-#include "questions.h"
-#include "startup.h"
-#include "window.h"
+#include "tests/robustness/fixture.h"
 
 namespace {
 // main calls helper and puts; helper calls other; other (in b.c) calls printf and helper.

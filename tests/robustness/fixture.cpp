@@ -1,5 +1,5 @@
 // fixture.cpp: Ramulet brought up and down around each robustness test.
-#include "fixture.h"
+#include "tests/robustness/fixture.h"
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -10,16 +10,16 @@
 #include <cstring>
 #include <filesystem>
 
-#include "CommonFuncs.h"
-#include "RMStructs.h"
-#include "config.h"
-#include "engine_support.h"
-#include "frontend_support.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/model/RMStructs.h"
+#include "gui/config.h"
+#include "gui/questions.h"
+#include "gui/startup.h"
+#include "gui/window.h"
 #include "platform/dos.h"
 #include "platform/exec.h"
-#include "questions.h"
-#include "startup.h"
-#include "window.h"
+#include "tests/support/engine_support.h"
+#include "tests/support/frontend_support.h"
 
 namespace fs = std::filesystem;
 

@@ -10,7 +10,7 @@
 
 #include "platform/headless.h"
 #include "platform/types.h"
-#include "test_support.h"
+#include "tests/support/test_support.h"
 
 class Robust : public ::testing::Test {
 protected:

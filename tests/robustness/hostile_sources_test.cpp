@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "CommonFuncs.h"
-#include "RMStructs.h"
-#include "filelist.h"
-#include "fixture.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/model/RMStructs.h"
+#include "gui/filelist.h"
+#include "gui/startup.h"
 #include "platform/dos.h"
-#include "startup.h"
+#include "tests/robustness/fixture.h"
 
 namespace {
 std::string repeat(const std::string &text, size_t n) {

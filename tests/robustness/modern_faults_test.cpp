@@ -10,18 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "CommonFuncs.h"
-#include "RMStructs.h"
-#include "callgraph.h"
-#include "fixture.h"
-#include "graphviews.h"
-#include "locations.h"
-#include "modernscan.h"
-#include "new_failure.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "GlobalObjects/trace.h"
+#include "engine/graph/callgraph.h"
+#include "engine/graph/views.h"
+#include "engine/model/RMStructs.h"
+#include "engine/model/locations.h"
+#include "engine/scan/modernscan.h"
+#include "engine/views/graphviews.h"
 #include "platform/exec.h"
-#include "support.h"
-#include "trace.h"
-#include "views.h"
+#include "tests/fuzz/targets/support.h"
+#include "tests/robustness/fixture.h"
+#include "tests/robustness/new_failure.h"
 
 namespace {
 // GNU layout, which only the modern rules read: main calls helper and puts; helper calls

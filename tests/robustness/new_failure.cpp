@@ -1,6 +1,6 @@
 // new_failure.cpp: the replaceable global operator new and delete of the robustness tests,
 // over malloc and free, counted, with the Nth allocation failing on request.
-#include "new_failure.h"
+#include "tests/robustness/new_failure.h"
 
 #include <atomic>
 #include <cstdlib>

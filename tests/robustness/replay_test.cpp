@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "replay.h"
-#include "targets.h"
+#include "tests/fuzz/targets/targets.h"
+#include "tests/robustness/replay.h"
 
 namespace {
 using Target = int (*)(const uint8_t *, size_t);

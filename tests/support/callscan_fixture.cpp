@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "engine_support.h"
 #include "platform/exec.h"
+#include "tests/support/engine_support.h"
 
 namespace testsupport {
 

@@ -1,7 +1,7 @@
 // engine_support.h: the engine's surroundings in a test (library ramulet_test_engine): the
 // program's main window on the headless backend, the build and profile steps as the commands
 // run them, and two fixtures: the call scan of a list file, and a profiled scratch project.
-// A group that builds defines TTScannerOutput itself, as the front end does in the program.
+// A group that builds points TTScannerOutput (the engine's setting) into its scratch directory.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -10,11 +10,11 @@
 #include <utility>
 #include <vector>
 
-#include "RMStructs.h"
-#include "jobs.h"
+#include "engine/jobs.h"
+#include "engine/model/RMStructs.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
-#include "test_support.h"
+#include "tests/support/test_support.h"
 
 namespace testsupport {
 

@@ -5,19 +5,19 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "CommonFuncs.h"
-#include "RMStructs.h"
-#include "commands.h"
-#include "config.h"
-#include "filelist.h"
-#include "frontend_support.h"
-#include "gadgetactions.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/graph/views.h"
+#include "engine/model/RMStructs.h"
+#include "gui/commands.h"
+#include "gui/config.h"
+#include "gui/filelist.h"
+#include "gui/gadgetactions.h"
+#include "gui/questions.h"
+#include "gui/startup.h"
+#include "gui/window.h"
 #include "platform/dos.h"
 #include "platform/exec.h"
-#include "questions.h"
-#include "startup.h"
-#include "views.h"
-#include "window.h"
+#include "tests/support/frontend_support.h"
 
 namespace testsupport {
 

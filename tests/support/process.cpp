@@ -1,5 +1,5 @@
 // process.cpp: starting the real programs in a test's directory and collecting their output.
-#include "process.h"
+#include "tests/support/process.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "test_support.h"
+#include "tests/support/test_support.h"
 
 namespace testsupport {
 

@@ -1,9 +1,9 @@
 // program_window.cpp: the program's main window on the headless backend, for engine tests.
 #include "GlobalObjects/libraries.h"
 #include "GlobalObjects/requesters.h"
-#include "engine_support.h"
+#include "gui/questions.h"
 #include "platform/dos.h"
-#include "questions.h"
+#include "tests/support/engine_support.h"
 
 namespace testsupport {
 

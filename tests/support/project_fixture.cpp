@@ -2,7 +2,7 @@
 // scratch-project fixture around them.
 #include <filesystem>
 
-#include "engine_support.h"
+#include "tests/support/engine_support.h"
 
 namespace testsupport {
 

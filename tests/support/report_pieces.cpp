@@ -1,5 +1,5 @@
 // report_pieces.cpp: the pieces of an expected report (see report_pieces.h).
-#include "report_pieces.h"
+#include "tests/support/report_pieces.h"
 
 #include <cstdio>
 #include <sstream>

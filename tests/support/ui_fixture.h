@@ -3,10 +3,10 @@
 #pragma once
 #include <gtest/gtest.h>
 
-#include "CommonFuncs.h"
+#include "GlobalObjects/CommonFuncs.h"
 #include "platform/exec.h"
 #include "platform/headless.h"
-#include "test_support.h"
+#include "tests/support/test_support.h"
 
 namespace testsupport {
 

@@ -1,10 +1,10 @@
 // viewcheck.cpp: running the JSON Schema validator and Graphviz on the views' files.
-#include "viewcheck.h"
+#include "tests/support/viewcheck.h"
 
 #include <filesystem>
 
-#include "process.h"
-#include "test_support.h"
+#include "tests/support/process.h"
+#include "tests/support/test_support.h"
 
 namespace testsupport {
 

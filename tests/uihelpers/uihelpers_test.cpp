@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string>
 
+#include "GlobalObjects/uihelpers.h"
 #include "platform/headless.h"
-#include "uihelpers.h"
 
 namespace {
 // The gadget of the string-entry window that the script talks about: it is the window the

@@ -1,6 +1,6 @@
 // dot_check.cpp: the DOT reader of the graph fuzz targets: a tokenizer with dot's rules for
 // identifiers and quoted strings, and a recursive reader of the statements.
-#include "dot_check.h"
+#include "tests/fuzz/targets/dot_check.h"
 
 #include <cctype>
 #include <strings.h>

@@ -1,14 +1,14 @@
 // graph_input.cpp: the call-graph fuzz targets' inputs read as a program model and views.
-#include "graph_input.h"
+#include "tests/fuzz/targets/graph_input.h"
 
 #include <vector>
 
-#include "CommonFuncs.h"
-#include "ModelIndex.h"
-#include "RMStructs.h"
-#include "locations.h"
-#include "support.h"
-#include "views.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/graph/views.h"
+#include "engine/model/ModelIndex.h"
+#include "engine/model/RMStructs.h"
+#include "engine/model/locations.h"
+#include "tests/fuzz/targets/support.h"
 
 namespace fuzz {
 namespace {

@@ -1,16 +1,16 @@
 // graph_views.cpp: the kept call graph, its roots, selections and callers trees checked, and
 // every writer run into memory.
-#include "graph_views.h"
+#include "tests/fuzz/targets/graph_views.h"
 
 #include <algorithm>
 
-#include "RMStructs.h"
-#include "callgraph.h"
-#include "graphviews.h"
-#include "graphwriter.h"
-#include "selection.h"
-#include "support.h"
-#include "views.h"
+#include "engine/graph/callgraph.h"
+#include "engine/graph/selection.h"
+#include "engine/graph/views.h"
+#include "engine/model/RMStructs.h"
+#include "engine/views/graphviews.h"
+#include "engine/views/graphwriter.h"
+#include "tests/fuzz/targets/support.h"
 
 namespace fuzz {
 namespace {

@@ -1,12 +1,12 @@
 // model_check.cpp: the program model's invariants for the fuzz targets.
-#include "model_check.h"
+#include "tests/fuzz/targets/model_check.h"
 
 #include <cstring>
 #include <set>
 #include <string>
 
-#include "RMStructs.h"
-#include "support.h"
+#include "engine/model/RMStructs.h"
+#include "tests/fuzz/targets/support.h"
 
 namespace fuzz {
 namespace {

@@ -1,19 +1,19 @@
 // ramulet_env.cpp: Ramulet's front end for the fuzz targets: start-up once, headless and quiet.
-#include "ramulet_env.h"
+#include "tests/fuzz/targets/ramulet_env.h"
 
 #include <cstdlib>
 
-#include "CommonFuncs.h"
-#include "ModelIndex.h"
-#include "RMStructs.h"
-#include "config.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/model/ModelIndex.h"
+#include "engine/model/RMStructs.h"
+#include "gui/config.h"
+#include "gui/questions.h"
+#include "gui/startup.h"
+#include "gui/window.h"
 #include "platform/dos.h"
 #include "platform/exec.h"
 #include "platform/headless.h"
-#include "questions.h"
-#include "startup.h"
-#include "support.h"
-#include "window.h"
+#include "tests/fuzz/targets/support.h"
 
 namespace fuzz {
 namespace {

@@ -1,16 +1,16 @@
 // scan_check.cpp: the call-scan fuzz targets' module, the recogniser's view of the input, and
 // the invariants of the scan locations.
-#include "scan_check.h"
+#include "tests/fuzz/targets/scan_check.h"
 
 #include <map>
 #include <set>
 #include <string_view>
 
-#include "RMStructs.h"
-#include "crules.h"
-#include "locations.h"
-#include "skip.h"
-#include "support.h"
+#include "defscan/crules.h"
+#include "defscan/skip.h"
+#include "engine/model/RMStructs.h"
+#include "engine/model/locations.h"
+#include "tests/fuzz/targets/support.h"
 
 namespace fuzz {
 namespace {

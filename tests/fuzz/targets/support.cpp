@@ -1,5 +1,5 @@
 // support.cpp: the fuzz targets' scratch directory, quiet diagnostics and invariant check.
-#include "support.h"
+#include "tests/fuzz/targets/support.h"
 
 #include <sys/stat.h>
 #include <unistd.h>

@@ -15,16 +15,16 @@
 #include <string>
 #include <vector>
 
-#include "CommonFuncs.h"
-#include "RMStructs.h"
-#include "batch.h"
-#include "config.h"
-#include "outcome.h"
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/graph/views.h"
+#include "engine/model/RMStructs.h"
+#include "engine/scan/outcome.h"
+#include "gui/batch.h"
+#include "gui/config.h"
+#include "gui/startup.h"
 #include "platform/dos.h"
-#include "startup.h"
-#include "support.h"
-#include "targets.h"
-#include "views.h"
+#include "tests/fuzz/targets/support.h"
+#include "tests/fuzz/targets/targets.h"
 
 #ifndef SCANNER_PATH
 #define SCANNER_PATH "RMDefScanner"

@@ -7,17 +7,17 @@
 
 #include <string>
 
-#include "ModelIndex.h"
-#include "RMStructs.h"
-#include "callgraph.h"
-#include "dot_check.h"
-#include "graph_input.h"
-#include "graph_views.h"
-#include "model_check.h"
-#include "ramulet_env.h"
-#include "support.h"
-#include "targets.h"
-#include "views.h"
+#include "engine/graph/callgraph.h"
+#include "engine/graph/views.h"
+#include "engine/model/ModelIndex.h"
+#include "engine/model/RMStructs.h"
+#include "tests/fuzz/targets/dot_check.h"
+#include "tests/fuzz/targets/graph_input.h"
+#include "tests/fuzz/targets/graph_views.h"
+#include "tests/fuzz/targets/model_check.h"
+#include "tests/fuzz/targets/ramulet_env.h"
+#include "tests/fuzz/targets/support.h"
+#include "tests/fuzz/targets/targets.h"
 
 namespace {
 constexpr const char *NAME = "callgraph";

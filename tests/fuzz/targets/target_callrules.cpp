@@ -1,16 +1,16 @@
 // target_callrules.cpp: differential fuzz target of the call scanner: the hand-written rules
-// (callrules.cpp) and the rules as written (tests/callscan/reference.l) scan the same input into
+// (callrules.cpp) and the rules as written (tests/engine/scan/reference.l) scan the same input into
 // the same model; their results, models, scan locations and traces must agree.
 #include <string>
 
-#include "RMStructs.h"
-#include "callrules.h"
-#include "locations.h"
-#include "outcome.h"
-#include "ramulet_env.h"
-#include "support.h"
-#include "targets.h"
-#include "trace.h"
+#include "GlobalObjects/trace.h"
+#include "engine/model/RMStructs.h"
+#include "engine/model/locations.h"
+#include "engine/scan/callrules.h"
+#include "tests/engine/scan/callscan_outcome.h"
+#include "tests/fuzz/targets/ramulet_env.h"
+#include "tests/fuzz/targets/support.h"
+#include "tests/fuzz/targets/targets.h"
 
 int ReferenceCallScanStream(FILE *in, const char *name);
 

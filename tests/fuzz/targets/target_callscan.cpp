@@ -8,13 +8,13 @@
 #include <cstdio>
 #include <string>
 
-#include "RMStructs.h"
-#include "graphwriter.h"
-#include "model_check.h"
-#include "modernscan.h"
-#include "ramulet_env.h"
-#include "support.h"
-#include "targets.h"
+#include "engine/model/RMStructs.h"
+#include "engine/scan/modernscan.h"
+#include "engine/views/graphwriter.h"
+#include "tests/fuzz/targets/model_check.h"
+#include "tests/fuzz/targets/ramulet_env.h"
+#include "tests/fuzz/targets/support.h"
+#include "tests/fuzz/targets/targets.h"
 
 namespace {
 constexpr const char *NAME = "callscan";

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "catalog.h"
+#include "GlobalObjects/catalog.h"
 #include "platform/locale.h"
-#include "ramulet_env.h"
-#include "support.h"
-#include "targets.h"
+#include "tests/fuzz/targets/ramulet_env.h"
+#include "tests/fuzz/targets/support.h"
+#include "tests/fuzz/targets/targets.h"
 
 namespace {
 constexpr const char *NAME = "catalog";

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "DefScanner.h"
-#include "crules.h"
-#include "ctokens.h"
-#include "skip.h"
-#include "support.h"
-#include "targets.h"
+#include "defscan/DefScanner.h"
+#include "defscan/crules.h"
+#include "defscan/ctokens.h"
+#include "defscan/skip.h"
+#include "tests/fuzz/targets/support.h"
+#include "tests/fuzz/targets/targets.h"
 
 namespace {
 constexpr const char *NAME = "crules";

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "ctokens.h"
-#include "support.h"
-#include "targets.h"
+#include "defscan/ctokens.h"
+#include "tests/fuzz/targets/support.h"
+#include "tests/fuzz/targets/targets.h"
 
 namespace {
 constexpr const char *NAME = "ctokens";

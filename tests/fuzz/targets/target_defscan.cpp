@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
-#include "DefScanner.h"
-#include "support.h"
-#include "targets.h"
+#include "defscan/DefScanner.h"
+#include "tests/fuzz/targets/support.h"
+#include "tests/fuzz/targets/targets.h"
 
 namespace {
 constexpr const char *NAME = "defscan";

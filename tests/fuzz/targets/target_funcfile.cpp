@@ -2,11 +2,11 @@
 // then the model saved and the saved file loaded again.
 #include <string>
 
-#include "RMStructs.h"
-#include "model_check.h"
-#include "ramulet_env.h"
-#include "support.h"
-#include "targets.h"
+#include "engine/model/RMStructs.h"
+#include "tests/fuzz/targets/model_check.h"
+#include "tests/fuzz/targets/ramulet_env.h"
+#include "tests/fuzz/targets/support.h"
+#include "tests/fuzz/targets/targets.h"
 
 namespace {
 constexpr const char *NAME = "funcfile";

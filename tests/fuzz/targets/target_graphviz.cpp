@@ -4,15 +4,15 @@
 // draw them for --graph and --module-graph: no error, and a laid-out graph.
 #include <string>
 
-#include "ModelIndex.h"
-#include "callgraph.h"
-#include "graph_input.h"
-#include "graph_views.h"
-#include "model_check.h"
-#include "ramulet_env.h"
-#include "support.h"
-#include "targets.h"
-#include "views.h"
+#include "engine/graph/callgraph.h"
+#include "engine/graph/views.h"
+#include "engine/model/ModelIndex.h"
+#include "tests/fuzz/targets/graph_input.h"
+#include "tests/fuzz/targets/graph_views.h"
+#include "tests/fuzz/targets/model_check.h"
+#include "tests/fuzz/targets/ramulet_env.h"
+#include "tests/fuzz/targets/support.h"
+#include "tests/fuzz/targets/targets.h"
 // Last: Graphviz's headers define TRUE and FALSE as macros.
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>

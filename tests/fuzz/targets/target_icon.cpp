@@ -5,13 +5,13 @@
 #include <cstring>
 #include <string>
 
-#include "config.h"
+#include "gui/config.h"
+#include "gui/startup.h"
 #include "platform/dos.h"
 #include "platform/icon.h"
-#include "ramulet_env.h"
-#include "startup.h"
-#include "support.h"
-#include "targets.h"
+#include "tests/fuzz/targets/ramulet_env.h"
+#include "tests/fuzz/targets/support.h"
+#include "tests/fuzz/targets/targets.h"
 
 namespace {
 constexpr const char *NAME = "icon";

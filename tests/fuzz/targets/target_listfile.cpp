@@ -4,13 +4,13 @@
 #include <cstring>
 #include <string>
 
-#include "RMStructs.h"
-#include "filelist.h"
-#include "model_check.h"
-#include "ramulet_env.h"
-#include "startup.h"
-#include "support.h"
-#include "targets.h"
+#include "engine/model/RMStructs.h"
+#include "gui/filelist.h"
+#include "gui/startup.h"
+#include "tests/fuzz/targets/model_check.h"
+#include "tests/fuzz/targets/ramulet_env.h"
+#include "tests/fuzz/targets/support.h"
+#include "tests/fuzz/targets/targets.h"
 
 namespace {
 constexpr const char *NAME = "listfile";

@@ -2,14 +2,14 @@
 // model stays whole, every site lies on a line of the input and belongs to a recorded call,
 // the definitions it noted are the recogniser's, and its references are the recogniser's
 // uses of the defined functions.
-#include "ModelIndex.h"
-#include "RMStructs.h"
-#include "model_check.h"
-#include "modernscan.h"
-#include "ramulet_env.h"
-#include "scan_check.h"
-#include "support.h"
-#include "targets.h"
+#include "engine/model/ModelIndex.h"
+#include "engine/model/RMStructs.h"
+#include "engine/scan/modernscan.h"
+#include "tests/fuzz/targets/model_check.h"
+#include "tests/fuzz/targets/ramulet_env.h"
+#include "tests/fuzz/targets/scan_check.h"
+#include "tests/fuzz/targets/support.h"
+#include "tests/fuzz/targets/targets.h"
 
 namespace {
 constexpr const char *NAME = "modernscan";

@@ -3,16 +3,16 @@
 // recogniser's uses of the defined functions.
 #include <string>
 
-#include "ModelIndex.h"
-#include "RMStructs.h"
-#include "callrules.h"
-#include "model_check.h"
-#include "modernscan.h"
-#include "tests/callscan/outcome.h"
-#include "ramulet_env.h"
-#include "scan_check.h"
-#include "support.h"
-#include "targets.h"
+#include "engine/model/ModelIndex.h"
+#include "engine/model/RMStructs.h"
+#include "engine/scan/callrules.h"
+#include "engine/scan/modernscan.h"
+#include "tests/engine/scan/callscan_outcome.h"
+#include "tests/fuzz/targets/model_check.h"
+#include "tests/fuzz/targets/ramulet_env.h"
+#include "tests/fuzz/targets/scan_check.h"
+#include "tests/fuzz/targets/support.h"
+#include "tests/fuzz/targets/targets.h"
 
 namespace {
 constexpr const char *NAME = "references";

@@ -1,0 +1,32 @@
+// locations.cpp: the lines of definitions and calls and the references the call scan found.
+#include "engine/model/locations.h"
+
+ScanLocations Locations;
+
+namespace {
+bool kept = true;  // the current call scan records its locations
+
+std::string text(CONST_STRPTR s) { return s ? s : ""; }
+}  // namespace
+
+void ClearLocations(bool keep) {
+    Locations = ScanLocations{};
+    kept = keep;
+}
+
+bool LocationsKept() { return kept; }
+
+void RecordDefinitionLine(LONG module, CONST_STRPTR name, LONG line) {
+    if (!kept) return;
+    Locations.definitions.push_back(DefinitionSite{module, text(name), line});
+}
+
+void RecordCallLine(LONG module, CONST_STRPTR caller, CONST_STRPTR callee, LONG line) {
+    if (!kept) return;
+    Locations.calls.push_back(CallSite{module, text(caller), text(callee), line});
+}
+
+void RecordReference(LONG module, CONST_STRPTR referrer, CONST_STRPTR referenced, LONG line) {
+    if (!kept) return;
+    Locations.references.push_back(ReferenceSite{module, text(referrer), text(referenced), line});
+}

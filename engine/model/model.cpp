@@ -1,0 +1,259 @@
+// model.cpp: the program model: the module table, the defined-function and call lists,
+// the flat function table, and their lookup, insertion, counting and release.
+#include <cstring>
+
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/model/ModelIndex.h"
+#include "engine/model/RMStructs.h"
+#include "platform/exec.h"
+
+Module Modules[MAX_MODULES];
+sfuncs SFuncs[MAX_SFUNCS];
+LONG NumModules = 0, ModCnt = 0, fCount = 0;
+
+namespace {
+// Calls lists the diagram detached from their functions. Flat-table entries may still
+// point at their names, so they live until the model is freed.
+Function *retiredHead = nullptr;
+Function *retiredTail = nullptr;
+
+bool sameName(CONST_STRPTR a, CONST_STRPTR b) { return a && b && StringComp(a, b) == 0; }
+
+STRPTR copyName(CONST_STRPTR name) {
+    auto *copy = static_cast<STRPTR>(AllocVec(static_cast<ULONG>(StringLength(name)) + 1,
+                                              MEMF_SHARED | MEMF_CLEAR));
+    if (copy) StringCopy(copy, name);
+    return copy;
+}
+
+void freeRetiredCalls() {
+    FreeFuncCalls(retiredHead);
+    retiredHead = retiredTail = nullptr;
+}
+
+LONG clampedModCnt() { return ModCnt < 0 ? 0 : ModCnt > MAX_MODULES ? MAX_MODULES : ModCnt; }
+
+// The first-match scans of the tables: what every lookup answers, through the index or not.
+LONG scanModules(CONST_STRPTR name) {
+    for (LONG i = 0; i < MAX_MODULES; ++i)
+        if (sameName(Modules[i].name, name)) return i;
+    return MAX_MODULES;
+}
+
+Function *scanDefined(CONST_STRPTR name, LONG below) {
+    for (LONG i = 0; i < below; ++i)
+        if (Function *f = FindFunction(name, Modules[i].deffncs)) return f;
+    return nullptr;
+}
+
+LONG scanEntries(CONST_STRPTR name) {
+    for (LONG i = 0; i < MAX_SFUNCS; ++i)
+        if (sameName(SFuncs[i].Name, name)) return i;
+    return -1;
+}
+
+LONG scanBlank() {
+    for (LONG i = 0; i < MAX_SFUNCS; ++i)
+        if (!SFuncs[i].Name) return i;
+    return -1;
+}
+
+// AddFunction's walk: the first record named name in the list from head, else the last record.
+void walkList(Function *head, CONST_STRPTR name, Function **found, Function **last) {
+    for (Function *f = head; f; f = f->next) {
+        if (sameName(f->name, name)) {
+            *found = f;
+            return;
+        }
+        *last = f;
+    }
+}
+
+// The same answer for a module's own list from the index, without the walk: a list of
+// thousands of functions is read in linear time. False when mptr is not one of Modules.
+bool indexedListEnds(Module *mptr, CONST_STRPTR name, Function **found, Function **last) {
+    LONG slot = model_index::SlotOf(mptr);
+    if (slot < 0) return false;
+    *found = model_index::FindDefinedIn(slot, name);
+    *last = *found ? nullptr : model_index::LastDefinedIn(slot);
+    if (model_index::CrossCheck()) {
+        Function *walkedFound = nullptr, *walkedLast = nullptr;
+        walkList(mptr->deffncs, name, &walkedFound, &walkedLast);
+        if (walkedFound != *found || (!walkedFound && walkedLast != *last)) model_index::Mismatch("AddFunction", name);
+    }
+    return true;
+}
+
+// The index's answer; with the cross-check on, a difference from the scan's ends the program.
+template <typename T, typename Scan> T checked(T fromIndex, Scan scan, CONST_STRPTR lookup, CONST_STRPTR name) {
+    if (model_index::CrossCheck() && scan() != fromIndex) model_index::Mismatch(lookup, name);
+    return fromIndex;
+}
+}  // namespace
+
+// ---- Modules ----
+
+LONG FindModule(CONST_STRPTR ModuleName) {
+    return checked(model_index::FindSlot(ModuleName), [=] { return scanModules(ModuleName); }, "FindModule",
+                   ModuleName);
+}
+
+BOOL AddModule(CONST_STRPTR modulename) {
+    if (!modulename) return FALSE;
+    if (FindModule(modulename) != MAX_MODULES) return TRUE;
+    LONG slot = 0;
+    while (slot < MAX_MODULES && Modules[slot].name) ++slot;
+    if (slot == MAX_MODULES) return FALSE;  // table full: nothing is written past it
+    STRPTR name = copyName(modulename);
+    if (!name) return FALSE;
+    Modules[slot].name = name;
+    model_index::ModuleAdded(slot);
+    return TRUE;
+}
+
+LONG CountModules(Module *mptr) {
+    LONG n = 0;
+    for (LONG i = 0; mptr && i < MAX_MODULES; ++i)
+        if (mptr[i].name) ++n;
+    ModCnt = n;
+    return n;
+}
+
+Function *SearchModules(CONST_STRPTR fname) {
+    LONG last = clampedModCnt();
+    return checked(model_index::FindDefined(fname, last), [=] { return scanDefined(fname, last); }, "SearchModules",
+                   fname);
+}
+
+Function *SearchAllModules(CONST_STRPTR fname) {
+    return checked(model_index::FindDefined(fname, MAX_MODULES), [=] { return scanDefined(fname, MAX_MODULES); },
+                   "SearchAllModules", fname);
+}
+
+Function *FindDefinedFunction(Module *mptr, CONST_STRPTR fname) {
+    if (!mptr) return nullptr;
+    LONG slot = model_index::SlotOf(mptr);
+    if (slot < 0) return FindFunction(fname, mptr->deffncs);  // a module the index does not hold
+    return checked(model_index::FindDefinedIn(slot, fname), [=] { return FindFunction(fname, mptr->deffncs); },
+                   "FindDefinedFunction", fname);
+}
+
+void FreeModules(Module *mptr) {
+    if (!mptr) return;
+    for (LONG i = 0; i < MAX_MODULES && mptr[i].name; ++i) {
+        FreeFunctions(mptr[i].deffncs);
+        mptr[i].deffncs = nullptr;
+        FreeVec(mptr[i].name);
+        mptr[i].name = nullptr;
+    }
+    if (mptr == Modules) freeRetiredCalls();
+    if (model_index::SlotOf(mptr) >= 0) model_index::ModelFreed();  // entries may name what was freed
+}
+
+// ---- Function lists ----
+
+Function *FindFunction(CONST_STRPTR FuncName, Function *searchThis) {
+    for (Function *f = searchThis; f; f = f->next)
+        if (sameName(f->name, FuncName)) return f;
+    return nullptr;
+}
+
+BOOL AddFunction(Module *mptr, CONST_STRPTR fname, Function *fptr) {
+    if (!mptr || !fname) return FALSE;
+    bool ownList = fptr == mptr->deffncs;
+    Function *found = nullptr, *last = nullptr;
+    if (!ownList || !indexedListEnds(mptr, fname, &found, &last)) walkList(fptr, fname, &found, &last);
+    if (found) {
+        ++found->used;
+        return TRUE;
+    }
+    auto *record = static_cast<Function *>(AllocVec(sizeof(Function), MEMF_SHARED | MEMF_CLEAR));
+    if (!record) return FALSE;
+    record->name = copyName(fname);
+    if (!record->name) {  // nothing was linked yet, so the list is as it was
+        FreeVec(record);
+        return FALSE;
+    }
+    if (last)
+        last->next = record;
+    else
+        mptr->deffncs = record;
+    LONG slot = model_index::SlotOf(mptr);
+    if (!ownList)
+        model_index::ModulesChanged();  // linked into a list that is not mptr's own
+    else if (slot >= 0)
+        model_index::FunctionAdded(slot, record);
+    return TRUE;
+}
+
+void FreeFunctions(Function *fptr) {
+    ForgetCallLists();  // the index must never outlive a record it names
+    while (fptr) {
+        Function *next = fptr->next;
+        FreeFuncCalls(fptr->calls);
+        FreeVec(fptr->name);
+        FreeVec(fptr);
+        fptr = next;
+    }
+}
+
+void FreeFuncCalls(Function *fptr) {
+    ForgetCallLists();
+    while (fptr) {
+        Function *next = fptr->next;
+        FreeVec(fptr->name);
+        FreeVec(fptr);
+        fptr = next;
+    }
+}
+
+void RetireCalls(Function *list) {
+    if (!list) return;
+    if (retiredTail)
+        retiredTail->next = list;
+    else
+        retiredHead = list;
+    retiredTail = list;
+    while (retiredTail->next) retiredTail = retiredTail->next;
+}
+
+// ---- Flat table ----
+
+sfuncs *FindFuncEntry(CONST_STRPTR fname) {
+    LONG i = -1;
+    bool indexed = model_index::FindEntry(fname, &i);  // not once the model was freed: the scan answers
+    i = indexed ? checked(i, [=] { return scanEntries(fname); }, "FindFuncEntry", fname) : scanEntries(fname);
+    return i < 0 ? nullptr : &SFuncs[i];
+}
+
+LONG FindBlankSFunc() {
+    LONG i = -1;
+    if (!model_index::FindBlank(&i)) return scanBlank();
+    return checked(i, scanBlank, "FindBlankSFunc", nullptr);
+}
+
+void SetFuncEntry(LONG index, const sfuncs &entry) {
+    if (index < 0 || index >= MAX_SFUNCS) return;
+    SFuncs[index] = entry;
+    model_index::EntryWritten(index);
+}
+
+LONG CountSFuncs() {
+    LONG n = 0;
+    for (const sfuncs &entry : SFuncs)
+        if (entry.Name) ++n;
+    fCount = n;
+    return n;
+}
+
+void ResetModel() {
+    for (Module &m : Modules) {
+        FreeFunctions(m.deffncs);
+        FreeVec(m.name);
+        m = Module{};
+    }
+    freeRetiredCalls();
+    std::memset(SFuncs, 0, sizeof SFuncs);
+    NumModules = ModCnt = fCount = 0;
+    model_index::ModelReset();
+}

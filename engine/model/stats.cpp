@@ -1,0 +1,87 @@
+// stats.cpp: source statistics: the lines and bytes of every listed file, stored in the
+// file's module slot; and the two slot helpers.
+#include <algorithm>
+#include <array>
+#include <cstdio>
+
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/model/RMStructs.h"
+#include "engine/nomemory.h"
+#include "engine/ownedfile.h"
+#include "engine/userio.h"
+#include "platform/exec.h"
+
+namespace {
+void tellUser(LONG message, CONST_STRPTR name) {
+    ComposeMessage(message, name);
+    TellUser(ErrMsg, Msg(msg::Attention));
+}
+
+// Measures one listed file into its module slot; false when it cannot be opened.
+bool measure(STRPTR line) {
+    OwnedFile source(OpenFile(line, "r"));  // trims trailing blanks from line in place
+    if (!source) return false;
+    LONG lines = 0;
+    LONG bytes = GetFileSize(source.get(), &lines);
+    source.reset();
+    LONG slot = FindModule(line);
+    if (slot == MAX_MODULES) return true;  // not built: no slot to fill, nothing else to change
+    Modules[slot].length = static_cast<ULONG>(lines);
+    Modules[slot].size = bytes;
+    return true;
+}
+}  // namespace
+
+namespace {
+LONG measureAll(STRPTR ListFileName) {
+    OwnedFile list(OpenFile(ListFileName, "r"));
+    if (!list) return -1;
+    std::array<char, NAME_BUFFER> line{};
+    if (!FGetS(line.data(), NAME_BUFFER, list.get())) {
+        tellUser(msg::ListFileEmpty, ListFileName);
+        return -2;
+    }
+    do {
+        if (line[0] == '\0') continue;
+        if (!measure(line.data())) {
+            tellUser(msg::CouldNotOpenRead, line.data());
+            return -3;
+        }
+    } while (FGetS(line.data(), NAME_BUFFER, list.get()));
+    return 0;
+}
+}  // namespace
+
+// Out of memory: told, and the files not yet measured keep their counts.
+LONG ComputeStats(STRPTR ListFileName) {
+    return GuardMemory([&] { return measureAll(ListFileName); },
+                       [] {
+                           TellOutOfMemory();
+                           return ERROR_NO_FREE_STORE;
+                       });
+}
+
+LONG GetFileSize(FILE *infile, LONG *linecount) {
+    constexpr long long most = 0x7fffffff;  // the counts stop there rather than overflow
+    long long bytes = 0;
+    std::array<char, READ_BLOCK> block;  // a block at a time: a character at a time costs a call each
+    for (size_t got; infile && (got = std::fread(block.data(), 1, block.size(), infile)) > 0;) {
+        bytes = std::min(most, bytes + static_cast<long long>(got));
+        if (linecount) {
+            long long lines = std::count(block.data(), block.data() + got, '\n');
+            *linecount = static_cast<LONG>(std::min(most, *linecount + lines));
+        }
+    }
+    return static_cast<LONG>(bytes);
+}
+
+LONG FindNextEmptyModule(Module *mptr) {
+    for (LONG i = 0; mptr && i < MAX_MODULES; ++i)
+        if (!mptr[i].name) return i;
+    return MAX_MODULES;
+}
+
+STRPTR MakeName(LONG length) {
+    if (length <= 0) return nullptr;
+    return static_cast<STRPTR>(AllocVec(static_cast<ULONG>(length), MEMF_SHARED | MEMF_CLEAR));
+}

@@ -1,0 +1,114 @@
+// tables.cpp: table preparation between the call scan and the reports: sorting the flat
+// table, tagging library functions, finding the target, merging entries of equal name.
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/model/ModelIndex.h"
+#include "engine/model/RMStructs.h"
+#include "platform/exec.h"
+
+char lib[32] = "(LIBRARY)  ";
+
+namespace {
+LONG clampEntries(LONG count) { return count < 0 ? 0 : count > MAX_SFUNCS ? MAX_SFUNCS : count; }
+
+bool before(const sfuncs &a, const sfuncs &b) { return CompareFuncs(&a, &b) < 0; }
+
+// Stable in-place insertion: the fallback when no working array can be had.
+void insertionSort(sfuncs *table, LONG count) {
+    for (LONG i = 1; i < count; ++i) {
+        sfuncs item = table[i];
+        LONG j = i;
+        for (; j > 0 && before(item, table[j - 1]); --j) table[j] = table[j - 1];
+        table[j] = item;
+    }
+}
+
+// Bottom-up merge sort through a working array; equal names keep their order.
+void mergeSort(sfuncs *table, sfuncs *work, LONG count) {
+    for (LONG run = 1; run < count; run *= 2) {
+        for (LONG lo = 0; lo < count - run; lo += 2 * run) {
+            LONG mid = lo + run, hi = mid + run < count ? mid + run : count;
+            LONG a = lo, b = mid, out = lo;
+            while (a < mid && b < hi) work[out++] = before(table[b], table[a]) ? table[b++] : table[a++];
+            while (a < mid) work[out++] = table[a++];
+            while (b < hi) work[out++] = table[b++];
+            for (LONG k = lo; k < hi; ++k) table[k] = work[k];
+        }
+    }
+}
+}  // namespace
+
+int CompareFuncs(const void *f1, const void *f2) {
+    LONG r = StringComp(static_cast<const sfuncs *>(f1)->Name, static_cast<const sfuncs *>(f2)->Name);
+    return r < 0 ? -1 : r > 0 ? 1 : 0;
+}
+
+void SortFunctions(LONG count) {
+    count = clampEntries(count);
+    if (count < 2) return;
+    auto *work = static_cast<sfuncs *>(AllocVec(sizeof(sfuncs) * static_cast<ULONG>(count), MEMF_CLEAR));
+    if (work)
+        mergeSort(SFuncs, work, count);
+    else
+        insertionSort(SFuncs, count);
+    FreeVec(work);
+    model_index::TableRewritten();
+}
+
+void TagLibraryFuncs() {
+    for (LONG i = 0; i < clampEntries(fCount); ++i)
+        if (SFuncs[i].Name && !SearchModules(SFuncs[i].Name)) SFuncs[i].ModuleName = lib;
+}
+
+// The first entries below fCount, and the first slots below ModCnt, as the lookups of the
+// model find them: the first match of the whole table lies below a bound or none does.
+LONG FindTargetModule(CONST_STRPTR target) {
+    CONST_STRPTR moduleName = Msg(msg::LibraryFunction);  // a name no module slot normally carries
+    if (fCount <= 0 || fCount > MAX_SFUNCS) fCount = MAX_SFUNCS;
+    const sfuncs *entry = FindFuncEntry(target);
+    if (entry && entry - SFuncs < fCount) moduleName = entry->ModuleName;
+    LONG last = ModCnt < 0 ? 0 : ModCnt > MAX_MODULES ? MAX_MODULES : ModCnt;
+    LONG m = moduleName ? FindModule(moduleName) : MAX_MODULES;
+    return m < last ? m : -1;
+}
+
+Function *FindTargetFunction(CONST_STRPTR fname, Module *mptr) {
+    return mptr ? FindFunction(fname, mptr->deffncs) : nullptr;
+}
+
+BOOL CompareSFuncs(const sfuncs *f1, const sfuncs *f2) {
+    return StringComp(f1->Name, f2->Name) == 0 ? TRUE : FALSE;
+}
+
+BOOL ConsolidateFuncs(LONG howmany) {
+    howmany = clampEntries(howmany);
+    if (howmany == 0) {  // nothing to merge, and no working entry to fill
+        CountSFuncs();
+        return TRUE;
+    }
+    auto *work = static_cast<sfuncs *>(AllocVec(sizeof(sfuncs) * static_cast<ULONG>(howmany), MEMF_CLEAR));
+    if (!work) return FALSE;
+    LONG current = 0;
+    bool inRun = false;  // the current working entry already took its run's second entry
+    work[0] = SFuncs[0];
+    for (LONG i = 1; i < howmany; ++i) {
+        if (!CompareSFuncs(&SFuncs[i], &SFuncs[i - 1])) {
+            work[++current] = SFuncs[i];
+            inRun = false;
+        } else if (!inRun) {
+            work[current].Name = SFuncs[i].Name;
+            work[current].Parent = SFuncs[i].Parent;
+            work[current].Used += SFuncs[i].Used;
+            inRun = true;
+        } else {
+            work[current].Used += SFuncs[i].Used;
+        }
+    }
+    for (LONG i = 0; i < howmany; ++i) SFuncs[i] = sfuncs{};
+    LONG out = 0;
+    for (LONG i = 0; i <= current; ++i)
+        if (work[i].Name) SFuncs[out++] = work[i];
+    model_index::TableRewritten();
+    CountSFuncs();
+    FreeVec(work);
+    return TRUE;
+}

@@ -1,0 +1,197 @@
+// profile.cpp: the profile run: one call turns the list file, the program model and the page
+// settings into the whole report file, with progress texts, pauses and questions.
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/graph/views.h"
+#include "engine/model/RMStructs.h"
+#include "engine/nomemory.h"
+#include "engine/ownedfile.h"
+#include "engine/scan/modernscan.h"
+#include "engine/userio.h"
+#include "engine/views/graphviews.h"
+#include "platform/dos.h"
+
+namespace {
+constexpr ULONG PAUSE_TICKS = 50;  // one second, so that the progress texts can be read
+constexpr LONG NARROWEST = 39;     // a usable width of this or less is refused
+
+
+// The report file's name: OutputFile followed by OutputSuffix, in a 512-byte buffer. A name
+// that does not fit is refused (false) rather than cut into the name of another file.
+bool reportName(char (&name)[NAME_BUFFER], CONST_STRPTR file, CONST_STRPTR suffix) {
+    if (StringLength(file) + StringLength(suffix) > NAME_BUFFER - 1) return false;
+    StringCopy(name, file ? file : "");
+    StringCopy(name + StringLength(name), suffix ? suffix : "");
+    return true;
+}
+
+// The report is written to a temporary file beside it and takes its name only when the run
+// has written it whole: a run that ends early or fails leaves the last good report as it was.
+// A write or the close that failed is told at once: the user must not take a cut report for
+// a whole one.
+bool closeReport(CONST_STRPTR name) {
+    bool ok = CommitTemp(outputFP) == 0;
+    outputFP = nullptr;
+    if (!ok) {
+        ForgetCallGraph();  // the views show whole runs only
+        ComposeMessage(msg::CouldNotOpenWrite, name);
+        DisplayAarrgghh(ErrMsg, Msg(msg::SystemProblem));
+    }
+    return ok;
+}
+
+// A failed step: drop the report and the views' graph, and return the user's answer to the
+// question in ErrMsg.
+LONG failedStep(LONG title) {
+    AbandonTemp(outputFP);
+    outputFP = nullptr;
+    ForgetCallGraph();
+    return GetUserAnswer(ErrMsg, Msg(title));
+}
+
+// True when the report's name is that of a listed source file: the report never replaces one.
+bool reportIsASource(CONST_STRPTR report, STRPTR listFile) {
+    OwnedFile list(OpenFile(listFile, "r"));
+    if (!list) return false;  // the call scan tells it
+    char path[NAME_BUFFER] = {};
+    bool same = false;
+    while (!same && FGetS(path, NAME_BUFFER, list.get())) same = SameFile(report, TrimSpaces(path));
+    return same;
+}
+}  // namespace
+
+void setupCatalog() {
+    StringNCopy(lib, Msg(msg::LibraryColumn), sizeof lib - 1);
+    StringNCopy(use, Msg(msg::UsedColumn), sizeof use - 1);
+}
+
+// Finds the target's defined record; null when the target is no listed module's function.
+static Function *targetRecord(CONST_STRPTR target) {
+    LONG module = FindTargetModule(target);
+    if (module < 0) return nullptr;
+    Function *record = FindTargetFunction(target, &Modules[module]);
+    return record ? record : SearchModules(target);  // the entry may name a calling module
+}
+
+// The defined records of the report's roots (ChooseRoots), and that every function whose
+// callers are asked for is known. 0, or the title of the question composed in ErrMsg.
+static LONG findTargets(CONST_STRPTR target, std::vector<Function *> &targets) {
+    std::vector<std::string> roots = ChooseRoots(target);
+    if (roots.empty()) {
+        StringNCopy(ErrMsg, Msg(msg::NoRoots), sizeof ErrMsg - 1);
+        return msg::UserError;
+    }
+    for (const std::string &root : roots) {
+        targets.push_back(targetRecord(root.c_str()));
+        if (!targets.back()) {
+            ComposeMessage(msg::FunctionNotFound, root.c_str());
+            return msg::UserError;
+        }
+    }
+    for (const std::string &callee : Views.callers)
+        if (KeptCallGraph().find(callee) < 0) {
+            ComposeMessage(msg::FunctionNotFound, callee.c_str());
+            return msg::UserError;
+        }
+    return 0;
+}
+
+// The call-tree diagram of every root, each on a new page (none with statsOnly), then the
+// callers trees asked for.
+static void printDiagrams(const std::vector<Function *> &targets, BOOL statsOnly) {
+    ShowStatus(Msg(msg::StartingPrintout));
+    if (statsOnly) ShowStatus(Msg(msg::StatsOnlyStatus));
+    for (size_t i = 0; !statsOnly && i < targets.size(); ++i) {
+        if (i > 0) StartReportSection();
+        LONG depth = PrintFunctionCalls(0, targets[i]);
+        if (depth != 0) {
+            ComposeMessage(msg::DepthNotZero, static_cast<int>(depth));
+            DisplayAarrgghh(ErrMsg, Msg(msg::ProgramErrorQuery));
+        }
+    }
+    PrintCallersTrees();
+}
+
+static LONG profileRun(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR TargetFName,
+                       LONG pagelength, LONG pagewidth, LONG rightmargin, LONG leftmargin, BOOL StatsFlag) {
+    char name[NAME_BUFFER] = {};
+    ForgetCallGraph();  // the views' graph is that of the last whole report: none until this one is
+    setupCatalog();
+    page = 1;
+    _Page_Length = pagelength;
+    _Left_Margin = leftmargin;
+    bool fits = reportName(name, OutputFile, OutputSuffix);
+    STRPTR report = TrimSpaces(name);  // as opening a file trims its name
+    if (fits && reportIsASource(report, ListFileName)) {
+        ComposeMessage(msg::ReportIsASource, report);
+        return GetUserAnswer(ErrMsg, Msg(msg::UserError));
+    }
+    outputFP = fits ? FopenTemp(report) : nullptr;
+    if (!outputFP) {
+        if (fits)
+            ComposeMessage(msg::NoOutputFile, name);
+        else
+            ComposeMessage(msg::NoOutputFile, (std::string(OutputFile ? OutputFile : "") +
+                                                           (OutputSuffix ? OutputSuffix : "")).c_str());
+        return GetUserAnswer(ErrMsg, Msg(msg::SystemProblem));
+    }
+    width = pagewidth - leftmargin - rightmargin;
+    if (width <= NARROWEST) {
+        ComposeMessage(msg::PageTooNarrow, static_cast<int>(width));
+        return failedStep(msg::UserError);
+    }
+    ShowStatus(Msg(msg::ScanningCalls));
+    if (CallScan(ListFileName) != 0) {
+        ComposeMessage(msg::ScanProblem, ListFileName ? ListFileName : "");
+        return failedStep(msg::SystemProblem);
+    }
+    ShowStatus(Msg(msg::CountingModules));
+    CountModules(Modules);
+    CountSFuncs();
+    ComposeMessage(msg::SortingFunctions, static_cast<int>(fCount));
+    ShowStatus(ErrMsg);
+    SortFunctions(fCount);
+    ShowStatus(Msg(msg::TaggingLibrary));
+    TagLibraryFuncs();
+    if (Views.keepGraph) KeepCallGraph();  // the views' graph, before the printer changes the model
+    Views.rules = crules::RuleSetName(CRules);  // the rules this scan read the sources by
+    std::vector<Function *> targets;
+    if (LONG title = findTargets(TargetFName, targets)) return failedStep(title);
+    lineCnt = 0;
+    printDiagrams(targets, StatsFlag);
+    Delay(PAUSE_TICKS);
+    PrintStats(ModCnt);
+    if (!ConsolidateFuncs(fCount)) {
+        ComposeOutOfMemory();
+        return failedStep(msg::SystemProblem);
+    }
+    ComposeMessage(msg::GeneratingIndex, static_cast<int>(fCount));
+    ShowStatus(ErrMsg);
+    PrintFuncIndex(fCount);
+    Delay(PAUSE_TICKS);
+    ShowStatus(Msg(msg::GeneratingUnused));
+    PrintUnusedFuncs(fCount, TargetFName);
+    PrintReferencedSection(fCount);
+    if (!closeReport(name)) return 0;  // told; the report is not whole
+    RestoreTitle();
+    return 0;
+}
+
+// The run as a whole: when memory runs out anywhere in it the report being written is dropped
+// (the last good one stays), the views have no graph, and the user is asked as for any
+// failed step.
+LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR TargetFName,
+             LONG pagelength, LONG pagewidth, LONG rightmargin, LONG leftmargin, BOOL StatsFlag) {
+    return GuardMemory(
+        [&] {
+            return profileRun(ListFileName, OutputFile, OutputSuffix, TargetFName, pagelength, pagewidth,
+                              rightmargin, leftmargin, StatsFlag);
+        },
+        [] {
+            ComposeOutOfMemory();
+            return failedStep(msg::SystemProblem);
+        });
+}

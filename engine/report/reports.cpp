@@ -1,0 +1,171 @@
+// reports.cpp: the summary sections of the report: module statistics, function index and
+// unused-function list, written through the page model of the diagram.
+#include <array>
+#include <cstdio>
+
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/graph/views.h"
+#include "engine/model/RMStructs.h"
+#include "platform/dos.h"
+
+namespace {
+constexpr int STATS_PATH_BUFFER = 256;
+
+LONG clamp(LONG n, LONG most) { return n < 0 ? 0 : n > most ? most : n; }
+
+// A page-break check of the lists: a page is filled to exactly its length.
+void continueAtPageEnd(LONG heading, CONST_STRPTR path) {
+    if (lineCnt != _Page_Length) return;
+    pagebreak(_Page_Length);
+    LeftMargin(outputFP);
+    if (path)
+        std::fprintf(outputFP, Msg(heading), path);
+    else
+        std::fputs(Msg(heading), outputFP);
+    lineCnt += 2;
+}
+
+CONST_STRPTR moduleColumn(CONST_STRPTR moduleName) {
+    if (moduleName == lib) return lib;
+    return moduleName ? FilePart(moduleName) : "";
+}
+}  // namespace
+
+// Every section starts on a new page (or after eight newlines without pagination).
+void StartReportSection() {
+    lineCnt = NEW_PAGE;
+    pagebreak(_Page_Length);
+}
+
+void SetupPathName(STRPTR buffer, CONST_STRPTR Path_file, LONG size) {
+    if (!buffer || size <= 0) return;
+    buffer[0] = '\0';
+    if (!Path_file) return;
+    LONG n = static_cast<LONG>(FilePart(Path_file) - Path_file);
+    StringNCopy(buffer, Path_file, n < size - 1 ? n : size - 1);
+}
+
+void PrintStats(LONG Mcount) {
+    if (!outputFP) return;
+    Mcount = clamp(Mcount, MAX_MODULES);
+    std::array<char, STATS_PATH_BUFFER> path{};
+    ULONG bytes = 0, lines = 0;  // printed as the signed totals; unsigned sums cannot overflow
+    SetupPathName(path.data(), Modules[0].name, STATS_PATH_BUFFER);
+    StartReportSection();
+    LeftMargin(outputFP);
+    std::fprintf(outputFP, Msg(msg::StatsHeading), path.data());
+    lineCnt += 2;
+    for (LONG i = 0; i < Mcount; ++i) {
+        const Module &m = Modules[i];
+        pagebreak(_Page_Length);
+        LeftMargin(outputFP);
+        if (m.name) std::fprintf(outputFP, Msg(msg::StatsLineFmt), FilePart(m.name), m.length, static_cast<long>(m.size));
+        bytes += static_cast<ULONG>(m.size);
+        lines += m.length;
+        ++lineCnt;
+        continueAtPageEnd(msg::StatsHeadingCont, path.data());
+    }
+    std::fputc('\n', outputFP);
+    LeftMargin(outputFP);
+    long byteTotal = static_cast<LONG>(bytes), lineTotal = static_cast<LONG>(lines);
+    if (Mcount == 1)
+        std::fprintf(outputFP, Msg(msg::TotalOneModule), byteTotal, lineTotal);
+    else
+        std::fprintf(outputFP, Msg(msg::TotalModules), byteTotal, lineTotal, static_cast<int>(Mcount));
+}
+
+void PrintFuncIndex(LONG fcount) {
+    if (!outputFP) return;
+    fcount = clamp(fcount, MAX_SFUNCS);
+    std::array<char, NAME_BUFFER> path{};
+    StartReportSection();
+    LeftMargin(outputFP);
+    SetupPathName(path.data(), Modules[0].name, NAME_BUFFER);
+    std::fprintf(outputFP, Msg(msg::IndexHeading), path.data());
+    lineCnt += 2;
+    for (LONG i = 0; i < fcount; ++i) {
+        const sfuncs &f = SFuncs[i];
+        if (f.Name && f.Used > 0) {
+            LeftMargin(outputFP);
+            std::fprintf(outputFP, Msg(msg::IndexLineFmt), f.Name, moduleColumn(f.ModuleName), static_cast<int>(f.Used));
+            ++lineCnt;
+        }
+        continueAtPageEnd(msg::IndexHeadingCont, path.data());
+    }
+}
+
+void PrintUnusedFuncs(LONG fcount, CONST_STRPTR /*target*/) {
+    if (!outputFP) return;
+    fcount = clamp(fcount, MAX_SFUNCS);
+    bool any = false;
+    StartReportSection();
+    LeftMargin(outputFP);
+    std::fputs(Msg(msg::UnusedHeading), outputFP);
+    lineCnt += 2;
+    for (LONG i = 0; i < fcount; ++i) {
+        const sfuncs &f = SFuncs[i];
+        if (f.Used > 0 || ReferencedNeverCalled(f.Name)) continue;  // --references: a section of their own
+        any = true;
+        if (f.Name) {
+            LeftMargin(outputFP);
+            std::fprintf(outputFP, "%-30.30s - %-25.25s\n", f.Name, moduleColumn(f.ModuleName));
+            ++lineCnt;
+        }
+        continueAtPageEnd(msg::UnusedHeadingCont, nullptr);
+    }
+    if (!any) {
+        LeftMargin(outputFP);
+        std::fputs(Msg(msg::NoUnused), outputFP);
+    }
+    std::fputc('\f', outputFP);  // the last byte of the report
+}
+
+namespace {
+// One line under a function of the references section: who refers to it, and where.
+void printReferrer(bool inBody, CONST_STRPTR who, LONG line) {
+    LeftMargin(outputFP);
+    LONG format = inBody ? (line == NO_LINE ? msg::ReferencedBy : msg::ReferencedByLine)
+                         : (line == NO_LINE ? msg::ReferencedFileScope : msg::ReferencedFileScopeLine);
+    std::fprintf(outputFP, Msg(format), who, static_cast<long>(line));
+    ++lineCnt;
+    continueAtPageEnd(msg::ReferencedCont, nullptr);
+}
+
+// The lines under one function of the references section: each referrer, with each line.
+void printReferrers(const CallGraph &g, LONG function) {
+    for (size_t i : g.functions[function].referencedBy) {
+        const GraphReference &r = g.references[i];
+        bool inBody = r.referrer != FILE_SCOPE;
+        CONST_STRPTR who = inBody ? g.functions[r.referrer].name.c_str() : FilePart(g.modules[r.module].path.c_str());
+        if (r.lines.empty()) printReferrer(inBody, who, NO_LINE);
+        for (LONG line : r.lines) printReferrer(inBody, who, line);
+    }
+}
+}  // namespace
+
+void PrintReferencedSection(LONG fcount) {
+    if (!outputFP || !Views.references) return;
+    fcount = clamp(fcount, MAX_SFUNCS);
+    const CallGraph &g = KeptCallGraph();
+    lineCnt = _Page_Length ? 0 : NEW_PAGE;  // the unused list's form feed began the new page
+    pagebreak(_Page_Length);
+    LeftMargin(outputFP);
+    std::fputs(Msg(msg::ReferencedHeading), outputFP);
+    lineCnt += 2;
+    bool any = false;
+    for (LONG i = 0; i < fcount; ++i) {
+        const sfuncs &f = SFuncs[i];
+        if (f.Used > 0 || !ReferencedNeverCalled(f.Name)) continue;
+        any = true;
+        LeftMargin(outputFP);
+        std::fprintf(outputFP, "%-30.30s - %-25.25s\n", f.Name, moduleColumn(f.ModuleName));
+        ++lineCnt;
+        continueAtPageEnd(msg::ReferencedCont, nullptr);
+        printReferrers(g, g.find(f.Name));
+    }
+    if (!any) {
+        LeftMargin(outputFP);
+        std::fputs(Msg(msg::NoneOnlyReferenced), outputFP);
+    }
+    std::fputc('\f', outputFP);  // the last byte of the report again
+}

@@ -1,0 +1,120 @@
+// callscan.cpp: the call scanner: finds the function definitions of every listed source file
+// and the calls made in their bodies, and hands them to the call recording.
+#include "engine/scan/callrules.h"
+
+#include <memory>
+#include <new>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/graph/views.h"
+#include "engine/model/RMStructs.h"
+#include "engine/model/locations.h"
+#include "engine/ownedfile.h"
+#include "engine/scan/modernscan.h"
+#include "engine/scan/outcome.h"
+#include "engine/scan/scanahead.h"
+#include "engine/userio.h"
+
+
+namespace {
+// Scans one open source file from its start, outside any function with depth 0, and its
+// references to the defined functions (none without defined). A match attempt too long for the
+// classic rules' look-ahead ends only this file: CALLSCAN_CUT (told by CallScanStream). The
+// modern rules have no such limit: always 0.
+int scanFile(FILE *in, const char *path, const DefinedNames *defined) {
+    if (CRules == crules::RuleSet::Modern) {
+        ModernScanFile(in, defined);
+        return 0;
+    }
+    int result = CallScanStream(in, path);
+    if (defined) ScanReferences(in, *defined);
+    return result;
+}
+
+// Makes the module of path the one recorded into; a path without a module is scanned
+// without recording. Gives the module's slot, 1000 when there is none.
+LONG enterModule(CONST_STRPTR path) {
+    LONG slot = FindCurrentModule(path);
+    CurrentModule = slot < MAX_MODULES ? &Modules[slot] : nullptr;
+    CurrentFuncDefn = CurrentModule ? CurrentModule->deffncs : nullptr;
+    return slot;
+}
+}  // namespace
+
+// The same first-match search of all slots as FindModule's.
+LONG FindCurrentModule(CONST_STRPTR ModuleName) { return FindModule(ModuleName); }
+
+namespace {
+// The list's files as the scan reads them (511 characters at most a read), up to the first
+// empty line, where the scan ends; none when memory runs out.
+std::vector<std::string> listedFiles(STRPTR listFileName) {
+    std::vector<std::string> files;
+    FILE *list = OpenFile(listFileName, "r");
+    if (!list) return files;
+    try {
+        char path[NAME_BUFFER] = {};
+        while (FGetS(path, NAME_BUFFER, list) && path[0]) files.emplace_back(path);
+    } catch (const std::bad_alloc &) {
+        files.clear();
+    }
+    std::fclose(list);
+    return files;
+}
+
+// The files are read side by side when the scan needs nothing but the recording (the classic
+// rules, no references) and more than one job may run (BUILDJOBS). The scan itself reads the
+// list as it goes, as ever: this is only a look ahead.
+std::unique_ptr<ScansAhead> scansAhead(STRPTR listFileName, bool references) {
+    if (references || CRules != crules::RuleSet::Classic || BuildJobCount(TTBuildJobs, MAX_MODULES) < 2) return nullptr;
+    try {
+        std::vector<std::string> files = listedFiles(listFileName);
+        LONG jobs = BuildJobCount(TTBuildJobs, static_cast<LONG>(files.size()));
+        return jobs < 2 ? nullptr : ScansAhead::Start(files, jobs);
+    } catch (const std::bad_alloc &) {
+        return nullptr;  // no memory to look ahead: the scan reads one file after the other
+    }
+}
+}  // namespace
+
+LONG CallScan(STRPTR ListFileName) {
+    ClearLocations(Views.keepGraph);
+    // The references are for the views alone: read only when a view will read the graph.
+    std::optional<DefinedNames> defined;
+    if (LocationsKept()) defined = DefinedNames::Read();
+    OwnedFile list(OpenFile(ListFileName, "r"));  // closed however the scan ends (nomemory.h)
+    if (!list) {
+        LONG code = IoErr();
+        Trace(Msg(msg::CouldNotOpenRead), ListFileName ? ListFileName : "");
+        return code;
+    }
+    char path[NAME_BUFFER] = {};
+    if (!FGetS(path, NAME_BUFFER, list.get())) {
+        Trace(Msg(msg::FileIsEmpty), ListFileName);
+        return 10;
+    }
+    std::unique_ptr<ScansAhead> ahead = scansAhead(ListFileName, defined.has_value());
+    LONG result = 0;
+    LONG slot = 0;  // the module of the previous file; the list ends after one without
+    bool more = true;
+    for (size_t i = 0; more && path[0] && slot < MAX_MODULES; ++i) {
+        OwnedFile source(OpenFile(path, "r"));
+        if (!source) {
+            result = IoErr();
+            Trace(Msg(msg::CouldNotOpenRead), path);
+            break;
+        }
+        slot = enterModule(path);
+        Trace(Msg(msg::ProcessingFile), path);
+        ComposeMessage(msg::ProcessingFile, path);
+        ShowStatus(ErrMsg);
+        CallScanLog *log = ahead ? ahead->Wait(i) : nullptr;
+        int scanned = log ? ReplayCallScan(*log) : scanFile(source.get(), path, defined ? &*defined : nullptr);
+        if (scanned != 0) NoteCutScan(path);  // the report lacks some of its calls
+        if (log) ahead->Done(i);
+        more = FGetS(path, NAME_BUFFER, list.get()) != nullptr;
+    }
+    return result;
+}

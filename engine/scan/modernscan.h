@@ -1,0 +1,37 @@
+// modernscan.h: the call scanner of the modern C rules, and the reference pass of both rule sets.
+// Both read a source file with the shared recogniser (defscan/crules.h) and hand what they find
+// to the same call recording as the classic scanner, so model, counts and report are shared.
+#pragma once
+#include <cstdio>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+
+#include "defscan/crules.h"
+#include "platform/types.h"
+
+// The rules the call scan and the build use: the CRULES setting (classic by default).
+extern crules::RuleSet CRules;
+
+// The names of the functions that the module slots define: a reference is a use of one of
+// them. Read once for a whole call scan, which adds no definitions.
+class DefinedNames {
+public:
+    static DefinedNames Read();
+    bool Has(std::string_view name) const { return names_.find(name) != names_.end(); }
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_set<std::string, Hash, std::equal_to<>> names_;
+};
+
+// Scans one open source file into the current module (CurrentModule; none: nothing is
+// recorded): definitions, calls, their lines, and the references to the defined functions
+// when defined is given (null: the scan keeps no locations).
+void ModernScanFile(FILE *in, const DefinedNames *defined);
+// The reference pass after a classic scan of the file: rewinds it and records the references
+// to defined functions, changing no call record.
+void ScanReferences(FILE *in, const DefinedNames &defined);

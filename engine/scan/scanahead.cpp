@@ -1,0 +1,57 @@
+// scanahead.cpp: the call scan's files read side by side on the job runner.
+#include "engine/scan/scanahead.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "GlobalObjects/CommonFuncs.h"
+#include "engine/model/RMStructs.h"
+#include "platform/dos.h"
+
+namespace {
+// The name a listed path opens as (its blanks trimmed) in name.
+CONST_STRPTR openedName(const std::string &path, char (&name)[NAME_BUFFER]) {
+    StringNCopy(name, path.c_str(), NAME_BUFFER - 1);
+    return TrimSpaces(name);
+}
+}  // namespace
+
+std::unique_ptr<ScansAhead> ScansAhead::Start(const std::vector<std::string> &paths, LONG jobs) {
+    std::vector<bool> regular(paths.size());
+    long long bytes = 0;
+    for (size_t i = 0; i < paths.size(); ++i) {
+        char name[NAME_BUFFER] = {};
+        FileFacts facts = ExamineFile(openedName(paths[i], name));
+        regular[i] = facts.regular;
+        bytes += facts.bytes;
+    }
+    jobs = static_cast<LONG>(std::min<long long>(jobs, bytes / SCAN_JOB_BYTES));
+    if (jobs < 2) return nullptr;
+    return std::make_unique<ScansAhead>(paths, std::move(regular), jobs);
+}
+
+ScansAhead::ScansAhead(const std::vector<std::string> &paths, std::vector<bool> regular, LONG jobs)
+    : paths_(paths), regular_(std::move(regular)), logs_(paths.size()),
+      runner_(paths.size(), jobs, [this](size_t i) { scan(i); }) {}
+
+// One file, opened as its turn opens it. Only a regular file is read here: a FIFO or a device
+// could wait for ever, and is left to its turn, as is anything that fails.
+void ScansAhead::scan(size_t index) {
+    if (!regular_[index]) return;
+    try {
+        char name[NAME_BUFFER] = {};
+        openedName(paths_[index], name);  // name keeps leading blanks, as the turn's own copy does
+        auto log = std::make_unique<CallScanLog>();
+        FILE *in = OpenFile(name, "r");
+        if (!in) return;
+        if (CallScanLogged(in, name, *log)) logs_[index] = std::move(log);
+        std::fclose(in);
+    } catch (...) {}  // no memory: the file is scanned in its turn
+}
+
+CallScanLog *ScansAhead::Wait(size_t index) {
+    if (!runner_.WaitFor(index)) return nullptr;
+    return logs_[index].get();
+}
+
+void ScansAhead::Done(size_t index) { logs_[index].reset(); }

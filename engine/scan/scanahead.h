@@ -1,0 +1,35 @@
+// scanahead.h: the call scan's files read side by side: each listed file is scanned on the job
+// runner into a log of its own, away from the model, while the files before it are recorded;
+// the call scan hands each log to the recording in the file's turn, in list order.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/jobs.h"
+#include "engine/scan/callrules.h"
+
+// Bytes of source a job of the call scan has at least: reading less takes less time than
+// starting the thread that reads it.
+constexpr long long SCAN_JOB_BYTES = 256 * 1024;
+
+class ScansAhead {
+public:
+    // The files of the list in order (as the list gives them, blanks and all), when worth
+    // reading side by side: at least two jobs of SCAN_JOB_BYTES of regular files, and at most
+    // jobs; otherwise null.
+    static std::unique_ptr<ScansAhead> Start(const std::vector<std::string> &paths, LONG jobs);
+    ScansAhead(const std::vector<std::string> &paths, std::vector<bool> regular, LONG jobs);
+    // The log of the file at index once its scan has ended; null when it was not scanned ahead
+    // (no regular file, not opened, no memory for the log): the call scan scans it in its turn.
+    CallScanLog *Wait(size_t index);
+    void Done(size_t index);  // its log let go
+
+private:
+    void scan(size_t index);
+
+    std::vector<std::string> paths_;
+    std::vector<bool> regular_;  // only a regular file is read here
+    std::vector<std::unique_ptr<CallScanLog>> logs_;
+    JobRunner runner_;  // last: its threads end before the logs go
+};

@@ -1,0 +1,60 @@
+// dotwriter.cpp: the call graph in Graphviz's language: one cluster per module labelled with
+// its path, library functions in their own style outside the clusters, call counts above 1 on
+// the edges, calls back into the current path in red, the roots filled, references dotted.
+#include <string>
+
+#include "engine/views/dotlang.h"
+#include "engine/views/graphwriter.h"
+
+namespace {
+std::string nodeId(size_t f) { return "\"f" + std::to_string(f) + "\""; }
+
+void begin(WriterContext &c) { DotBegin(c.out, "calls"); }
+
+void beginModule(WriterContext &c, size_t m) {
+    std::fprintf(c.out, "    subgraph \"cluster_m%zu\" {\n        label=%s;\n", m,
+                 DotQuoted(c.graph.modules[m].path).c_str());
+    std::fputs("        style=rounded; color=gray55; fontcolor=gray25; labeljust=l;\n", c.out);
+}
+
+void function(WriterContext &c, size_t f) {
+    const GraphFunction &fn = c.graph.functions[f];
+    bool root = c.shown.highlighted[f];
+    std::string attributes = "label=" + DotQuoted(fn.name);
+    if (fn.library()) {
+        attributes += ", shape=ellipse, color=gray45, fontcolor=gray30";
+        attributes += root ? ", style=\"filled,dashed\"" : ", style=dashed";
+    } else {
+        std::string where = c.graph.modules[fn.module].path;
+        if (fn.line != NO_LINE) where += ":" + std::to_string(fn.line);
+        attributes += ", tooltip=" + DotQuoted(where);
+        if (root) attributes += ", style=\"filled,bold\", penwidth=2";
+    }
+    if (root) attributes += ", fillcolor=\"#ffe9a0\"";
+    std::fprintf(c.out, "%s%s [%s];\n", fn.library() ? "    " : "        ", nodeId(f).c_str(), attributes.c_str());
+}
+
+void endModule(WriterContext &c, size_t) { std::fputs("    }\n", c.out); }
+
+void call(WriterContext &c, size_t i) {
+    const GraphCall &edge = c.graph.calls[i];
+    std::string attributes;
+    auto add = [&](const std::string &a) { attributes += (attributes.empty() ? "" : ", ") + a; };
+    if (edge.count > 1) add("label=" + DotQuoted(std::to_string(edge.count)));
+    if (c.shown.backCall[i]) add("color=\"#c0392b\", fontcolor=\"#c0392b\", style=bold, constraint=false");
+    if (!edge.lines.empty()) add("tooltip=" + DotQuoted(LinesText(edge.lines)));
+    std::fprintf(c.out, "    %s -> %s%s%s%s;\n", nodeId(edge.caller).c_str(), nodeId(edge.callee).c_str(),
+                 attributes.empty() ? "" : " [", attributes.c_str(), attributes.empty() ? "" : "]");
+}
+
+void reference(WriterContext &c, size_t i) {
+    const GraphReference &r = c.graph.references[i];
+    std::string tooltip = r.lines.empty() ? "" : ", tooltip=" + DotQuoted(LinesText(r.lines));
+    std::fprintf(c.out, "    %s -> %s [style=dotted, arrowhead=empty%s];\n", nodeId(static_cast<size_t>(r.referrer)).c_str(),
+                 nodeId(r.referenced).c_str(), tooltip.c_str());
+}
+
+void end(WriterContext &c) { std::fputs("}\n", c.out); }
+}  // namespace
+
+const GraphWriter DotWriter = {"dot", begin, beginModule, function, endModule, call, reference, nullptr, nullptr, end};

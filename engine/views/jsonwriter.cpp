@@ -1,0 +1,225 @@
+// jsonwriter.cpp: the whole call graph as JSON (docs/callgraph-json.md, docs/callgraph.schema.json):
+// tool and version, rules and roots, modules, every function with its calls, callers and
+// references and their lines, what the roots reach and what they do not, and the callers
+// trees asked for. Written as the walk goes (jsonstream.h): memory running out on the way
+// fails the view, never the program.
+#include <string>
+#include <vector>
+
+#include "engine/views/graphwriter.h"
+#include "engine/views/jsonstream.h"
+
+#ifndef RAMULET_VERSION_TEXT
+#define RAMULET_VERSION_TEXT "2.0"
+#endif
+
+namespace {
+constexpr int FORMAT_VERSION = 1;
+
+struct State {
+    JsonStream json;
+    bool inTrees = false;     // "functions" is closed, "callers_of" open
+    size_t treeOf = 0;        // the function of the callers tree being written
+    std::vector<LONG> open;   // the depths of the tree's nodes whose "callers" are open
+};
+State &state(WriterContext &c) { return std::any_cast<State &>(c.state); }
+
+void lineOrNull(JsonStream &j, LONG line) { line == NO_LINE ? j.Null() : j.Number(line); }
+void moduleOrNull(JsonStream &j, LONG module) { module < 0 ? j.Null() : j.Number(module); }
+
+void lines(JsonStream &j, const std::vector<LONG> &numbers) {
+    j.Key("lines");
+    j.BeginArray();
+    for (LONG n : numbers) j.Number(n);
+    j.EndArray();
+}
+
+void named(JsonStream &j, const CallGraph &g, size_t f) {
+    j.Key("id");
+    j.Unsigned(f);
+    j.Key("name");
+    j.String(g.functions[f].name);
+}
+
+void callEntry(JsonStream &j, const CallGraph &g, size_t other, const GraphCall &call) {
+    j.BeginObject();
+    named(j, g, other);
+    j.Key("count");
+    j.Number(call.count);
+    lines(j, call.lines);
+    j.EndObject();
+}
+
+void functionIds(JsonStream &j, const char *key, const std::vector<bool> &which) {
+    j.Key(key);
+    j.BeginArray();
+    for (size_t f = 0; f < which.size(); ++f)
+        if (which[f]) j.Unsigned(f);
+    j.EndArray();
+}
+
+void begin(WriterContext &c) {
+    const CallGraph &g = c.graph;
+    c.state = State{JsonStream(c.out)};
+    JsonStream &j = state(c).json;
+    j.BeginObject();
+    j.Key("tool");
+    j.BeginObject();
+    j.Key("name");
+    j.String("Ramulet");
+    j.Key("version");
+    j.String(RAMULET_VERSION_TEXT);
+    j.EndObject();
+    j.Key("format_version");
+    j.Number(FORMAT_VERSION);
+    j.Key("rules");
+    j.String(c.settings.rules);
+    j.Key("roots");
+    j.BeginArray();
+    for (size_t r : g.roots) {
+        j.BeginObject();
+        named(j, g, r);
+        j.EndObject();
+    }
+    j.EndArray();
+    j.Key("modules");
+    j.BeginArray();
+    for (size_t m = 0; m < g.modules.size(); ++m) {
+        j.BeginObject();
+        j.Key("id");
+        j.Unsigned(m);
+        j.Key("path");
+        j.String(g.modules[m].path);
+        j.Key("lines");
+        j.Unsigned(g.modules[m].lines);
+        j.Key("bytes");
+        j.Number(g.modules[m].bytes);
+        j.EndObject();
+    }
+    j.EndArray();
+    j.Key("functions");
+    j.BeginArray();
+}
+
+void references(JsonStream &j, const CallGraph &g, const GraphFunction &fn) {
+    j.Key("references");
+    j.BeginArray();
+    for (size_t i : fn.references) {
+        j.BeginObject();
+        named(j, g, g.references[i].referenced);
+        lines(j, g.references[i].lines);
+        j.EndObject();
+    }
+    j.EndArray();
+    j.Key("referenced_by");
+    j.BeginArray();
+    for (size_t i : fn.referencedBy) {
+        const GraphReference &r = g.references[i];
+        bool inBody = r.referrer != FILE_SCOPE;  // a table at file scope has no referrer
+        j.BeginObject();
+        j.Key("id");
+        inBody ? j.Number(r.referrer) : j.Null();
+        j.Key("name");
+        inBody ? j.String(g.functions[r.referrer].name) : j.Null();
+        j.Key("module");
+        moduleOrNull(j, r.module);
+        lines(j, r.lines);
+        j.EndObject();
+    }
+    j.EndArray();
+}
+
+void function(WriterContext &c, size_t f) {
+    const CallGraph &g = c.graph;
+    const GraphFunction &fn = g.functions[f];
+    JsonStream &j = state(c).json;
+    j.BeginObject();
+    named(j, g, f);
+    j.Key("library");
+    j.Bool(fn.library());
+    j.Key("module");
+    moduleOrNull(j, fn.module);
+    j.Key("line");
+    lineOrNull(j, fn.line);
+    j.Key("uses");
+    j.Number(fn.uses);
+    j.Key("calls");
+    j.BeginArray();
+    for (size_t i : fn.calls) callEntry(j, g, g.calls[i].callee, g.calls[i]);
+    j.EndArray();
+    j.Key("callers");
+    j.BeginArray();
+    for (size_t i : fn.callers) callEntry(j, g, g.calls[i].caller, g.calls[i]);
+    j.EndArray();
+    references(j, g, fn);
+    j.EndObject();
+}
+
+// A tree node is closed with its "callers" once a box at its depth or above comes (the
+// tree's first node only at the end: every later box is below it).
+void closeNode(State &s) {
+    s.json.EndArray();
+    s.json.EndObject();
+    s.open.pop_back();
+}
+
+void finishTree(State &s) {
+    if (s.open.empty()) return;  // a tree without boxes is left out
+    while (!s.open.empty()) closeNode(s);
+    s.json.EndObject();
+}
+
+void beginTree(WriterContext &c, size_t f) {
+    State &s = state(c);
+    finishTree(s);
+    if (!s.inTrees) {
+        s.json.EndArray();  // "functions"
+        s.json.Key("callers_of");
+        s.json.BeginArray();
+        s.inTrees = true;
+    }
+    s.treeOf = f;
+}
+
+void box(WriterContext &c, const TreeBox &b) {
+    State &s = state(c);
+    JsonStream &j = s.json;
+    if (s.open.empty()) {
+        j.BeginObject();
+        j.Key("id");
+        j.Unsigned(s.treeOf);
+        j.Key("tree");
+    }
+    while (s.open.size() > 1 && s.open.back() >= b.depth) closeNode(s);
+    j.BeginObject();
+    named(j, c.graph, b.function);
+    j.Key("count");
+    j.Number(b.count);
+    j.Key("recursive");
+    j.Bool(b.recursive);
+    j.Key("callers");
+    j.BeginArray();
+    s.open.push_back(b.depth);
+}
+
+void end(WriterContext &c) {
+    const CallGraph &g = c.graph;
+    State &s = state(c);
+    finishTree(s);
+    s.json.EndArray();  // "functions" or "callers_of"
+    GraphSelection reached = SelectDown(g, g.roots, ViewSettings{});
+    std::vector<bool> unused(g.functions.size()), onlyReferenced(g.functions.size());
+    for (size_t f = 0; f < g.functions.size(); ++f) {
+        const GraphFunction &fn = g.functions[f];
+        unused[f] = !fn.library() && !reached.function[f];
+        onlyReferenced[f] = !fn.library() && fn.callers.empty() && !fn.referencedBy.empty();
+    }
+    functionIds(s.json, "reached", reached.function);
+    functionIds(s.json, "unused", unused);
+    functionIds(s.json, "referenced_never_called", onlyReferenced);
+    s.json.EndObject();
+    std::fputc('\n', c.out);
+}
+}  // namespace
+
+const GraphWriter JsonWriter = {"json", begin, nullptr, function, nullptr, nullptr, nullptr, beginTree, box, end};

@@ -1,0 +1,98 @@
+// jobs_test.cpp: the parallel build's job runner: every task once, waited for in number
+// order, at most as many at once as there are jobs, nothing new after Stop; and the number
+// of jobs a build runs.
+#include <gtest/gtest.h>
+#include <sched.h>
+
+#include <atomic>
+#include <thread>
+#include <vector>
+
+#include "engine/jobs.h"
+
+TEST(BuildJobCount, TheSettingBoundedByTheFilesAndTheLimit) {
+    cpu_set_t allowed;  // one job per processor the test may run on (taskset narrows them)
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    LONG processors = CPU_COUNT(&allowed);
+    struct Case {
+        LONG setting, files, jobs;
+    } cases[] = {
+        {1, 100, 1},  {4, 100, 4},  {4, 3, 3},   {4, 1, 1},    {4, 0, 1},
+        {64, 100, 64}, {65, 100, MAX_BUILD_JOBS}, {1000, 1000, MAX_BUILD_JOBS},
+        {0, 1000, std::max<LONG>(1, std::min<LONG>(processors, MAX_BUILD_JOBS))}, {0, 1, 1}, {-2, 1, 1},
+    };
+    for (const Case &c : cases) EXPECT_EQ(BuildJobCount(c.setting, c.files), c.jobs) << c.setting << " " << c.files;
+}
+
+// One job per processor is one per processor the program may run on: run on one (as under
+// taskset -c 0), it is one job.
+TEST(BuildJobCount, OnePerProcessorTheProgramMayRunOn) {
+    cpu_set_t allowed, one;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    int first = 0;
+    while (!CPU_ISSET(first, &allowed)) ++first;
+    CPU_ZERO(&one);
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    LONG jobs = BuildJobCount(0, 1000);
+    ASSERT_EQ(sched_setaffinity(0, sizeof allowed, &allowed), 0);
+    EXPECT_EQ(jobs, 1);
+}
+
+TEST(JobRunner, RunsEveryTaskOnceAndNeverMoreAtOnceThanItHasJobs) {
+    for (LONG jobs : {1, 2, 5}) {
+        constexpr size_t kTasks = 40;
+        std::vector<std::atomic<int>> runs(kTasks);
+        std::atomic<int> now{0}, most{0};
+        {
+            JobRunner runner(kTasks, jobs, [&](size_t i) {
+                int running = ++now;
+                for (int seen = most; running > seen && !most.compare_exchange_weak(seen, running);) {}
+                std::this_thread::yield();
+                ++runs[i];
+                --now;
+            });
+            for (size_t i = 0; i < kTasks; ++i) {
+                EXPECT_TRUE(runner.WaitFor(i));
+                EXPECT_EQ(runs[i].load(), 1) << i;  // ended when WaitFor returns
+            }
+        }
+        for (size_t i = 0; i < kTasks; ++i) EXPECT_EQ(runs[i].load(), 1) << i;
+        EXPECT_LE(most.load(), jobs);
+    }
+}
+
+// After Stop no task starts; those started end, and WaitFor tells the two apart.
+TEST(JobRunner, StopStartsNothingMore) {
+    constexpr size_t kTasks = 50;
+    std::vector<std::atomic<int>> runs(kTasks);
+    std::atomic<bool> release{false};
+    std::atomic<int> holding{0};
+    JobRunner runner(kTasks, 2, [&](size_t i) {
+        if (i < 2) {  // the first two hold both jobs until they are let go
+            ++holding;
+            while (!release) std::this_thread::yield();
+        }
+        ++runs[i];
+    });
+    while (holding < 2) std::this_thread::yield();
+    runner.Stop();
+    release = true;
+    EXPECT_TRUE(runner.WaitFor(0));
+    EXPECT_TRUE(runner.WaitFor(1));
+    size_t started = 0;
+    for (size_t i = 0; i < kTasks; ++i)
+        if (runner.WaitFor(i)) ++started;
+    EXPECT_EQ(started, 2u);
+    for (size_t i = 0; i < kTasks; ++i) EXPECT_EQ(runs[i].load(), i < started ? 1 : 0) << i;
+    EXPECT_FALSE(runner.WaitFor(kTasks));  // no such task
+}
+
+TEST(JobRunner, NoTasksNeedNoThreads) {
+    bool ran = false;
+    JobRunner runner(0, 4, [&](size_t) { ran = true; });
+    EXPECT_FALSE(runner.WaitFor(0));
+    EXPECT_FALSE(ran);
+}

@@ -1,0 +1,129 @@
+// files_test.cpp: the views written to their files: the format from the name, .dot written
+// directly, .svg, .png and .pdf drawn by Graphviz's dot, JSON to a file or the standard output,
+// the window's picture; and every failure told, with the file left as it was.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/views/graphviews.h"
+#include "tests/engine/graph/graph_fixture.h"
+#include "tests/support/test_support.h"
+#include "tests/support/viewcheck.h"
+
+class ViewFilesTest : public GraphTest {
+protected:
+    std::string file(const std::string &name) const { return dir + "/" + name; }
+    static std::string text(const std::string &path) { return testsupport::readFile(path); }
+};
+
+TEST(GraphFormat, ComesFromTheExtensionIgnoringCase) {
+    struct Case {
+        const char *path;
+        GraphFormat format;
+    } cases[] = {
+        {"out.dot", GraphFormat::Dot},       {"a/b.svg", GraphFormat::Svg},   {"x.PNG", GraphFormat::Png},
+        {"x.Pdf", GraphFormat::Pdf},         {"x.gif", GraphFormat::Unknown}, {"png", GraphFormat::Unknown},
+        {"dir.png/x", GraphFormat::Unknown}, {"x.dot.txt", GraphFormat::Unknown}, {"", GraphFormat::Unknown},
+        {nullptr, GraphFormat::Unknown},
+    };
+    for (const Case &c : cases) EXPECT_EQ(GraphFormatOf(c.path), c.format) << (c.path ? c.path : "null");
+    EXPECT_FALSE(NeedsGraphviz(GraphFormat::Dot));
+    EXPECT_TRUE(NeedsGraphviz(GraphFormat::Png));
+}
+
+TEST_F(ViewFilesTest, ADotFileIsTheDotWritersText) {
+    demoProgram();
+    const CallGraph &g = keep();
+    ASSERT_TRUE(WriteGraphFile(file("g.dot").c_str()));
+    EXPECT_EQ(text(file("g.dot")), write(DotWriter, SelectDown(g, g.roots, Views)));
+    EXPECT_EQ(testsupport::DotErrors(file("g.dot")), "");
+    ASSERT_TRUE(WriteModuleGraphFile(file("m.dot").c_str()));
+    EXPECT_EQ(text(file("m.dot")), write(ModuleGraphWriter, SelectDown(g, g.roots, Views)));
+    EXPECT_EQ(testsupport::DotErrors(file("m.dot")), "");
+    EXPECT_TRUE(ToldByEngine.empty());
+}
+
+TEST_F(ViewFilesTest, WithCallersTheGraphShowsTheirTree) {
+    demoProgram();
+    const CallGraph &g = keep();
+    Views.callers = {"a"};
+    ASSERT_TRUE(WriteGraphFile(file("g.dot").c_str()));
+    EXPECT_EQ(text(file("g.dot")), write(DotWriter, SelectUp(g, {static_cast<size_t>(id("a"))}, Views)));
+    EXPECT_EQ(testsupport::DotErrors(file("g.dot")), "");
+}
+
+TEST_F(ViewFilesTest, PicturesAreDrawnByDotInTheirFormat) {
+    demoProgram();
+    keep();
+    ASSERT_TRUE(WriteGraphFile(file("g.png").c_str())) << testing::PrintToString(ToldByEngine);
+    unsigned w = 0, h = 0;
+    EXPECT_TRUE(testsupport::PngSize(file("g.png"), &w, &h));
+    EXPECT_GT(w, 0u);
+    EXPECT_GT(h, 0u);
+    ASSERT_TRUE(WriteGraphFile(file("g.svg").c_str()));
+    EXPECT_NE(text(file("g.svg")).find("<svg"), std::string::npos);
+    EXPECT_NE(text(file("g.svg")).find(">printf<"), std::string::npos);
+    ASSERT_TRUE(WriteModuleGraphFile(file("m.pdf").c_str()));
+    EXPECT_EQ(text(file("m.pdf")).substr(0, 5), "%PDF-");
+    std::string png;
+    ASSERT_TRUE(DrawGraphPicture(png));
+    EXPECT_TRUE(testsupport::PngSize(png, &w, &h)) << png;
+    EXPECT_TRUE(ToldByEngine.empty());
+}
+
+TEST_F(ViewFilesTest, WithoutDotAPictureIsRefusedNamingThePackage) {
+    demoProgram();
+    keep();
+    testsupport::writeFile(file("g.png"), "older");
+    {
+        testsupport::EnvVar path("PATH", dir.c_str());  // no dot on it
+        EXPECT_FALSE(GraphvizAvailable());
+        EXPECT_FALSE(WriteGraphFile(file("g.png").c_str()));
+        std::string png;
+        EXPECT_FALSE(DrawGraphPicture(png));
+        EXPECT_TRUE(WriteGraphFile(file("g.dot").c_str()));  // DOT needs no dot
+    }
+    EXPECT_EQ(text(file("g.png")), "older");
+    EXPECT_EQ(testsupport::DotErrors(file("g.dot")), "");
+    std::string told = "System PROBLEM:|Drawing the graph needs Graphviz's dot program:\n"
+                       "install the Debian package graphviz.";
+    EXPECT_EQ(ToldByEngine, (std::vector<std::string>{told, told}));
+}
+
+TEST_F(ViewFilesTest, AnUnknownFormatOrAnUnwritableFileIsTold) {
+    demoProgram();
+    keep();
+    EXPECT_FALSE(WriteGraphFile(file("g.gif").c_str()));
+    EXPECT_FALSE(WriteJsonFile((dir + "/missing/g.json").c_str()));
+    EXPECT_FALSE(WriteModuleGraphFile((dir + "/missing/m.dot").c_str()));
+    EXPECT_EQ(ToldByEngine, (std::vector<std::string>{
+                                "System PROBLEM:|" + file("g.gif") + ": unknown graph format!\n"
+                                                                       "Name the file .dot, .svg, .png or .pdf.",
+                                "System PROBLEM:|Could NOT open " + dir + "/missing/g.json for writing!",
+                                "System PROBLEM:|Could NOT open " + dir + "/missing/m.dot for writing!"}));
+    EXPECT_FALSE(std::filesystem::exists(file("g.gif")));
+}
+
+TEST_F(ViewFilesTest, WithoutAProfileThereIsNoGraphToWrite) {
+    EXPECT_FALSE(WriteGraphFile(file("g.dot").c_str()));
+    EXPECT_FALSE(WriteJsonFile(file("g.json").c_str()));
+    std::string png;
+    EXPECT_FALSE(DrawGraphPicture(png));
+    std::string none = "System PROBLEM:|There is no call graph yet: make a profile first!";
+    EXPECT_EQ(ToldByEngine, (std::vector<std::string>{none, none, none}));
+    EXPECT_FALSE(std::filesystem::exists(file("g.dot")));
+}
+
+TEST_F(ViewFilesTest, JsonGoesToAFileOrToTheStandardOutput) {
+    callbackProgram();
+    keep();
+    Views.callers = {"cmp"};
+    ASSERT_TRUE(WriteJsonFile(file("g.json").c_str()));
+    EXPECT_EQ(testsupport::SchemaErrors(file("g.json")), "");
+    EXPECT_NE(text(file("g.json")).find("\"callers_of\""), std::string::npos);
+    testing::internal::CaptureStdout();
+    bool written = WriteJsonFile("-");
+    std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(written);
+    EXPECT_EQ(out, text(file("g.json")));
+}

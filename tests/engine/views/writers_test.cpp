@@ -1,0 +1,242 @@
+// writers_test.cpp: every writer's output on the worked examples, derived by hand from its
+// rules; every DOT text is read by Graphviz's dot, every JSON text checked against the schema.
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "tests/engine/graph/graph_fixture.h"
+#include "tests/support/test_support.h"
+#include "tests/support/viewcheck.h"
+
+namespace {
+using Json = nlohmann::json;
+
+const char *const HEADER = "    graph [fontname=\"Helvetica\", fontsize=11];\n"
+                           "    node [fontname=\"Helvetica\", fontsize=10, shape=box];\n"
+                           "    edge [fontname=\"Helvetica\", fontsize=9];\n";
+const char *const CLUSTER_STYLE = "        style=rounded; color=gray55; fontcolor=gray25; labeljust=l;\n";
+const char *const ROOT_STYLE = ", style=\"filled,bold\", penwidth=2, fillcolor=\"#ffe9a0\"";
+const char *const LIBRARY_STYLE = ", shape=ellipse, color=gray45, fontcolor=gray30, style=dashed";
+}  // namespace
+
+class WritersTest : public GraphTest {
+protected:
+    // Writes text to a file of the scratch directory and returns its path.
+    std::string saved(const std::string &name, const std::string &text) const {
+        return testsupport::writeFileIn(dir, name, text);
+    }
+    void expectDotReads(const std::string &text) { EXPECT_EQ(testsupport::DotErrors(saved("view.dot", text)), ""); }
+    // The JSON view of the kept graph, checked against the schema.
+    Json json(const std::vector<size_t> &trees = {}) {
+        std::string text = write(JsonWriter, SelectAll(KeptCallGraph()), trees);
+        EXPECT_EQ(testsupport::SchemaErrors(saved("view.json", text)), "") << text;
+        return Json::parse(text);
+    }
+};
+
+TEST_F(WritersTest, TheDemoProgramsGraphHasItsModuleClusterTheLibraryOutsideAndTheLines) {
+    demoProgram();
+    const CallGraph &g = keep();
+    std::string want = std::string("digraph \"calls\" {\n") + HEADER +
+                       "    subgraph \"cluster_m0\" {\n"
+                       "        label=\"demo.c\";\n" +
+                       CLUSTER_STYLE +
+                       "        \"f0\" [label=\"main\", tooltip=\"demo.c:2\"" + ROOT_STYLE + "];\n"
+                       "        \"f1\" [label=\"a\", tooltip=\"demo.c:8\"];\n"
+                       "        \"f2\" [label=\"b\", tooltip=\"demo.c:12\"];\n"
+                       "    }\n"
+                       "    \"f3\" [label=\"printf\"" + LIBRARY_STYLE + "];\n"
+                       "    \"f0\" -> \"f1\" [tooltip=\"line 4\"];\n"
+                       "    \"f0\" -> \"f2\" [tooltip=\"line 5\"];\n"
+                       "    \"f1\" -> \"f2\" [tooltip=\"line 10\"];\n"
+                       "    \"f2\" -> \"f3\" [tooltip=\"line 14\"];\n"
+                       "}\n";
+    std::string text = write(DotWriter, SelectDown(g, g.roots, Views));
+    EXPECT_EQ(text, want);
+    expectDotReads(text);
+}
+
+TEST_F(WritersTest, RecursionCountsAndReferencesHaveTheirOwnEdgeStyles) {
+    mutualProgram();  // odd calls even twice, back into the path main, even, odd
+    callbackProgram();
+    body("sort.c", "cmp", {"cmp"});  // and cmp calls itself
+    const CallGraph &g = keep({"main"});
+    // main of mutual.c is the one calls reach; sort.c's main is a second definition.
+    std::string text = write(DotWriter, SelectDown(g, {static_cast<size_t>(id("main")), 5}, Views));
+    const char *const BACK = "color=\"#c0392b\", fontcolor=\"#c0392b\", style=bold, constraint=false";
+    EXPECT_NE(text.find("    \"f2\" -> \"f1\" [label=\"2\", " + std::string(BACK) + "];\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("    \"f0\" -> \"f1\";\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("    \"f3\" -> \"f3\" [" + std::string(BACK) + "];\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("    \"f4\" -> \"f3\" [style=dotted, arrowhead=empty, tooltip=\"line 7\"];\n"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find("subgraph \"cluster_m1\""), std::string::npos);
+    expectDotReads(text);
+}
+
+TEST_F(WritersTest, TheCallersGraphHighlightsItsFunction) {
+    demoProgram();
+    const CallGraph &g = keep();
+    std::string text = write(DotWriter, SelectUp(g, {static_cast<size_t>(id("b"))}, Views));
+    EXPECT_NE(text.find("\"f2\" [label=\"b\", tooltip=\"demo.c:12\"" + std::string(ROOT_STYLE) + "];"),
+              std::string::npos) << text;
+    EXPECT_NE(text.find("\"f0\" [label=\"main\", tooltip=\"demo.c:2\"];"), std::string::npos) << text;
+    EXPECT_EQ(text.find("printf"), std::string::npos);
+    expectDotReads(text);
+}
+
+TEST_F(WritersTest, NamesAndPathsAreQuotedForGraphviz) {
+    module("we\"ird\\dir/x.c", {"main"});
+    body("we\"ird\\dir/x.c", "main", {"puts"});
+    const CallGraph &g = keep();
+    std::string text = write(DotWriter, SelectDown(g, g.roots, Views));
+    EXPECT_NE(text.find("label=\"we\\\"ird\\\\dir/x.c\";"), std::string::npos) << text;
+    EXPECT_NE(text.find("tooltip=\"we\\\"ird\\\\dir/x.c\""), std::string::npos) << text;
+    expectDotReads(text);
+}
+
+TEST_F(WritersTest, TheModuleGraphWeighsTheCallsBetweenModules) {
+    module("m.c", {"main", "local"});
+    module("h.c", {"helper"});
+    body("m.c", "main", {"helper", "helper", "local", "printf"});
+    body("h.c", "helper", {"puts"});
+    const CallGraph &g = keep();
+    std::string nodes = std::string("digraph \"modules\" {\n") + HEADER +
+                        "    \"m0\" [label=\"m.c\", shape=folder];\n"
+                        "    \"m1\" [label=\"h.c\", shape=folder];\n";
+    std::string text = write(ModuleGraphWriter, SelectDown(g, g.roots, Views));
+    EXPECT_EQ(text, nodes +
+                        "    \"lib\" [label=\"(LIBRARY)\", shape=ellipse, style=dashed, color=gray45, fontcolor=gray30];\n"
+                        "    \"m0\" -> \"lib\" [label=\"1\", weight=1, penwidth=1.0];\n"
+                        "    \"m0\" -> \"m1\" [label=\"2\", weight=2, penwidth=2.0];\n"
+                        "    \"m1\" -> \"lib\" [label=\"1\", weight=1, penwidth=1.0];\n"
+                        "}\n");
+    expectDotReads(text);
+    Views.noLibrary = true;
+    text = write(ModuleGraphWriter, SelectDown(g, g.roots, Views));
+    EXPECT_EQ(text, nodes + "    \"m0\" -> \"m1\" [label=\"2\", weight=2, penwidth=2.0];\n}\n");
+    expectDotReads(text);
+}
+
+TEST_F(WritersTest, TheJsonViewHoldsTheWholeGraphWithLinesAndWhatIsReached) {
+    demoProgram();
+    Modules[0].length = 15;
+    Modules[0].size = 150;
+    module("spare.c", {"unused_one"});
+    keep();
+    Json j = json();
+    EXPECT_EQ(j["tool"]["name"], "Ramulet");
+    EXPECT_EQ(j["format_version"], 1);
+    EXPECT_EQ(j["rules"], "classic");
+    EXPECT_EQ(j["roots"], Json::parse(R"([{"id": 0, "name": "main"}])"));
+    EXPECT_EQ(j["modules"], Json::parse(R"([{"id": 0, "path": "demo.c", "lines": 15, "bytes": 150},
+                                            {"id": 1, "path": "spare.c", "lines": 0, "bytes": 0}])"));
+    ASSERT_EQ(j["functions"].size(), 5u);
+    EXPECT_EQ(j["functions"][2], Json::parse(R"({"id": 2, "name": "b", "library": false, "module": 0, "line": 12,
+        "uses": 2, "calls": [{"id": 4, "name": "printf", "count": 1, "lines": [14]}],
+        "callers": [{"id": 0, "name": "main", "count": 1, "lines": [5]}, {"id": 1, "name": "a", "count": 1, "lines": [10]}],
+        "references": [], "referenced_by": []})"));
+    EXPECT_EQ(j["functions"][4]["library"], true);
+    EXPECT_EQ(j["functions"][4]["module"], nullptr);
+    EXPECT_EQ(j["functions"][4]["line"], nullptr);
+    EXPECT_EQ(j["functions"][3]["line"], nullptr);  // unused_one: no line known
+    EXPECT_EQ(j["reached"], Json::parse("[0, 1, 2, 4]"));
+    EXPECT_EQ(j["unused"], Json::parse("[3]"));
+    EXPECT_EQ(j["referenced_never_called"], Json::array());
+    EXPECT_FALSE(j.contains("callers_of"));
+}
+
+TEST_F(WritersTest, TheJsonViewCountsACallbackAsReachedAndReferencedNeverCalled) {
+    callbackProgram();
+    RecordReference(0, "", "cmp", 20);
+    keep();
+    Json j = json();
+    EXPECT_EQ(j["functions"][0]["referenced_by"], Json::parse(R"([{"id": 1, "name": "sort", "module": 0, "lines": [7]},
+        {"id": null, "name": null, "module": 0, "lines": [20]}])"));
+    EXPECT_EQ(j["functions"][1]["references"], Json::parse(R"([{"id": 0, "name": "cmp", "lines": [7]}])"));
+    EXPECT_EQ(j["reached"], Json::parse("[0, 1, 2, 3]"));
+    EXPECT_EQ(j["unused"], Json::array());
+    EXPECT_EQ(j["referenced_never_called"], Json::parse("[0]"));
+}
+
+TEST_F(WritersTest, TheJsonViewOfALibraryStartsFromEveryRoot) {
+    libraryProgram();
+    keep({"lib_open", "lib_close"});
+    Json j = json();
+    EXPECT_EQ(j["roots"], Json::parse(R"([{"id": 1, "name": "lib_open"}, {"id": 2, "name": "lib_close"}])"));
+    EXPECT_EQ(j["unused"], Json::array());
+    EXPECT_EQ(j["functions"][0]["uses"], 2);  // check, from lib_open and lib_close
+}
+
+TEST_F(WritersTest, TheJsonViewHoldsTheCallersTreesAskedFor) {
+    mutualProgram();
+    keep();
+    Json j = json({static_cast<size_t>(id("even")), static_cast<size_t>(id("main"))});
+    EXPECT_EQ(j["callers_of"], Json::parse(R"([
+        {"id": 1, "tree": {"id": 1, "name": "even", "count": 3, "recursive": false, "callers": [
+            {"id": 0, "name": "main", "count": 1, "recursive": false, "callers": []},
+            {"id": 2, "name": "odd", "count": 2, "recursive": false, "callers": [
+                {"id": 1, "name": "even", "count": 1, "recursive": true, "callers": []}]}]}},
+        {"id": 0, "tree": {"id": 0, "name": "main", "count": 0, "recursive": false, "callers": []}}])"));
+}
+
+TEST_F(WritersTest, BytesThatAreNoUtf8BecomeReplacementCharacters) {
+    module("caf\xe9.c", {"main"});
+    keep();
+    Json j = json();
+    EXPECT_EQ(j["modules"][0]["path"], "caf\xef\xbf\xbd.c");
+}
+
+TEST_F(WritersTest, TheCallersTreeIsDrawnWithTheReportsBoxes) {
+    mutualProgram();
+    keep();
+    outputFP = std::tmpfile();
+    std::string text = write(CallersTreeWriter, SelectAll(KeptCallGraph()), {static_cast<size_t>(id("even"))}, outputFP);
+    // Without pagination a section starts after eight newlines.
+    EXPECT_EQ(text, std::string(8, '\n') +
+                        "Callers of even:\n\n"
+                        " +-------------------+\n"
+                        " | even              |\n"
+                        "-+ mutual.c          |\n"
+                        " |   Used =    3     |\n"
+                        " +-------------------+\n"
+                        "   | +-------------------+\n"
+                        "   | | main              |\n"
+                        "   |-+ mutual.c          |\n"
+                        "   | |   Used =  Once    |\n"
+                        "   | +-------------------+\n"
+                        "   | +-------------------+\n"
+                        "   | | odd               |\n"
+                        "   |-+ mutual.c          |\n"
+                        "   | |   Used =    2     |\n"
+                        "   | +-------------------+\n"
+                        "   |   | +-------------------+\n"
+                        "   |   | | even              |\n"
+                        "   |   |-+ (RECURSIVE)       |\n"
+                        "   |   | |   Used =  Once    |\n"
+                        "   |   | +-------------------+\n");
+}
+
+TEST_F(WritersTest, TheDocumentedExampleIsWhatTheDemoProgramGives) {
+    std::string doc = testsupport::readFile(RAMULET_SOURCE_DIR "/docs/callgraph-json.md");
+    size_t start = doc.find("```json\n");
+    ASSERT_NE(start, std::string::npos);
+    start += 8;
+    std::string example = doc.substr(start, doc.find("```", start) - start);
+    EXPECT_EQ(testsupport::SchemaErrors(saved("example.json", example)), "");
+    demoProgram();
+    Modules[0].length = 15;
+    Modules[0].size = 150;
+    keep();
+    Json j = json();
+    j["tool"]["version"] = "2.0";
+    EXPECT_EQ(j, Json::parse(example));
+}
+
+TEST_F(WritersTest, TheWriterTableFindsEveryWriterByName) {
+    for (const char *name : {"dot", "modules", "json", "callers"}) {
+        const GraphWriter *w = FindGraphWriter(name);
+        ASSERT_NE(w, nullptr) << name;
+        EXPECT_EQ(w->name, name);
+    }
+    EXPECT_EQ(FindGraphWriter("xml"), nullptr);
+}
