@@ -15,7 +15,10 @@
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/model/funcfile.h"
 #include "engine/model/locations.h"
+#include "engine/scan/builder.h"
+#include "engine/scan/callscan.h"
 #include "engine/scan/modernscan.h"
 
 namespace {

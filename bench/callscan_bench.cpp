@@ -13,6 +13,7 @@
 #include "engine/model/RMStructs.h"
 #include "engine/model/locations.h"
 #include "engine/scan/callrules.h"
+#include "engine/scan/recording.h"
 
 
 namespace {

@@ -16,6 +16,7 @@
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/jobs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/report/profile.h"
 #include "engine/scan/outcome.h"
 #include "engine/streams.h"
 #include "gui/batchio.h"

@@ -5,6 +5,8 @@
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/report/profile.h"
+#include "engine/scan/builder.h"
 #include "engine/userio.h"
 #include "gui/questions.h"
 #include "platform/dos.h"

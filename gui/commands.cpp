@@ -6,6 +6,10 @@
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/model/funcfile.h"
+#include "engine/model/stats.h"
+#include "engine/report/profile.h"
+#include "engine/scan/builder.h"
 #include "gui/config.h"
 #include "gui/filelist.h"
 #include "gui/questions.h"

@@ -6,6 +6,7 @@
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/model/funcfile.h"
 #include "gui/commands.h"
 #include "gui/filelist.h"
 #include "gui/questions.h"

@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "engine/model/RMStructs.h"
+#include "engine/report/profile.h"
+#include "engine/scan/builder.h"
 #include "gui/config.h"
 #include "gui/eventloop.h"
 #include "gui/filelist.h"

@@ -5,6 +5,7 @@
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/model/funcfile.h"
 #include "engine/nomemory.h"
 #include "engine/ownedfile.h"
 #include "engine/userio.h"

@@ -6,6 +6,7 @@
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/model/stats.h"
 #include "engine/nomemory.h"
 #include "engine/ownedfile.h"
 #include "engine/userio.h"

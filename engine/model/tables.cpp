@@ -3,6 +3,7 @@
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/ModelIndex.h"
 #include "engine/model/RMStructs.h"
+#include "engine/model/tables.h"
 #include "platform/exec.h"
 
 char lib[32] = "(LIBRARY)  ";

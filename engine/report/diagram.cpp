@@ -5,6 +5,8 @@
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/model/tables.h"
+#include "engine/report/diagram.h"
 #include "engine/userio.h"
 #include "platform/dos.h"
 

@@ -6,6 +6,9 @@
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/graph/views.h"
 #include "engine/model/RMStructs.h"
+#include "engine/model/tables.h"
+#include "engine/report/diagram.h"
+#include "engine/report/reports.h"
 #include "platform/dos.h"
 
 namespace {

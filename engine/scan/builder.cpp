@@ -8,6 +8,7 @@
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/scan/builder.h"
 #include "engine/scan/modernscan.h"
 #include "engine/scan/outcome.h"
 #include "engine/scan/scanruns.h"

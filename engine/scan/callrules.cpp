@@ -37,6 +37,7 @@
 #include "GlobalObjects/trace.h"
 #include "defscan/skip.h"
 #include "engine/model/RMStructs.h"
+#include "engine/scan/recording.h"
 
 namespace {
 constexpr long LOOK_AHEAD = 16383;        // a match attempt reading this much ends the scan

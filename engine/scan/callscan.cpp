@@ -13,8 +13,10 @@
 #include "engine/model/RMStructs.h"
 #include "engine/model/locations.h"
 #include "engine/ownedfile.h"
+#include "engine/scan/callscan.h"
 #include "engine/scan/modernscan.h"
 #include "engine/scan/outcome.h"
+#include "engine/scan/recording.h"
 #include "engine/scan/scanahead.h"
 #include "engine/userio.h"
 

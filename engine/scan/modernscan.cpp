@@ -9,6 +9,7 @@
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
 #include "engine/model/locations.h"
+#include "engine/scan/recording.h"
 
 crules::RuleSet CRules = crules::RuleSet::Classic;
 

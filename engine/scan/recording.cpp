@@ -9,6 +9,7 @@
 #include "engine/model/RMStructs.h"
 #include "engine/model/locations.h"
 #include "engine/nomemory.h"
+#include "engine/scan/recording.h"
 #include "engine/userio.h"
 #include "platform/exec.h"
 

@@ -7,6 +7,7 @@
 
 #include "engine/jobs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/report/profile.h"
 
 struct TagItem;
 

@@ -3,6 +3,9 @@
 // diagram's boxes; a caller already on the path is marked "(RECURSIVE)" and not followed.
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/model/tables.h"
+#include "engine/report/diagram.h"
+#include "engine/report/reports.h"
 #include "engine/views/graphwriter.h"
 
 namespace {

@@ -12,6 +12,7 @@
 #include "engine/model/RMStructs.h"
 #include "engine/nomemory.h"
 #include "engine/ownedfile.h"
+#include "engine/report/diagram.h"
 #include "engine/streams.h"
 #include "engine/userio.h"
 #include "engine/views/graphwriter.h"

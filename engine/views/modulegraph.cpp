@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/model/RMStructs.h"
+#include "engine/model/tables.h"
 #include "engine/views/dotlang.h"
 #include "engine/views/graphwriter.h"
 

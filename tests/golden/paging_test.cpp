@@ -3,6 +3,7 @@
 // and the function stack hold. Every page sequence below was counted by hand: a page break
 // comes before a box when more than length - 11 lines are used, the sections start on a new
 // page, and the lists break when the count reaches the length exactly.
+#include "engine/report/diagram.h"
 #include "tests/golden/golden_fixture.h"
 #include "tests/golden/projects.h"
 #include "tests/support/report_pieces.h"

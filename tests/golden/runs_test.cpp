@@ -1,6 +1,7 @@
 // runs_test.cpp: profile runs beyond the single report: a second run in the same program run
 // building on the first, statistics-only mode, a saved and loaded function file standing in
 // for a build, and the failed steps of the run with their questions, titles and report files.
+#include "engine/report/diagram.h"
 #include "tests/golden/golden_fixture.h"
 #include "tests/golden/projects.h"
 #include "tests/support/report_pieces.h"

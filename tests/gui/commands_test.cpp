@@ -4,6 +4,7 @@
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/report/profile.h"
 #include "gui/commands.h"
 #include "gui/config.h"
 #include "gui/eventloop.h"

@@ -6,6 +6,8 @@
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/report/profile.h"
+#include "engine/scan/builder.h"
 #include "gui/commands.h"
 #include "gui/config.h"
 #include "gui/filelist.h"

@@ -5,6 +5,9 @@
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/model/funcfile.h"
+#include "engine/report/diagram.h"
+#include "engine/scan/builder.h"
 #include "gui/commands.h"
 #include "gui/config.h"
 #include "gui/filelist.h"

@@ -12,6 +12,8 @@
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/report/profile.h"
+#include "engine/scan/builder.h"
 #include "gui/config.h"
 #include "gui/questions.h"
 #include "gui/startup.h"

@@ -8,6 +8,11 @@
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/model/funcfile.h"
+#include "engine/model/stats.h"
+#include "engine/report/diagram.h"
+#include "engine/report/profile.h"
+#include "engine/scan/callscan.h"
 #include "gui/filelist.h"
 #include "gui/startup.h"
 #include "platform/dos.h"

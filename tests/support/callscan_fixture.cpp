@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/scan/callscan.h"
+#include "engine/scan/recording.h"
 #include "platform/exec.h"
 #include "tests/support/engine_support.h"
 

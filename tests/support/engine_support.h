@@ -12,6 +12,10 @@
 
 #include "engine/jobs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/model/funcfile.h"
+#include "engine/model/stats.h"
+#include "engine/report/profile.h"
+#include "engine/scan/builder.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 #include "tests/support/test_support.h"

@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+#include "engine/model/tables.h"
+#include "engine/report/diagram.h"
 #include "tests/engine/graph/graph_fixture.h"
 
 namespace {

@@ -7,6 +7,9 @@
 #include <filesystem>
 
 #include "GlobalObjects/CommonFuncs.h"
+#include "engine/model/tables.h"
+#include "engine/report/diagram.h"
+#include "engine/scan/recording.h"
 #include "engine/userio.h"
 #include "platform/dos.h"
 #include "tests/support/test_support.h"

@@ -4,6 +4,7 @@
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/scan/recording.h"
 #include "platform/exec.h"
 #include "tests/support/engine_support.h"
 

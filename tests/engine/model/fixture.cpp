@@ -6,6 +6,8 @@
 #include <filesystem>
 
 #include "GlobalObjects/requesters.h"
+#include "engine/model/tables.h"
+#include "engine/report/diagram.h"
 #include "gui/questions.h"
 #include "platform/dos.h"
 #include "platform/exec.h"

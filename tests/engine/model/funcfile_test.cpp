@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "engine/model/funcfile.h"
 #include "platform/exec.h"
 #include "tests/engine/model/fixture.h"
 

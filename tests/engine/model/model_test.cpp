@@ -1,6 +1,7 @@
 // model_test.cpp: the module table, the function lists and the flat table.
 #include <cstring>
 
+#include "engine/model/stats.h"
 #include "platform/exec.h"
 #include "tests/engine/model/fixture.h"
 

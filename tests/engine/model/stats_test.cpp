@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/model/stats.h"
 #include "platform/exec.h"
 #include "tests/engine/model/fixture.h"
 

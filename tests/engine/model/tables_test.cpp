@@ -1,4 +1,5 @@
 // tables_test.cpp: sorting, library tagging, target lookup and merging of the flat table.
+#include "engine/model/tables.h"
 #include "platform/exec.h"
 #include "tests/engine/model/fixture.h"
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "GlobalObjects/catalog.h"
+#include "engine/report/diagram.h"
 #include "tests/engine/model/fixture.h"
 #include "tests/support/report_pieces.h"
 

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/model/tables.h"
+#include "engine/report/diagram.h"
 #include "platform/exec.h"
 #include "tests/engine/scan/scan_fixture.h"
 

@@ -1,6 +1,9 @@
 // reports_test.cpp: module statistics, function index and unused-function list.
 #include <sstream>
 
+#include "engine/model/tables.h"
+#include "engine/report/diagram.h"
+#include "engine/report/reports.h"
 #include "tests/engine/model/fixture.h"
 
 namespace {

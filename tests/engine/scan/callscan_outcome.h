@@ -6,6 +6,7 @@
 
 #include "engine/model/RMStructs.h"
 #include "engine/model/locations.h"
+#include "engine/scan/recording.h"
 
 namespace callscan_outcome {
 

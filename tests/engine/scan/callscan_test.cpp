@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/scan/callscan.h"
 #include "tests/engine/scan/scan_fixture.h"
 
 namespace {

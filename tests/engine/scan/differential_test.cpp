@@ -18,6 +18,7 @@
 #include "engine/model/RMStructs.h"
 #include "engine/model/locations.h"
 #include "engine/scan/callrules.h"
+#include "engine/scan/recording.h"
 #include "tests/engine/scan/callscan_outcome.h"
 #include "tests/support/engine_support.h"
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/scan/recording.h"
 #include "platform/exec.h"
 #include "tests/engine/scan/scan_fixture.h"
 

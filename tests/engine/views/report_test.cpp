@@ -7,6 +7,9 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/model/funcfile.h"
+#include "engine/model/stats.h"
+#include "engine/report/profile.h"
 #include "engine/scan/modernscan.h"
 #include "engine/views/graphviews.h"
 #include "tests/engine/graph/graph_fixture.h"

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "engine/report/diagram.h"
 #include "tests/engine/graph/graph_fixture.h"
 #include "tests/support/test_support.h"
 #include "tests/support/viewcheck.h"

@@ -8,6 +8,7 @@
 #include "engine/model/ModelIndex.h"
 #include "engine/model/RMStructs.h"
 #include "engine/model/locations.h"
+#include "engine/scan/recording.h"
 #include "tests/fuzz/targets/support.h"
 
 namespace fuzz {

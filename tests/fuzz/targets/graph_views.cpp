@@ -8,6 +8,7 @@
 #include "engine/graph/selection.h"
 #include "engine/graph/views.h"
 #include "engine/model/RMStructs.h"
+#include "engine/report/diagram.h"
 #include "engine/views/graphviews.h"
 #include "engine/views/graphwriter.h"
 #include "tests/fuzz/targets/support.h"

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/model/RMStructs.h"
+#include "engine/model/tables.h"
 #include "tests/fuzz/targets/support.h"
 
 namespace fuzz {

@@ -10,6 +10,7 @@
 #include "defscan/skip.h"
 #include "engine/model/RMStructs.h"
 #include "engine/model/locations.h"
+#include "engine/scan/recording.h"
 #include "tests/fuzz/targets/support.h"
 
 namespace fuzz {

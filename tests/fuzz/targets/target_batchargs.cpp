@@ -18,6 +18,7 @@
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/graph/views.h"
 #include "engine/model/RMStructs.h"
+#include "engine/report/profile.h"
 #include "engine/scan/outcome.h"
 #include "gui/batch.h"
 #include "gui/config.h"

@@ -7,6 +7,7 @@
 #include "engine/model/RMStructs.h"
 #include "engine/model/locations.h"
 #include "engine/scan/callrules.h"
+#include "engine/scan/recording.h"
 #include "tests/engine/scan/callscan_outcome.h"
 #include "tests/fuzz/targets/ramulet_env.h"
 #include "tests/fuzz/targets/support.h"

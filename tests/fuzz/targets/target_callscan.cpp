@@ -9,6 +9,7 @@
 #include <string>
 
 #include "engine/model/RMStructs.h"
+#include "engine/report/profile.h"
 #include "engine/scan/modernscan.h"
 #include "engine/views/graphwriter.h"
 #include "tests/fuzz/targets/model_check.h"

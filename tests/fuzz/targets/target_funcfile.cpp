@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/model/RMStructs.h"
+#include "engine/model/funcfile.h"
 #include "tests/fuzz/targets/model_check.h"
 #include "tests/fuzz/targets/ramulet_env.h"
 #include "tests/fuzz/targets/support.h"

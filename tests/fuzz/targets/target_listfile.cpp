@@ -5,6 +5,9 @@
 #include <string>
 
 #include "engine/model/RMStructs.h"
+#include "engine/model/stats.h"
+#include "engine/report/diagram.h"
+#include "engine/scan/callscan.h"
 #include "gui/filelist.h"
 #include "gui/startup.h"
 #include "tests/fuzz/targets/model_check.h"

@@ -1,0 +1,12 @@
+// reports.h: the summary reports after the diagram: module statistics, the function index,
+// the unused functions and the functions only referenced.
+#pragma once
+#include "engine/model/RMStructs.h"
+
+void StartReportSection();  // a new page, or eight newlines without pagination
+void PrintStats(LONG Mcount);
+void PrintFuncIndex(LONG fcount);
+void PrintUnusedFuncs(LONG fcount, CONST_STRPTR target);
+// With --references: the functions only referenced, apart from the unused list, after it.
+void PrintReferencedSection(LONG fcount);
+void SetupPathName(STRPTR buffer, CONST_STRPTR Path_file, LONG size);

@@ -1,0 +1,9 @@
+// callscan.h: the call scanner: every listed source file scanned for its definitions and the
+// calls in their bodies, handed to the call recording (recording.h).
+#pragma once
+#include "engine/model/RMStructs.h"
+
+// Scans the files of the list file in order; 0, or the code of the file that failed to open.
+LONG CallScan(STRPTR ListFileName);
+// The module slot of a listed path (the first slot of that name), 1000 when there is none.
+LONG FindCurrentModule(CONST_STRPTR ModuleName);
