@@ -132,8 +132,13 @@ int main(int argc, char **argv) {
     ComputeStats(list.data());
     double read = since(t);
     if (mode == "--whole") {
-        auto output = text(work + "/report"), suffix = text(".diagram");
-        LONG r = Ramulet(list.data(), output.data(), suffix.data(), target.data(), 66, 80, 5, 5, FALSE);
+        ProfileRequest request;
+        request.listFile = list.data();
+        request.output = work + "/report";
+        request.target = target.data();
+        request.measure = false;  // measured above
+        request.keepGraph = Views.keepGraph;
+        LONG r = RunProfile(request).result;
         return built == 0 && r == 0 ? 0 : 10;
     }
     Phases p = splitRun(list.data(), work + "/report.diagram", target.data());

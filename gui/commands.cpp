@@ -3,11 +3,11 @@
 #include "gui/commands.h"
 
 #include <cstdio>
+#include <string>
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
-#include "engine/model/funcfile.h"
-#include "engine/model/stats.h"
+#include "engine/graph/views.h"
 #include "engine/report/profile.h"
 #include "engine/scan/builder.h"
 #include "gui/config.h"
@@ -114,20 +114,23 @@ LONG BuildFuncsClicked(LONG) {
 
 LONG MakeProfileClicked(LONG) {
     if (!readyForProfile()) return 1;
-    char target[NAME_BUFFER];
-    char output[NAME_BUFFER];
-    StringNCopy(target, Statistics_Only ? "main" : GadgetString(GD_FunctionStr), NAME_BUFFER - 1);
+    ProfileRequest request;
+    request.functionFile = TTTempFileName;
+    request.listFile = TTListFileName;
     STRPTR field = GadgetString(GD_OutFileStr);
-    StringNCopy(output, StringLength(field) > 0 ? field : TTDefaultOutput, NAME_BUFFER - 1);
-    ShowStatus(Msg(msg::SettingUpModules));
-    ReadInDefinedFuncs(TTTempFileName);
-    ShowStatus(Msg(msg::ComputingStats));
-    if (ComputeStats(TTListFileName) != 0 && ask(Msg(msg::InternalStatsError), msg::ProgramError) == 0) return 0;
-    ShowStatus(Msg(msg::GeneratingOutput));
-    LastProfileResult = Ramulet(TTListFileName, output, TTOutputSuffix, target, GadgetNumber(GD_LengthInt),
-                                GadgetNumber(GD_WidthInt), GadgetNumber(GD_RightInt), GadgetNumber(GD_LeftInt),
-                                Statistics_Only);
-    ProfileMade(output, TTOutputSuffix, LastProfileResult);  // the views' menu items
+    request.output = std::string(StringLength(field) > 0 ? field : TTDefaultOutput).substr(0, NAME_BUFFER - 1);
+    request.suffix = TTOutputSuffix;
+    request.target = std::string(Statistics_Only ? "main" : GadgetString(GD_FunctionStr)).substr(0, NAME_BUFFER - 1);
+    request.pageLength = GadgetNumber(GD_LengthInt);
+    request.pageWidth = GadgetNumber(GD_WidthInt);
+    request.rightMargin = GadgetNumber(GD_RightInt);
+    request.leftMargin = GadgetNumber(GD_LeftInt);
+    request.statsOnly = Statistics_Only;
+    request.keepGraph = Views.keepGraph;
+    ProfileOutcome outcome = RunProfile(request);
+    if (outcome.aborted) return 0;
+    LastProfileResult = outcome.result;
+    ProfileMade(request.output.c_str(), TTOutputSuffix, LastProfileResult);  // the views' menu items
     if (LastProfileResult < 0 && ask(Msg(msg::InternalError), msg::ProgramError) == 0) return 0;
     return 1;
 }

@@ -7,6 +7,8 @@
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/graph/views.h"
 #include "engine/model/RMStructs.h"
+#include "engine/model/funcfile.h"
+#include "engine/model/stats.h"
 #include "engine/model/tables.h"
 #include "engine/nomemory.h"
 #include "engine/ownedfile.h"
@@ -120,8 +122,22 @@ static void printDiagrams(const std::vector<Function *> &targets, BOOL statsOnly
     PrintCallersTrees();
 }
 
-static LONG profileRun(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR TargetFName,
-                       LONG pagelength, LONG pagewidth, LONG rightmargin, LONG leftmargin, BOOL StatsFlag) {
+namespace {
+// The request's texts as the routines take them: writable copies.
+struct RunNames {
+    explicit RunNames(const ProfileRequest &r)
+        : list(copy(r.listFile)), output(copy(r.output)), suffix(copy(r.suffix)), target(copy(r.target)) {}
+    static std::vector<char> copy(const std::string &s) { return std::vector<char>(s.c_str(), s.c_str() + s.size() + 1); }
+    std::vector<char> list, output, suffix, target;
+};
+}  // namespace
+
+static LONG profileRun(const ProfileRequest &request) {
+    RunNames names(request);
+    STRPTR ListFileName = names.list.data(), OutputFile = names.output.data(), OutputSuffix = names.suffix.data(),
+           TargetFName = names.target.data();
+    LONG pagelength = request.pageLength, pagewidth = request.pageWidth, rightmargin = request.rightMargin,
+         leftmargin = request.leftMargin;
     char name[NAME_BUFFER] = {};
     ForgetCallGraph();  // the views' graph is that of the last whole report: none until this one is
     setupCatalog();
@@ -149,7 +165,7 @@ static LONG profileRun(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuff
         return failedStep(msg::UserError);
     }
     ShowStatus(Msg(msg::ScanningCalls));
-    if (CallScan(ListFileName) != 0) {
+    if (CallScan(ListFileName, request.keepGraph) != 0) {
         ComposeMessage(msg::ScanProblem, ListFileName ? ListFileName : "");
         return failedStep(msg::SystemProblem);
     }
@@ -161,12 +177,12 @@ static LONG profileRun(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuff
     SortFunctions(fCount);
     ShowStatus(Msg(msg::TaggingLibrary));
     TagLibraryFuncs();
-    if (Views.keepGraph) KeepCallGraph();  // the views' graph, before the printer changes the model
+    if (request.keepGraph) KeepCallGraph();  // the views' graph, before the printer changes the model
     Views.rules = crules::RuleSetName(CRules);  // the rules this scan read the sources by
     std::vector<Function *> targets;
     if (LONG title = findTargets(TargetFName, targets)) return failedStep(title);
     lineCnt = 0;
-    printDiagrams(targets, StatsFlag);
+    printDiagrams(targets, request.statsOnly);
     Delay(PAUSE_TICKS);
     PrintStats(ModCnt);
     if (!ConsolidateFuncs(fCount)) {
@@ -188,15 +204,50 @@ static LONG profileRun(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuff
 // The run as a whole: when memory runs out anywhere in it the report being written is dropped
 // (the last good one stays), the views have no graph, and the user is asked as for any
 // failed step.
+template <typename Run> static LONG guardedRun(const Run &run) {
+    return GuardMemory(run, [] {
+        ComposeOutOfMemory();
+        return failedStep(msg::SystemProblem);
+    });
+}
+
 LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR TargetFName,
              LONG pagelength, LONG pagewidth, LONG rightmargin, LONG leftmargin, BOOL StatsFlag) {
-    return GuardMemory(
-        [&] {
-            return profileRun(ListFileName, OutputFile, OutputSuffix, TargetFName, pagelength, pagewidth,
-                              rightmargin, leftmargin, StatsFlag);
-        },
-        [] {
-            ComposeOutOfMemory();
-            return failedStep(msg::SystemProblem);
-        });
+    return guardedRun([&] {
+        auto text = [](CONST_STRPTR s) { return std::string(s ? s : ""); };
+        ProfileRequest request;
+        request.listFile = text(ListFileName);
+        request.output = text(OutputFile);
+        request.suffix = text(OutputSuffix);
+        request.target = text(TargetFName);
+        request.pageLength = pagelength;
+        request.pageWidth = pagewidth;
+        request.rightMargin = rightmargin;
+        request.leftMargin = leftmargin;
+        request.statsOnly = StatsFlag;
+        request.keepGraph = Views.keepGraph;
+        return profileRun(request);
+    });
+}
+
+ProfileOutcome RunProfile(const ProfileRequest &request) {
+    ProfileOutcome outcome;
+    char name[NAME_BUFFER] = {};  // the routines take writable names; no allocation before the guard
+    if (!request.functionFile.empty()) {
+        ShowStatus(Msg(msg::SettingUpModules));
+        StringNCopy(name, request.functionFile.c_str(), NAME_BUFFER - 1);
+        ReadInDefinedFuncs(name);
+    }
+    if (request.measure) {
+        ShowStatus(Msg(msg::ComputingStats));
+        StringNCopy(name, request.listFile.c_str(), NAME_BUFFER - 1);
+        outcome.stats = ComputeStats(name);
+        if (outcome.stats != 0 && GetUserAnswer(Msg(msg::InternalStatsError), Msg(msg::ProgramError)) == 0) {
+            outcome.aborted = true;
+            return outcome;
+        }
+    }
+    if (!request.functionFile.empty() || request.measure) ShowStatus(Msg(msg::GeneratingOutput));
+    outcome.result = guardedRun([&] { return profileRun(request); });
+    return outcome;
 }

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "GlobalObjects/CommonFuncs.h"
-#include "engine/graph/views.h"
 #include "engine/model/RMStructs.h"
 #include "engine/model/locations.h"
 #include "engine/ownedfile.h"
@@ -81,8 +80,8 @@ std::unique_ptr<ScansAhead> scansAhead(STRPTR listFileName, bool references) {
 }
 }  // namespace
 
-LONG CallScan(STRPTR ListFileName) {
-    ClearLocations(Views.keepGraph);
+LONG CallScan(STRPTR ListFileName, bool keepLocations) {
+    ClearLocations(keepLocations);
     // The references are for the views alone: read only when a view will read the graph.
     std::optional<DefinedNames> defined;
     if (LocationsKept()) defined = DefinedNames::Read();

@@ -4,6 +4,8 @@
 #include "engine/model/RMStructs.h"
 
 // Scans the files of the list file in order; 0, or the code of the file that failed to open.
-LONG CallScan(STRPTR ListFileName);
+// With keepLocations the lines of definitions and calls and the references are gathered too
+// (locations.h), for the views; without, none are.
+LONG CallScan(STRPTR ListFileName, bool keepLocations = true);
 // The module slot of a listed path (the first slot of that name), 1000 when there is none.
 LONG FindCurrentModule(CONST_STRPTR ModuleName);

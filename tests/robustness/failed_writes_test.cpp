@@ -44,11 +44,13 @@ protected:
         Headless().requesters.clear();
     }
     std::string profileOutcome(const std::string &output) {
-        std::string f = funcs, l = list, l2 = list, out = output, suffix, t = "main";
+        ProfileRequest request;
+        request.functionFile = funcs;
+        request.listFile = list;
+        request.output = output;
+        request.suffix = "";
         testing::internal::CaptureStderr();
-        ReadInDefinedFuncs(f.data());
-        ComputeStats(l.data());
-        LONG result = Ramulet(l2.data(), out.data(), suffix.data(), t.data(), 66, 80, 5, 5, FALSE);
+        LONG result = RunProfile(request).result;
         testing::internal::GetCapturedStderr();
         return outcome(result, shown());
     }

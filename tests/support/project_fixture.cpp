@@ -2,6 +2,8 @@
 // scratch-project fixture around them.
 #include <filesystem>
 
+#include "engine/graph/views.h"
+#include "engine/report/profile.h"
 #include "tests/support/engine_support.h"
 
 namespace testsupport {
@@ -15,15 +17,26 @@ LONG buildFunctions(const std::string &funcs, const std::string &list, const std
 }
 
 ProfileRun runProfile(const std::string &funcs, const std::string &list, const ProfileSettings &settings) {
-    // Each routine gets a copy of its own: they take writable names.
-    auto f = writable(funcs), statsList = writable(list), runList = writable(list), out = writable(settings.output),
-         suffix = writable(settings.suffix), target = writable(settings.target);
+    // The read and the measuring as the command runs them, but a failed measuring asks nothing:
+    // its result is kept for the test.
+    ProfileRequest request;
+    request.measure = false;
+    request.listFile = list;
+    request.output = settings.output;
+    request.suffix = settings.suffix;
+    request.target = settings.target;
+    request.pageLength = settings.length;
+    request.pageWidth = settings.width;
+    request.rightMargin = settings.right;
+    request.leftMargin = settings.left;
+    request.statsOnly = settings.statsOnly;
+    request.keepGraph = Views.keepGraph;
     ProfileRun run{0, 0, ""};
+    auto f = writable(funcs), l = writable(list);
     run.result = withStderrCaptured(&run.err, [&] {
         ReadInDefinedFuncs(f.data());
-        run.stats = ComputeStats(statsList.data());
-        return Ramulet(runList.data(), out.data(), suffix.data(), target.data(), settings.length, settings.width,
-                       settings.right, settings.left, settings.statsOnly);
+        run.stats = ComputeStats(l.data());
+        return RunProfile(request).result;
     });
     return run;
 }

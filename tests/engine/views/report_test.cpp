@@ -54,13 +54,14 @@ protected:
         for (const char *name : defined) funcs += std::string("\n") + name;
         testsupport::writeFile("funcs.txt", funcs + ";\n");
         testsupport::writeFile("ramula.rm", std::string(file) + "\n");
-        auto f = testsupport::writable("funcs.txt"), l1 = testsupport::writable("ramula.rm"),
-             l2 = testsupport::writable("ramula.rm"), out = testsupport::writable("out"),
-             suffix = testsupport::writable(".diagram"), t = testsupport::writable(target);
+        ProfileRequest request;
+        request.functionFile = "funcs.txt";
+        request.listFile = "ramula.rm";
+        request.output = "out";
+        request.target = target;
+        request.pageLength = request.rightMargin = request.leftMargin = 0;
         testing::internal::CaptureStderr();  // the scanners' trace
-        ReadInDefinedFuncs(f.data());
-        ComputeStats(l1.data());
-        LONG result = Ramulet(l2.data(), out.data(), suffix.data(), t.data(), 0, 80, 0, 0, FALSE);
+        LONG result = RunProfile(request).result;
         testing::internal::GetCapturedStderr();
         report = testsupport::readFile("out.diagram");
         return result;

@@ -94,13 +94,20 @@ int FuzzCallScan(const uint8_t *data, size_t size) {
     const LONG lengths[] = {66, 0, 20};
     LONG length = lengths[size % 3];
     BOOL statsOnly = (size / 3) % 5 == 0 ? TRUE : FALSE;
-    std::string l = list, out = "/dev/null", suffix, target = "main";
+    ProfileRequest request;
+    request.listFile = list;
+    request.output = "/dev/null";
+    request.suffix = "";
+    request.pageLength = length;
+    request.statsOnly = statsOnly;
+    request.measure = false;  // the model is defined by hand
     chooseViews(size);
+    request.keepGraph = Views.keepGraph;
     LONG result;
     CRules = size % 2 ? crules::RuleSet::Modern : crules::RuleSet::Classic;
     {
         fuzz::QuietStderr quiet;
-        result = Ramulet(l.data(), out.data(), suffix.data(), target.data(), length, 80, 5, 5, statsOnly);
+        result = RunProfile(request).result;
     }
     fuzz::Check(result == 0, NAME, "the run did not complete");
     checkViews();
