@@ -5,8 +5,11 @@
 #include <string>
 
 #include "GlobalObjects/BufferSizes.h"
+#include "defscan/crules.h"
+#include "engine/model/table.h"
 #include "platform/types.h"
 
+// The tables' sizes under the classic rules; the modern rules let both grow with the project.
 constexpr int MAX_MODULES = 1000;
 constexpr int MAX_SFUNCS = 8000;
 // The longest source path: its module line in the defined-functions file adds a colon and is
@@ -22,6 +25,11 @@ struct Function {
     // record of the same hash bucket, and the slot whose list holds this one.
     Function *sameBucket = nullptr;
     LONG slot = 0;
+    // The definition the record stands for: a module's own record is its own; a calls record
+    // holds the definition the call reaches under the modern rules (null: a library function;
+    // the classic rules go by name and leave it null).
+    Function *defined = nullptr;
+    BOOL isStatic = FALSE;  // a module's record: the call scan met its definition as static
 };
 
 struct Module {
@@ -36,17 +44,32 @@ struct sfuncs {
     LONG Used;
     Function *Parent;
     char *ModuleName;
+    // The definition the entry stands for (its module's record); null for a library function.
+    // Under the modern rules two entries of one name are one function only when this is the same.
+    Function *Defined = nullptr;
 };
 
-extern Module Modules[MAX_MODULES];
-extern sfuncs SFuncs[MAX_SFUNCS];
+extern ModelTable<Module> Modules;
+extern ModelTable<sfuncs> SFuncs;
 extern LONG NumModules, ModCnt, fCount;
+
+// The rules the build, the call scan and the model follow: the CRULES setting (classic by
+// default). Under the classic rules a name is one function and the tables keep their fixed
+// sizes; under the modern rules a static function is its file and name, calls reach
+// definitions as the linker would (recording.h: ResolveCall), and the tables grow.
+extern crules::RuleSet CRules;
+inline bool ModernModel() { return CRules == crules::RuleSet::Modern; }
+// The slots of Modules and the entries of SFuncs there are now: 1000 and 8000 under the classic
+// rules, as many as the project needs under the modern ones. FindModule gives ModuleSlots() for
+// a name that no slot holds.
+inline LONG ModuleSlots() { return Modules.size(); }
+inline LONG EntrySlots() { return SFuncs.size(); }
 
 LONG FindModule(CONST_STRPTR ModuleName);
 BOOL AddModule(CONST_STRPTR modulename);
 LONG CountModules(Module *mptr);
 Function *SearchModules(CONST_STRPTR fname);
-// SearchModules over all 1000 slots, whatever ModCnt says.
+// SearchModules over all slots, whatever ModCnt says.
 Function *SearchAllModules(CONST_STRPTR fname);
 // FindFunction(fname, mptr->deffncs): the first record of that name in the module's list.
 Function *FindDefinedFunction(Module *mptr, CONST_STRPTR fname);
@@ -66,6 +89,14 @@ void ForgetCallLists();
 // may still point at its names.
 void RetireCalls(Function *list);
 sfuncs *FindFuncEntry(CONST_STRPTR fname);
+// The first entry of the function a record stands for: under the classic rules the first of
+// its name (FindFuncEntry); under the modern rules the first of its name and definition.
+sfuncs *FindFuncEntryOf(CONST_STRPTR fname, const Function *defined);
+// True when the two entries are one function: the same name, and under the modern rules the
+// same definition.
+bool SameFunction(const sfuncs &a, const sfuncs &b);
+// The first empty entry; -1 when all are taken under the classic rules. The modern rules grow
+// the table instead, so a pointer into it taken before may no longer be good.
 LONG FindBlankSFunc();
 LONG CountSFuncs();
 // Writes one flat-table entry. Entries' names are written only through this (and by the sort

@@ -8,35 +8,49 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <new>
 #include <string_view>
+#include <vector>
 
 #include "engine/model/ModelIndex.h"
 
 namespace model_index {
 namespace {
-constexpr size_t BUCKETS = size_t{1} << 14;  // twice the flat table: chains stay a few long
+constexpr size_t FIRST_BUCKETS = size_t{1} << 14;  // twice the classic flat table: chains stay a few long
 constexpr LONG NONE = -1;
-
-LONG bucketOf(CONST_STRPTR name) {
-    return static_cast<LONG>(std::hash<std::string_view>{}(name) & (BUCKETS - 1));
-}
 
 bool same(CONST_STRPTR a, CONST_STRPTR b) { return a && b && std::strcmp(a, b) == 0; }
 
+size_t hashOf(CONST_STRPTR name) { return std::hash<std::string_view>{}(name); }
+
+// The bucket count for a table of size records: a power of two, at least twice the size.
+size_t bucketsFor(LONG size) { return std::max(FIRST_BUCKETS, std::bit_ceil(static_cast<size_t>(size) * 2)); }
+
 // Positions of a table (entries or slots) chained by the bucket of their name, each chain
 // ascending, so that the first position of a name in its chain is the scan's first match.
-template <size_t N> class Chains {
+class Chains {
 public:
-    Chains() { clear(); }
+    explicit Chains(LONG size) { resize(size); }
 
-    void clear() {
-        head.fill(NONE);
-        tail.fill(NONE);
-        next.fill(NONE);
-        prev.fill(NONE);
-        bucket.fill(NONE);
+    // The chains of a table of size positions, all empty (a rebuild fills them).
+    void resize(LONG size) {
+        std::vector<LONG>(bucketsFor(size), NONE).swap(head);
+        std::vector<LONG>(head.size(), NONE).swap(tail);
+        std::vector<LONG>(static_cast<size_t>(size), NONE).swap(next);
+        std::vector<LONG>(next.size(), NONE).swap(prev);
+        std::vector<LONG>(next.size(), NONE).swap(bucket);
     }
 
+    void clear() {
+        std::fill(head.begin(), head.end(), NONE);
+        std::fill(tail.begin(), tail.end(), NONE);
+        std::fill(next.begin(), next.end(), NONE);
+        std::fill(prev.begin(), prev.end(), NONE);
+        std::fill(bucket.begin(), bucket.end(), NONE);
+    }
+
+    LONG size() const { return static_cast<LONG>(next.size()); }
+    LONG bucketOf(CONST_STRPTR name) const { return static_cast<LONG>(hashOf(name) & (head.size() - 1)); }
     LONG bucketHolding(LONG i) const { return bucket[i]; }
 
     void insert(LONG i, LONG b) {
@@ -58,17 +72,18 @@ public:
         bucket[i] = next[i] = prev[i] = NONE;
     }
 
-    // The first position in name's chain whose name (as nameOf gives it) is name, or NONE.
-    template <typename NameOf> LONG first(CONST_STRPTR name, NameOf nameOf) const {
+    // The first position in name's chain whose name (as nameOf gives it) is name and that
+    // takes (as accept says), or NONE.
+    template <typename NameOf, typename Accept> LONG first(CONST_STRPTR name, NameOf nameOf, Accept accept) const {
         if (!name) return NONE;
         for (LONG i = head[bucketOf(name)]; i != NONE; i = next[i])
-            if (same(nameOf(i), name)) return i;
+            if (same(nameOf(i), name) && accept(i)) return i;
         return NONE;
     }
 
 private:
-    std::array<LONG, BUCKETS> head, tail;
-    std::array<LONG, N> next, prev, bucket;  // bucket: the chain a position is in, or NONE
+    std::vector<LONG> head, tail;
+    std::vector<LONG> next, prev, bucket;  // bucket: the chain a position is in, or NONE
 };
 
 // Defined records chained by the bucket of their name through their own sameBucket field,
@@ -76,12 +91,28 @@ private:
 // slot's list, so a new record goes behind every record of its slot and of the slots before.
 class Records {
 public:
-    Records() { clear(); }
+    explicit Records(LONG slots) { resize(slots); }
+
+    void resize(LONG slots) {
+        std::vector<Function *>(bucketsFor(slots * 8), nullptr).swap(head);
+        std::vector<Function *>(head.size(), nullptr).swap(tail);
+        std::vector<Function *>(static_cast<size_t>(slots), nullptr).swap(last);
+    }
 
     void clear() {
-        head.fill(nullptr);
-        tail.fill(nullptr);
-        last.fill(nullptr);
+        std::fill(head.begin(), head.end(), nullptr);
+        std::fill(tail.begin(), tail.end(), nullptr);
+        std::fill(last.begin(), last.end(), nullptr);
+        named = 0;
+    }
+
+    LONG slots() const { return static_cast<LONG>(last.size()); }
+    // More named records than buckets: the chains would grow long.
+    bool crowded() const { return named > head.size(); }
+    // Twice the buckets, all empty (a rebuild fills them).
+    void spread() {
+        std::vector<Function *>(head.size() * 2, nullptr).swap(head);
+        std::vector<Function *>(head.size(), nullptr).swap(tail);
     }
 
     void append(LONG slot, Function *record) {
@@ -89,7 +120,8 @@ public:
         record->sameBucket = nullptr;
         last[slot] = record;
         if (!record->name) return;  // no lookup ever finds a record without a name
-        LONG b = bucketOf(record->name);
+        ++named;
+        size_t b = bucketOf(record->name);
         Function **link = &head[b];
         if (tail[b] && tail[b]->slot <= slot)
             link = &tail[b]->sameBucket;
@@ -100,30 +132,32 @@ public:
         if (!record->sameBucket) tail[b] = record;
     }
 
-    // The first record of that name in scan order from the given slot on.
-    Function *first(CONST_STRPTR name, LONG fromSlot) const {
+    // The first record of that name in scan order from the given slot on that takes.
+    template <typename Accept> Function *first(CONST_STRPTR name, LONG fromSlot, Accept accept) const {
         if (!name) return nullptr;
         for (Function *f = head[bucketOf(name)]; f; f = f->sameBucket)
-            if (f->slot >= fromSlot && same(f->name, name)) return f;
+            if (f->slot >= fromSlot && same(f->name, name) && accept(f)) return f;
         return nullptr;
     }
 
     Function *lastIn(LONG slot) const { return last[slot]; }
 
 private:
-    std::array<Function *, BUCKETS> head, tail;
-    std::array<Function *, MAX_MODULES> last;  // the last record of each slot's list
+    size_t bucketOf(CONST_STRPTR name) const { return hashOf(name) & (head.size() - 1); }
+
+    std::vector<Function *> head, tail;
+    std::vector<Function *> last;  // the last record of each slot's list
+    size_t named = 0;              // records in the chains
 };
 
 constexpr int WORD_BITS = 64;
-constexpr int OCCUPIED_WORDS = (MAX_SFUNCS + WORD_BITS - 1) / WORD_BITS;
 
-Chains<MAX_SFUNCS> entries;
-Chains<MAX_MODULES> slots;
-Records records;
-std::array<uint64_t, OCCUPIED_WORDS> occupied{};  // the entries that carry a name
-int firstOpenWord = 0;                             // every word before this one is full
-bool flatFrozen = false;  // the model was freed: the flat table is only scanned until a reset
+Chains entries(MAX_SFUNCS);
+Chains slots(MAX_MODULES);
+Records records(MAX_MODULES);
+std::vector<uint64_t> occupied((MAX_SFUNCS + WORD_BITS - 1) / WORD_BITS);  // the entries that carry a name
+size_t firstOpenWord = 0;  // every word before this one is full
+bool flatFrozen = false;   // the model was freed: the flat table is only scanned until a reset
 bool crossCheck =
 #ifdef RAMULET_INDEX_CHECK
     true;
@@ -133,7 +167,7 @@ bool crossCheck =
 
 void setOccupied(LONG i, bool on) {
     uint64_t bit = uint64_t{1} << (i % WORD_BITS);
-    int word = static_cast<int>(i / WORD_BITS);
+    size_t word = static_cast<size_t>(i / WORD_BITS);
     if (on) {
         occupied[word] |= bit;
     } else {
@@ -145,7 +179,7 @@ void setOccupied(LONG i, bool on) {
 // Chains entry i by the name it carries now.
 void takeEntry(LONG i) {
     CONST_STRPTR name = SFuncs[i].Name;
-    LONG now = name ? bucketOf(name) : NONE;
+    LONG now = name ? entries.bucketOf(name) : NONE;
     if (now != entries.bucketHolding(i)) {
         entries.remove(i);
         if (now != NONE) entries.insert(i, now);
@@ -154,55 +188,106 @@ void takeEntry(LONG i) {
 }
 
 void rebuildFlat() {
+    if (entries.size() != EntrySlots()) {  // a table back at its fixed size: the index too
+        entries.resize(EntrySlots());
+        std::vector<uint64_t>((static_cast<size_t>(EntrySlots()) + WORD_BITS - 1) / WORD_BITS).swap(occupied);
+    }
     entries.clear();
-    occupied.fill(0);
+    std::fill(occupied.begin(), occupied.end(), 0);
     firstOpenWord = 0;
-    for (LONG i = 0; i < MAX_SFUNCS; ++i) takeEntry(i);
+    for (LONG i = 0; i < EntrySlots(); ++i) takeEntry(i);
 }
 
 void rebuildModules() {
+    if (slots.size() != ModuleSlots()) {
+        slots.resize(ModuleSlots());
+        records.resize(ModuleSlots());
+    }
     slots.clear();
     records.clear();
-    for (LONG s = 0; s < MAX_MODULES; ++s) {
-        if (Modules[s].name) slots.insert(s, bucketOf(Modules[s].name));
+    for (LONG s = 0; s < ModuleSlots(); ++s) {
+        if (Modules[s].name) slots.insert(s, slots.bucketOf(Modules[s].name));
         for (Function *f = Modules[s].deffncs; f; f = f->next) records.append(s, f);
     }
 }
+
+// Runs a growth step that may fail for want of memory; false when it did.
+template <typename Step> bool grown(Step step) {
+    try {
+        step();
+        return true;
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+}
+
+bool anyEntry(LONG) { return true; }
+bool anyRecord(const Function *) { return true; }
 }  // namespace
 
 bool FindEntry(CONST_STRPTR name, LONG *index) {
     if (flatFrozen) return false;
-    *index = entries.first(name, [](LONG i) { return SFuncs[i].Name; });
+    *index = entries.first(name, [](LONG i) { return SFuncs[i].Name; }, anyEntry);
+    return true;
+}
+
+bool FindEntryOf(CONST_STRPTR name, const Function *defined, LONG *index) {
+    if (flatFrozen) return false;
+    *index = entries.first(name, [](LONG i) { return SFuncs[i].Name; },
+                           [defined](LONG i) { return SFuncs[i].Defined == defined; });
     return true;
 }
 
 bool FindBlank(LONG *index) {
     if (flatFrozen) return false;
     *index = -1;
-    while (firstOpenWord < OCCUPIED_WORDS && !~occupied[firstOpenWord]) ++firstOpenWord;
-    if (firstOpenWord < OCCUPIED_WORDS) {
-        LONG i = firstOpenWord * WORD_BITS + std::countr_zero(~occupied[firstOpenWord]);
-        if (i < MAX_SFUNCS) *index = i;
+    while (firstOpenWord < occupied.size() && !~occupied[firstOpenWord]) ++firstOpenWord;
+    if (firstOpenWord < occupied.size()) {
+        LONG i = static_cast<LONG>(firstOpenWord) * WORD_BITS + std::countr_zero(~occupied[firstOpenWord]);
+        if (i < EntrySlots()) *index = i;
     }
     return true;
 }
 
 LONG FindSlot(CONST_STRPTR name) {
-    LONG slot = slots.first(name, [](LONG s) { return Modules[s].name; });
-    return slot == NONE ? MAX_MODULES : slot;
+    LONG slot = slots.first(name, [](LONG s) { return Modules[s].name; }, anyEntry);
+    return slot == NONE ? ModuleSlots() : slot;
 }
 
 Function *FindDefined(CONST_STRPTR name, LONG below) {
-    Function *record = records.first(name, 0);
+    Function *record = records.first(name, 0, anyRecord);
+    return record && record->slot < below ? record : nullptr;
+}
+
+Function *FindExtern(CONST_STRPTR name, LONG below) {
+    Function *record = records.first(name, 0, [](const Function *f) { return !f->isStatic; });
     return record && record->slot < below ? record : nullptr;
 }
 
 Function *FindDefinedIn(LONG slot, CONST_STRPTR name) {
-    Function *record = records.first(name, slot);
+    Function *record = records.first(name, slot, anyRecord);
     return record && record->slot == slot ? record : nullptr;
 }
 
 Function *LastDefinedIn(LONG slot) { return records.lastIn(slot); }
+
+bool EntriesGrowing(LONG size) {
+    return grown([size] {
+        Chains bigger(size);
+        std::vector<uint64_t> bits((static_cast<size_t>(size) + WORD_BITS - 1) / WORD_BITS);
+        entries = std::move(bigger);
+        occupied = std::move(bits);
+    });
+}
+
+bool SlotsGrowing(LONG size) {
+    return grown([size] {
+        Chains biggerSlots(size);
+        Records biggerRecords(size);
+        slots = std::move(biggerSlots);
+        records = std::move(biggerRecords);
+    });
+}
 
 void EntryWritten(LONG index) {
     if (!flatFrozen) takeEntry(index);
@@ -212,9 +297,12 @@ void TableRewritten() {
     if (!flatFrozen) rebuildFlat();
 }
 
-void ModuleAdded(LONG slot) { slots.insert(slot, bucketOf(Modules[slot].name)); }
+void ModuleAdded(LONG slot) { slots.insert(slot, slots.bucketOf(Modules[slot].name)); }
 
-void FunctionAdded(LONG slot, Function *record) { records.append(slot, record); }
+void FunctionAdded(LONG slot, Function *record) {
+    records.append(slot, record);
+    if (records.crowded() && grown([] { records.spread(); })) rebuildModules();  // a long list of functions
+}
 
 void ModulesChanged() { rebuildModules(); }
 
@@ -229,11 +317,7 @@ void ModelReset() {
     rebuildModules();
 }
 
-LONG SlotOf(const Module *m) {
-    auto at = reinterpret_cast<uintptr_t>(m), first = reinterpret_cast<uintptr_t>(Modules);
-    if (at < first || at >= first + sizeof Modules || (at - first) % sizeof(Module)) return -1;
-    return static_cast<LONG>((at - first) / sizeof(Module));
-}
+LONG SlotOf(const Module *m) { return Modules.indexOf(m); }
 
 void SetCrossCheck(bool on) { crossCheck = on; }
 bool CrossCheck() { return crossCheck; }

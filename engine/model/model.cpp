@@ -1,15 +1,17 @@
 // model.cpp: the program model: the module table, the defined-function and call lists,
 // the flat function table, and their lookup, insertion, counting and release.
 #include <cstring>
+#include <new>
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/ModelIndex.h"
 #include "engine/model/RMStructs.h"
 #include "platform/exec.h"
 
-Module Modules[MAX_MODULES];
-sfuncs SFuncs[MAX_SFUNCS];
+ModelTable<Module> Modules(MAX_MODULES);
+ModelTable<sfuncs> SFuncs(MAX_SFUNCS);
 LONG NumModules = 0, ModCnt = 0, fCount = 0;
+crules::RuleSet CRules = crules::RuleSet::Classic;
 
 namespace {
 // Calls lists the diagram detached from their functions. Flat-table entries may still
@@ -31,13 +33,17 @@ void freeRetiredCalls() {
     retiredHead = retiredTail = nullptr;
 }
 
-LONG clampedModCnt() { return ModCnt < 0 ? 0 : ModCnt > MAX_MODULES ? MAX_MODULES : ModCnt; }
+LONG clampedModCnt() { return ModCnt < 0 ? 0 : ModCnt > ModuleSlots() ? ModuleSlots() : ModCnt; }
+
+// The slots of a module table given as its first record: Modules' own count, or the fixed
+// count for any other array.
+LONG slotsOf(const Module *mptr) { return mptr == Modules ? ModuleSlots() : MAX_MODULES; }
 
 // The first-match scans of the tables: what every lookup answers, through the index or not.
 LONG scanModules(CONST_STRPTR name) {
-    for (LONG i = 0; i < MAX_MODULES; ++i)
+    for (LONG i = 0; i < ModuleSlots(); ++i)
         if (sameName(Modules[i].name, name)) return i;
-    return MAX_MODULES;
+    return ModuleSlots();
 }
 
 Function *scanDefined(CONST_STRPTR name, LONG below) {
@@ -47,15 +53,46 @@ Function *scanDefined(CONST_STRPTR name, LONG below) {
 }
 
 LONG scanEntries(CONST_STRPTR name) {
-    for (LONG i = 0; i < MAX_SFUNCS; ++i)
+    for (LONG i = 0; i < EntrySlots(); ++i)
         if (sameName(SFuncs[i].Name, name)) return i;
     return -1;
 }
 
+LONG scanEntriesOf(CONST_STRPTR name, const Function *defined) {
+    for (LONG i = 0; i < EntrySlots(); ++i)
+        if (sameName(SFuncs[i].Name, name) && SFuncs[i].Defined == defined) return i;
+    return -1;
+}
+
 LONG scanBlank() {
-    for (LONG i = 0; i < MAX_SFUNCS; ++i)
+    for (LONG i = 0; i < EntrySlots(); ++i)
         if (!SFuncs[i].Name) return i;
     return -1;
+}
+
+// Under the modern rules a full table grows (index first); false when it cannot or may not.
+bool growEntries() {
+    if (!ModernModel() || !model_index::EntriesGrowing(EntrySlots() * 2)) return false;
+    try {
+        SFuncs.grow();
+    } catch (const std::bad_alloc &) {
+        model_index::TableRewritten();  // the index back to the table's size
+        return false;
+    }
+    model_index::TableRewritten();
+    return true;
+}
+
+bool growSlots() {
+    if (!ModernModel() || !model_index::SlotsGrowing(ModuleSlots() * 2)) return false;
+    try {
+        Modules.grow();
+    } catch (const std::bad_alloc &) {
+        model_index::ModulesChanged();
+        return false;
+    }
+    model_index::ModulesChanged();
+    return true;
 }
 
 // AddFunction's walk: the first record named name in the list from head, else the last record.
@@ -100,10 +137,10 @@ LONG FindModule(CONST_STRPTR ModuleName) {
 
 BOOL AddModule(CONST_STRPTR modulename) {
     if (!modulename) return FALSE;
-    if (FindModule(modulename) != MAX_MODULES) return TRUE;
+    if (FindModule(modulename) != ModuleSlots()) return TRUE;
     LONG slot = 0;
-    while (slot < MAX_MODULES && Modules[slot].name) ++slot;
-    if (slot == MAX_MODULES) return FALSE;  // table full: nothing is written past it
+    while (slot < ModuleSlots() && Modules[slot].name) ++slot;
+    if (slot == ModuleSlots() && !growSlots()) return FALSE;  // table full: nothing is written past it
     STRPTR name = copyName(modulename);
     if (!name) return FALSE;
     Modules[slot].name = name;
@@ -113,7 +150,7 @@ BOOL AddModule(CONST_STRPTR modulename) {
 
 LONG CountModules(Module *mptr) {
     LONG n = 0;
-    for (LONG i = 0; mptr && i < MAX_MODULES; ++i)
+    for (LONG i = 0; mptr && i < slotsOf(mptr); ++i)
         if (mptr[i].name) ++n;
     ModCnt = n;
     return n;
@@ -126,7 +163,7 @@ Function *SearchModules(CONST_STRPTR fname) {
 }
 
 Function *SearchAllModules(CONST_STRPTR fname) {
-    return checked(model_index::FindDefined(fname, MAX_MODULES), [=] { return scanDefined(fname, MAX_MODULES); },
+    return checked(model_index::FindDefined(fname, ModuleSlots()), [=] { return scanDefined(fname, ModuleSlots()); },
                    "SearchAllModules", fname);
 }
 
@@ -140,7 +177,7 @@ Function *FindDefinedFunction(Module *mptr, CONST_STRPTR fname) {
 
 void FreeModules(Module *mptr) {
     if (!mptr) return;
-    for (LONG i = 0; i < MAX_MODULES && mptr[i].name; ++i) {
+    for (LONG i = 0; i < slotsOf(mptr) && mptr[i].name; ++i) {
         FreeFunctions(mptr[i].deffncs);
         mptr[i].deffncs = nullptr;
         FreeVec(mptr[i].name);
@@ -174,6 +211,7 @@ BOOL AddFunction(Module *mptr, CONST_STRPTR fname, Function *fptr) {
         FreeVec(record);
         return FALSE;
     }
+    record->defined = record;
     if (last)
         last->next = record;
     else
@@ -226,14 +264,32 @@ sfuncs *FindFuncEntry(CONST_STRPTR fname) {
     return i < 0 ? nullptr : &SFuncs[i];
 }
 
+sfuncs *FindFuncEntryOf(CONST_STRPTR fname, const Function *defined) {
+    if (!ModernModel()) return FindFuncEntry(fname);
+    LONG i = -1;
+    bool indexed = model_index::FindEntryOf(fname, defined, &i);
+    i = indexed ? checked(i, [=] { return scanEntriesOf(fname, defined); }, "FindFuncEntryOf", fname)
+                : scanEntriesOf(fname, defined);
+    return i < 0 ? nullptr : &SFuncs[i];
+}
+
+bool SameFunction(const sfuncs &a, const sfuncs &b) {
+    return sameName(a.Name, b.Name) && (!ModernModel() || a.Defined == b.Defined);
+}
+
 LONG FindBlankSFunc() {
     LONG i = -1;
-    if (!model_index::FindBlank(&i)) return scanBlank();
-    return checked(i, scanBlank, "FindBlankSFunc", nullptr);
+    if (!model_index::FindBlank(&i)) {
+        i = scanBlank();
+    } else {
+        i = checked(i, scanBlank, "FindBlankSFunc", nullptr);
+    }
+    if (i < 0 && growEntries()) i = FindBlankSFunc();
+    return i;
 }
 
 void SetFuncEntry(LONG index, const sfuncs &entry) {
-    if (index < 0 || index >= MAX_SFUNCS) return;
+    if (index < 0 || index >= EntrySlots()) return;
     SFuncs[index] = entry;
     model_index::EntryWritten(index);
 }
@@ -250,10 +306,10 @@ void ResetModel() {
     for (Module &m : Modules) {
         FreeFunctions(m.deffncs);
         FreeVec(m.name);
-        m = Module{};
     }
     freeRetiredCalls();
-    std::memset(SFuncs, 0, sizeof SFuncs);
+    Modules.clear();
+    SFuncs.clear();
     NumModules = ModCnt = fCount = 0;
     model_index::ModelReset();
 }

@@ -11,8 +11,6 @@
 #include "engine/model/locations.h"
 #include "engine/scan/recording.h"
 
-crules::RuleSet CRules = crules::RuleSet::Classic;
-
 namespace {
 LONG currentSlot() { return CurrentModule ? static_cast<LONG>(CurrentModule - Modules) : MAX_MODULES; }
 

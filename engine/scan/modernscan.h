@@ -8,10 +8,9 @@
 #include <unordered_set>
 
 #include "defscan/crules.h"
+#include "engine/model/RMStructs.h"
 #include "platform/types.h"
 
-// The rules the call scan and the build use: the CRULES setting (classic by default).
-extern crules::RuleSet CRules;
 
 // The names of the functions that the module slots define: a reference is a use of one of
 // them. Read once for a whole call scan, which adds no definitions.
