@@ -24,7 +24,7 @@ std::string keyOf(size_t owner, std::string_view name) {
 struct Builder {
     explicit Builder(CallGraph &graph) : g(graph) {}
     CallGraph &g;
-    std::vector<LONG> moduleOfSlot = std::vector<LONG>(MAX_MODULES, -1);
+    std::vector<LONG> moduleOfSlot = std::vector<LONG>(static_cast<size_t>(ModuleSlots()), -1);
     std::unordered_map<std::string, size_t> definedIn;  // module and name: the first definition there
     std::unordered_map<std::string, size_t> callOf;     // caller and callee name: the call
     std::unordered_map<std::string, size_t> referenceOf;
@@ -39,7 +39,7 @@ struct Builder {
 };
 
 void Builder::readModules() {
-    LONG last = std::clamp<LONG>(ModCnt, 0, MAX_MODULES);
+    LONG last = std::clamp<LONG>(ModCnt, 0, ModuleSlots());
     for (LONG slot = 0; slot < last; ++slot) {
         const Module &m = Modules[slot];
         if (!m.name) continue;
@@ -50,7 +50,7 @@ void Builder::readModules() {
 
 std::vector<const Function *> Builder::readDefinitions() {
     std::vector<const Function *> records;
-    for (LONG slot = 0; slot < MAX_MODULES; ++slot) {
+    for (LONG slot = 0; slot < ModuleSlots(); ++slot) {
         LONG module = moduleOfSlot[slot];
         if (module < 0) continue;
         for (const Function *f = Modules[slot].deffncs; f; f = f->next) {
@@ -90,7 +90,7 @@ void Builder::readCalls(const std::vector<const Function *> &records) {
 
 // The defined function of that name in the module of a slot, else the one calls reach.
 LONG Builder::definedAt(LONG slot, const std::string &name) const {
-    LONG module = slot >= 0 && slot < MAX_MODULES ? moduleOfSlot[slot] : -1;
+    LONG module = slot >= 0 && slot < ModuleSlots() ? moduleOfSlot[slot] : -1;
     if (module >= 0) {
         auto found = definedIn.find(keyOf(static_cast<size_t>(module), name));
         if (found != definedIn.end()) return static_cast<LONG>(found->second);
@@ -118,7 +118,7 @@ void Builder::readReferences() {
         if (referenced < 0 || g.functions[referenced].library()) continue;  // only defined functions
         LONG referrer = r.referrer.empty() ? FILE_SCOPE : definedAt(r.module, r.referrer);
         if (!r.referrer.empty() && referrer < 0) continue;  // a body the model does not know
-        LONG module = r.module >= 0 && r.module < MAX_MODULES ? moduleOfSlot[r.module] : -1;
+        LONG module = r.module >= 0 && r.module < ModuleSlots() ? moduleOfSlot[r.module] : -1;
         if (module < 0 && referrer >= 0) module = g.functions[referrer].module;  // the body's own module
         if (referrer == FILE_SCOPE && module < 0) continue;
         std::string key = std::to_string(referrer) + ',' + std::to_string(referenced) + ',' + std::to_string(module);

@@ -14,9 +14,11 @@
 namespace {
 // The slot of the module named by the read's most recent module line (none before the first);
 // a slot number, so that a model emptied in between is noticed rather than written to.
-LONG readSlot = MAX_MODULES;
+LONG readSlot = -1;
 
-Module *readModule() { return readSlot < MAX_MODULES && Modules[readSlot].name ? &Modules[readSlot] : nullptr; }
+Module *readModule() {
+    return readSlot >= 0 && readSlot < ModuleSlots() && Modules[readSlot].name ? &Modules[readSlot] : nullptr;
+}
 
 enum class LineKind { Skip, ModuleLine, EmptyBlock, FunctionLine };
 
@@ -46,13 +48,14 @@ void alarmWithName(LONG message, CONST_STRPTR name, LONG title) {
 // Returns 0 at the end, -3 when a module line failed, -5 when a function line failed.
 LONG readBlocks(FILE *fp, STRPTR line, BOOL flag) {
     LONG moduleLines = 0;
-    readSlot = MAX_MODULES;
+    readSlot = -1;
     do {
         LineKind kind = classify(line);
         if (kind == LineKind::EmptyBlock) dropLastByte(line);  // the semicolon; a module line remains
         if (kind == LineKind::ModuleLine || kind == LineKind::EmptyBlock) {
             if (processModuleName(line, flag) != 0) return -3;
-            if (++moduleLines >= MAX_MODULES) break;  // the lines behind the last slot are not read
+            // Under the classic rules the lines behind the last slot are not read.
+            if (++moduleLines >= MAX_MODULES && !ModernModel()) break;
         } else if (kind == LineKind::FunctionLine) {
             LONG n = StringLength(line);
             if (n > 1 && line[n - 1] == ';') line[n - 1] = '\0';

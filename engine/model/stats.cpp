@@ -26,7 +26,7 @@ bool measure(STRPTR line) {
     LONG bytes = GetFileSize(source.get(), &lines);
     source.reset();
     LONG slot = FindModule(line);
-    if (slot == MAX_MODULES) return true;  // not built: no slot to fill, nothing else to change
+    if (slot == ModuleSlots()) return true;  // not built: no slot to fill, nothing else to change
     Modules[slot].length = static_cast<ULONG>(lines);
     Modules[slot].size = bytes;
     return true;
@@ -77,9 +77,10 @@ LONG GetFileSize(FILE *infile, LONG *linecount) {
 }
 
 LONG FindNextEmptyModule(Module *mptr) {
-    for (LONG i = 0; mptr && i < MAX_MODULES; ++i)
+    LONG slots = mptr == Modules ? ModuleSlots() : MAX_MODULES;
+    for (LONG i = 0; mptr && i < slots; ++i)
         if (!mptr[i].name) return i;
-    return MAX_MODULES;
+    return slots;
 }
 
 STRPTR MakeName(LONG length) {

@@ -9,7 +9,7 @@
 char lib[32] = "(LIBRARY)  ";
 
 namespace {
-LONG clampEntries(LONG count) { return count < 0 ? 0 : count > MAX_SFUNCS ? MAX_SFUNCS : count; }
+LONG clampEntries(LONG count) { return count < 0 ? 0 : count > EntrySlots() ? EntrySlots() : count; }
 
 bool before(const sfuncs &a, const sfuncs &b) { return CompareFuncs(&a, &b) < 0; }
 
@@ -64,11 +64,11 @@ void TagLibraryFuncs() {
 // model find them: the first match of the whole table lies below a bound or none does.
 LONG FindTargetModule(CONST_STRPTR target) {
     CONST_STRPTR moduleName = Msg(msg::LibraryFunction);  // a name no module slot normally carries
-    if (fCount <= 0 || fCount > MAX_SFUNCS) fCount = MAX_SFUNCS;
+    if (fCount <= 0 || fCount > EntrySlots()) fCount = EntrySlots();
     const sfuncs *entry = FindFuncEntry(target);
     if (entry && entry - SFuncs < fCount) moduleName = entry->ModuleName;
-    LONG last = ModCnt < 0 ? 0 : ModCnt > MAX_MODULES ? MAX_MODULES : ModCnt;
-    LONG m = moduleName ? FindModule(moduleName) : MAX_MODULES;
+    LONG last = ModCnt < 0 ? 0 : ModCnt > ModuleSlots() ? ModuleSlots() : ModCnt;
+    LONG m = moduleName ? FindModule(moduleName) : ModuleSlots();
     return m < last ? m : -1;
 }
 

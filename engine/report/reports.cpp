@@ -50,7 +50,7 @@ void SetupPathName(STRPTR buffer, CONST_STRPTR Path_file, LONG size) {
 
 void PrintStats(LONG Mcount) {
     if (!outputFP) return;
-    Mcount = clamp(Mcount, MAX_MODULES);
+    Mcount = clamp(Mcount, ModuleSlots());
     std::array<char, STATS_PATH_BUFFER> path{};
     ULONG bytes = 0, lines = 0;  // printed as the signed totals; unsigned sums cannot overflow
     SetupPathName(path.data(), Modules[0].name, STATS_PATH_BUFFER);
@@ -79,7 +79,7 @@ void PrintStats(LONG Mcount) {
 
 void PrintFuncIndex(LONG fcount) {
     if (!outputFP) return;
-    fcount = clamp(fcount, MAX_SFUNCS);
+    fcount = clamp(fcount, EntrySlots());
     std::array<char, NAME_BUFFER> path{};
     StartReportSection();
     LeftMargin(outputFP);
@@ -99,7 +99,7 @@ void PrintFuncIndex(LONG fcount) {
 
 void PrintUnusedFuncs(LONG fcount, CONST_STRPTR /*target*/) {
     if (!outputFP) return;
-    fcount = clamp(fcount, MAX_SFUNCS);
+    fcount = clamp(fcount, EntrySlots());
     bool any = false;
     StartReportSection();
     LeftMargin(outputFP);
@@ -148,7 +148,7 @@ void printReferrers(const CallGraph &g, LONG function) {
 
 void PrintReferencedSection(LONG fcount) {
     if (!outputFP || !Views.references) return;
-    fcount = clamp(fcount, MAX_SFUNCS);
+    fcount = clamp(fcount, EntrySlots());
     const CallGraph &g = KeptCallGraph();
     lineCnt = _Page_Length ? 0 : NEW_PAGE;  // the unused list's form feed began the new page
     pagebreak(_Page_Length);

@@ -39,7 +39,7 @@ int scanFile(FILE *in, const char *path, const DefinedNames *defined) {
 // without recording. Gives the module's slot, 1000 when there is none.
 LONG enterModule(CONST_STRPTR path) {
     LONG slot = FindCurrentModule(path);
-    CurrentModule = slot < MAX_MODULES ? &Modules[slot] : nullptr;
+    CurrentModule = slot < ModuleSlots() ? &Modules[slot] : nullptr;
     CurrentFuncDefn = CurrentModule ? CurrentModule->deffncs : nullptr;
     return slot;
 }
@@ -100,7 +100,7 @@ LONG CallScan(STRPTR ListFileName, bool keepLocations) {
     LONG result = 0;
     LONG slot = 0;  // the module of the previous file; the list ends after one without
     bool more = true;
-    for (size_t i = 0; more && path[0] && slot < MAX_MODULES; ++i) {
+    for (size_t i = 0; more && path[0] && slot < ModuleSlots(); ++i) {
         OwnedFile source(OpenFile(path, "r"));
         if (!source) {
             result = IoErr();

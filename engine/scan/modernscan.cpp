@@ -12,7 +12,7 @@
 #include "engine/scan/recording.h"
 
 namespace {
-LONG currentSlot() { return CurrentModule ? static_cast<LONG>(CurrentModule - Modules) : MAX_MODULES; }
+LONG currentSlot() { return CurrentModule ? Modules.indexOf(CurrentModule) : ModuleSlots(); }
 
 // Records the uses of defined functions as references.
 class ReferenceRecorder : public crules::Listener {

@@ -80,7 +80,7 @@ LONG FindLastFuncEntry(sfuncs *FArray) {
     if (FArray == SFuncs) {
         blank = FindBlankSFunc();  // the model's own search of its table
     } else {
-        for (LONG i = 0; i < MAX_SFUNCS && blank < 0; ++i)
+        for (LONG i = 0; i < MAX_SFUNCS && blank < 0; ++i)  // another array: of the fixed size
             if (!FArray[i].Name) blank = i;
     }
     if (blank < 0) Trace(Msg(msg::SFuncsOverflow), MAX_SFUNCS);
