@@ -52,6 +52,7 @@ struct Candidate {
     LONG after = 0;          // tokens after its list
     bool typeAfter = false;  // a type word or '*' after its list: a new declarator begins
     bool aggregateAfter = false;  // struct, union or enum after its list: a '{' opens their body
+    bool isStatic = false;   // its declaration's specifiers hold the storage class static
     void clear() { *this = Candidate{}; }
 };
 
@@ -72,6 +73,7 @@ struct State {
     bool aggregate = false;  // struct, union or enum seen
     bool block = false;      // a '{' opened other than a body's
     bool empty = true;       // nothing read since the last ';' or body
+    bool isStatic = false;   // static among the declaration's specifiers (outside any parenthesis)
     std::array<ParenFrame, MAX_FRAMES> frames{};
     size_t frameCount = 0;
     LONG deepFrames = 0;
@@ -109,7 +111,7 @@ private:
     void closeParen();
     void openBrace();
     void endDeclaration();
-    void define(const std::string &name, LONG line);
+    void define(const Candidate &c);
     // The branch that ends is part of a function's header at file scope: the conditional began
     // inside the declaration, or the branch declared a function whose body has not begun.
     bool inHeader() const {
@@ -257,6 +259,7 @@ void Recogniser::fileName(bool paren) {
     }
     noteAfterCandidate();
     if (keyword) {
+        if (name_ == "static" && s_.frameCount == 0 && s_.deepFrames == 0) s_.isStatic = true;
         if (isAggregateWord(name_)) {
             s_.aggregate = true;
             s_.tag = true;
@@ -476,6 +479,7 @@ void Recogniser::closeParen() {
         c.line = s_.paramsLine;
         c.list = f.list();
         c.names = f.names;
+        c.isStatic = s_.isStatic;
     } else if (f.kind == Frame::Group) {
         s_.nameGroupClosed = f.names == 1 && !f.other;
     }
@@ -484,22 +488,24 @@ void Recogniser::closeParen() {
 // A '{' at the top level of a declaration.
 void Recogniser::openBrace() {
     s_.nextParenSet = false;
-    if (s_.cand.valid && !s_.cand.aggregateAfter) return define(s_.cand.name, s_.cand.line);
-    if (s_.empty && s_.kr.valid) return define(s_.kr.name, s_.kr.line);
+    if (s_.cand.valid && !s_.cand.aggregateAfter) return define(s_.cand);
+    if (s_.empty && s_.kr.valid) return define(s_.kr);
     s_.braces = 1;  // an aggregate's body (the declaration goes on after it) or another block
     s_.empty = false;
     s_.block = true;
 }
 
-void Recogniser::define(const std::string &name, LONG line) {
-    std::string function = name;
+void Recogniser::define(const Candidate &c) {
+    std::string function = c.name;
+    LONG line = c.line;
+    bool isStatic = c.isStatic;
     endDeclaration();
     ++declarations_;
     s_.kr.clear();
     s_.inBody = true;
     s_.depth = 1;
     s_.function = std::move(function);
-    listener_.Definition(s_.function, line);
+    listener_.Definition(s_.function, line, isStatic);
 }
 
 // A ';' (or a body's end) ends the declaration; a K&R definition's header goes on over the

@@ -21,8 +21,10 @@ CONST_STRPTR RuleSetName(RuleSet rules);  // "classic" or "modern"
 class Listener {
 public:
     virtual ~Listener() = default;
-    // A function definition at file scope: its body starts (the brace is read).
-    virtual void Definition(std::string_view name, LONG line) = 0;
+    // A function definition at file scope: its body starts (the brace is read). isStatic: the
+    // storage class static stands among the specifiers of this declaration (before or after
+    // the type, beside attributes; not inside a parameter list or a bracket).
+    virtual void Definition(std::string_view name, LONG line, bool isStatic) = 0;
     // Inside the body of function: name followed by '(' (blanks, newlines and comments may
     // stand between), not a keyword, not a member (p->name(, s.name().
     virtual void Call(std::string_view name, LONG line, std::string_view function) { (void)name, (void)line, (void)function; }

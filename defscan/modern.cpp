@@ -8,7 +8,7 @@ namespace {
 class NameWriter : public crules::Listener {
 public:
     explicit NameWriter(FILE *out) : out_(out) {}
-    void Definition(std::string_view name, LONG) override {
+    void Definition(std::string_view name, LONG, bool) override {
         name_.assign(name);
         SetCurrentFunction(out_, name_.c_str());  // the one routine that writes a name
     }

@@ -18,7 +18,7 @@ LONG currentSlot() { return CurrentModule ? Modules.indexOf(CurrentModule) : Mod
 class ReferenceRecorder : public crules::Listener {
 public:
     ReferenceRecorder(LONG slot, const DefinedNames *defined) : slot_(slot), defined_(defined) {}
-    void Definition(std::string_view, LONG) override {}
+    void Definition(std::string_view, LONG, bool) override {}
     void Use(std::string_view name, LONG line, std::string_view function) override {
         if (!defined_ || !defined_->Has(name)) return;
         referenced_.assign(name);
@@ -38,7 +38,7 @@ private:
 class CallRecorder : public ReferenceRecorder {
 public:
     using ReferenceRecorder::ReferenceRecorder;
-    void Definition(std::string_view name, LONG line) override {
+    void Definition(std::string_view name, LONG line, bool) override {
         copy(name);
         SetCurrentFunc(token_, line);
     }

@@ -26,7 +26,7 @@ bool defined(std::string_view name) {
 
 class Reader : public crules::Listener {
 public:
-    void Definition(std::string_view name, LONG) override {
+    void Definition(std::string_view name, LONG, bool) override {
         std::string word(name);
         if (!CheckKeywords(word.c_str())) definitions += word + "\n";
     }

@@ -24,13 +24,13 @@ void checkName(std::string_view name) {
 class Events : public crules::Listener {
 public:
     explicit Events(LONG lines) : lines_(lines) {}
-    void Definition(std::string_view name, LONG line) override {
+    void Definition(std::string_view name, LONG line, bool isStatic) override {
         checkName(name);
         at(line);
         std::string word(name);
         if (!CheckKeywords(word.c_str())) definitions_ += word + "\n";  // the one filter both programs apply
         current_ = name;
-        text_ += "def " + current_ + "\n";
+        text_ += "def " + current_ + (isStatic ? " static\n" : "\n");
     }
     void Call(std::string_view name, LONG line, std::string_view function) override {
         checkName(name);
