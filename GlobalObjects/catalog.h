@@ -74,6 +74,8 @@ enum : LONG {
     DotFailed = 181, UnknownGraphFormat = 182, SaveGraphTitle = 183, SaveJsonTitle = 184,
     FindLabel = 185, NotFound = 186, ZoomIn = 187, ZoomOut = 188, ZoomFit = 189, GraphWindowTitle = 190,
     ReportWindowTitle = 191, NoGraph = 192,
+    MultipleDefinition = 210, LimitModules = 211, SeveralDefinitions = 212, MatchesNothing = 213,
+    ListedTwice = 214, LimitFunctions = 215, LimitDepth = 216,
 };
 }
 // The numbers of the common library's messages (commonfuncs.catalog).

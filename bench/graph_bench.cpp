@@ -88,7 +88,7 @@ int main(int argc, char **argv) {
     Views.allRoots = true;  // every function that nothing else calls: the whole program is drawn
     double graph = timed([&] {
         KeepCallGraph();
-        ChooseRoots(argv[2]);
+        KeepRoots(ChooseGraphRoots(KeptCallGraph(), argv[2]));
     });
     double dotTime = timed([&] { WriteGraphFile(dot.c_str()); });
     double modulesTime = timed([&] { WriteModuleGraphFile(modules.c_str()); });

@@ -6,34 +6,30 @@
 
 #include "engine/model/RMStructs.h"
 #include "engine/model/locations.h"
+#include "engine/scan/recording.h"
 
 namespace {
 CallGraph kept;
 bool haveKept = false;
 
-// A name within one owner (a module, a caller) as one key.
-std::string keyOf(size_t owner, std::string_view name) {
-    std::string key = std::to_string(owner);
-    key += '\x01';
-    key += name;
-    return key;
-}
-
-// What the builder needs besides the graph: where each module slot went, each module's
-// definitions, each caller's calls.
+// What the builder needs besides the graph: where each module slot went, the function each
+// defined record stands for, each caller's calls.
 struct Builder {
     explicit Builder(CallGraph &graph) : g(graph) {}
     CallGraph &g;
     std::vector<LONG> moduleOfSlot = std::vector<LONG>(static_cast<size_t>(ModuleSlots()), -1);
-    std::unordered_map<std::string, size_t> definedIn;  // module and name: the first definition there
-    std::unordered_map<std::string, size_t> callOf;     // caller and callee name: the call
+    std::unordered_map<const Function *, size_t> functionOf;  // defined record: its function
+    std::unordered_map<std::string, size_t> callOf;           // caller and callee name: the call
     std::unordered_map<std::string, size_t> referenceOf;
 
     void readModules();
     std::vector<const Function *> readDefinitions();
+    void markDuplicates();
     void readCalls(const std::vector<const Function *> &records);
-    size_t calleeOf(const char *name);
+    size_t libraryFunction(const char *name);
+    size_t calleeOf(const Function *call);
     LONG definedAt(LONG slot, const std::string &name) const;
+    LONG moduleOfEntry(CONST_STRPTR name, LONG fallback) const;
     void readLines();
     void readReferences();
 };
@@ -44,78 +40,143 @@ void Builder::readModules() {
         const Module &m = Modules[slot];
         if (!m.name) continue;
         moduleOfSlot[slot] = static_cast<LONG>(g.modules.size());
+        g.modulesByPath.try_emplace(m.name, g.modules.size());
         g.modules.push_back({m.name, m.length, m.size});
     }
 }
 
+// The module the report gives a function of the classic rules: its flat-table entry's, when
+// that module defines the name (a name defined twice is labelled with the later module).
+LONG Builder::moduleOfEntry(CONST_STRPTR name, LONG fallback) const {
+    const sfuncs *entry = FindFuncEntry(name);
+    if (!entry || !entry->ModuleName) return fallback;
+    LONG slot = FindModule(entry->ModuleName);
+    if (slot >= ModuleSlots() || moduleOfSlot[slot] < 0 || !FindDefinedFunction(&Modules[slot], name)) return fallback;
+    return moduleOfSlot[slot];
+}
+
+// Under the modern rules every defined record is a function of its own; under the classic
+// rules a name is one function, the first record of it in module order, in the module the
+// report gives it, and the calls it makes are those of that record (the diagram's).
 std::vector<const Function *> Builder::readDefinitions() {
     std::vector<const Function *> records;
+    bool modern = ModernModel();
     for (LONG slot = 0; slot < ModuleSlots(); ++slot) {
-        LONG module = moduleOfSlot[slot];
-        if (module < 0) continue;
+        LONG where = moduleOfSlot[slot];  // the module whose source defines it
+        if (where < 0) continue;
         for (const Function *f = Modules[slot].deffncs; f; f = f->next) {
             if (!f->name) continue;
+            std::string key = CallGraph::keyOf(static_cast<size_t>(where), f->name);
+            auto first = modern ? g.byName.end() : g.byName.find(std::string_view(f->name));
+            if (first != g.byName.end()) {  // the classic rules: the name is a function already
+                functionOf.emplace(f, first->second);
+                g.byModule.try_emplace(std::move(key), first->second);
+                continue;
+            }
             size_t index = g.functions.size();
+            LONG module = modern ? where : moduleOfEntry(f->name, where);
             g.functions.push_back({f->name, module, NO_LINE, 0, {}, {}, {}, {}});
+            g.functions.back().isStatic = modern && f->isStatic;
             records.push_back(f);
+            functionOf.emplace(f, index);
             g.byName.try_emplace(f->name, index);
-            definedIn.try_emplace(keyOf(static_cast<size_t>(module), f->name), index);
+            g.byModule.try_emplace(std::move(key), index);
         }
     }
     return records;
 }
 
-size_t Builder::calleeOf(const char *name) {
-    auto found = g.byName.find(std::string_view(name));
-    if (found != g.byName.end()) return found->second;
+// Names defined without static in several modules (modern rules).
+void Builder::markDuplicates() {
+    if (!ModernModel()) return;
+    std::unordered_map<std::string_view, std::vector<size_t>> externs;
+    for (size_t i = 0; i < g.functions.size(); ++i)
+        if (!g.functions[i].library() && !g.functions[i].isStatic) externs[g.functions[i].name].push_back(i);
+    for (const auto &[name, functions] : externs)
+        if (functions.size() > 1)
+            for (size_t f : functions) g.functions[f].duplicate = true;
+}
+
+size_t Builder::libraryFunction(const char *name) {
+    std::string key = CallGraph::keyOf(static_cast<size_t>(-1), name);
+    auto found = g.byModule.find(key);
+    if (found != g.byModule.end()) return found->second;
     size_t index = g.functions.size();
     g.functions.push_back({name, LIBRARY_MODULE, NO_LINE, 0, {}, {}, {}, {}});
-    g.byName.emplace(name, index);
+    g.byModule.emplace(std::move(key), index);
+    g.byName.try_emplace(name, index);
     return index;
+}
+
+// The function a calls record reaches: the one the recording resolved (modern rules), or the
+// first of its name (classic rules); else the library function of the name.
+size_t Builder::calleeOf(const Function *call) {
+    if (ModernModel()) {
+        auto found = call->defined ? functionOf.find(call->defined) : functionOf.end();
+        return found != functionOf.end() ? found->second : libraryFunction(call->name);
+    }
+    auto found = g.byName.find(std::string_view(call->name));
+    if (found != g.byName.end()) return found->second;
+    return libraryFunction(call->name);
 }
 
 void Builder::readCalls(const std::vector<const Function *> &records) {
     for (size_t caller = 0; caller < records.size(); ++caller)
         for (const Function *c = records[caller]->calls; c; c = c->next) {
             if (!c->name) continue;
-            size_t callee = calleeOf(c->name);
+            size_t callee = calleeOf(c);
             size_t index = g.calls.size();
             g.calls.push_back({caller, callee, c->used, {}});
             g.functions[caller].calls.push_back(index);
             g.functions[callee].callers.push_back(index);
             g.functions[callee].uses += c->used;
-            callOf.try_emplace(keyOf(caller, c->name), index);
+            callOf.try_emplace(CallGraph::keyOf(caller, c->name), index);
         }
 }
 
-// The defined function of that name in the module of a slot, else the one calls reach.
+// The function of that name whose body stands in the module of a slot: under the modern rules
+// the module's own definition (none when it has none), under the classic rules the name's one
+// function.
 LONG Builder::definedAt(LONG slot, const std::string &name) const {
-    LONG module = slot >= 0 && slot < ModuleSlots() ? moduleOfSlot[slot] : -1;
-    if (module >= 0) {
-        auto found = definedIn.find(keyOf(static_cast<size_t>(module), name));
-        if (found != definedIn.end()) return static_cast<LONG>(found->second);
+    if (!ModernModel()) {
+        auto found = g.byName.find(std::string_view(name));
+        return found != g.byName.end() && !g.functions[found->second].library() ? static_cast<LONG>(found->second) : -1;
     }
-    LONG any = g.find(name);
-    return any >= 0 && !g.functions[any].library() ? any : -1;
+    if (slot < 0 || slot >= ModuleSlots()) return -1;
+    const Function *record = FindDefinedFunction(&Modules[slot], name.c_str());
+    auto found = record ? functionOf.find(record) : functionOf.end();
+    return found == functionOf.end() ? -1 : static_cast<LONG>(found->second);
+}
+
+// True when the body in the module of a slot is the one whose calls the graph shows: always
+// under the modern rules; under the classic rules only the first definition of the name's.
+bool bodyOfFunction(LONG slot, const std::string &name) {
+    if (ModernModel()) return true;
+    if (slot < 0 || slot >= ModuleSlots()) return true;  // a site the model cannot place: as it says
+    const Function *record = FindDefinedFunction(&Modules[slot], name.c_str());
+    return !record || record == SearchModules(name.c_str());
 }
 
 void Builder::readLines() {
     for (const DefinitionSite &d : Locations.definitions) {
         LONG f = definedAt(d.module, d.name);
-        if (f >= 0 && g.functions[f].line == NO_LINE && d.line > 0) g.functions[f].line = d.line;
+        bool itsModule = d.module >= 0 && d.module < ModuleSlots() && moduleOfSlot[d.module] == g.functions[f >= 0 ? f : 0].module;
+        if (f >= 0 && itsModule && g.functions[f].line == NO_LINE && d.line > 0) g.functions[f].line = d.line;
     }
     for (const CallSite &s : Locations.calls) {
         LONG caller = definedAt(s.module, s.caller);
-        if (caller < 0 || s.line <= 0) continue;
-        auto found = callOf.find(keyOf(static_cast<size_t>(caller), s.callee));
+        if (caller < 0 || s.line <= 0 || !bodyOfFunction(s.module, s.caller)) continue;
+        auto found = callOf.find(CallGraph::keyOf(static_cast<size_t>(caller), s.callee));
         if (found != callOf.end()) g.calls[found->second].lines.push_back(s.line);
     }
 }
 
 void Builder::readReferences() {
     for (const ReferenceSite &r : Locations.references) {
-        LONG referenced = g.find(r.referenced);
-        if (referenced < 0 || g.functions[referenced].library()) continue;  // only defined functions
+        const Function *record = ResolveCall(r.referenced.c_str(), r.module);
+        auto found = record ? functionOf.find(record) : functionOf.end();
+        if (found == functionOf.end()) continue;  // only defined functions
+        LONG referenced = static_cast<LONG>(found->second);
         LONG referrer = r.referrer.empty() ? FILE_SCOPE : definedAt(r.module, r.referrer);
         if (!r.referrer.empty() && referrer < 0) continue;  // a body the model does not know
         LONG module = r.module >= 0 && r.module < ModuleSlots() ? moduleOfSlot[r.module] : -1;
@@ -133,6 +194,46 @@ void Builder::readReferences() {
 }
 }  // namespace
 
+std::string CallGraph::keyOf(size_t module, std::string_view name) {
+    std::string key = std::to_string(module);
+    key += '\x01';
+    key += name;
+    return key;
+}
+
+LONG CallGraph::findIn(std::string_view name, LONG module) const {
+    if (module < 0) return -1;
+    auto found = byModule.find(keyOf(static_cast<size_t>(module), name));
+    return found == byModule.end() ? -1 : static_cast<LONG>(found->second);
+}
+
+LONG CallGraph::moduleOf(std::string_view path) const {
+    auto found = modulesByPath.find(path);
+    return found == modulesByPath.end() ? -1 : static_cast<LONG>(found->second);
+}
+
+LONG FindNamedFunction(const CallGraph &g, std::string_view spec, std::vector<size_t> *others) {
+    size_t colon = spec.rfind(':');
+    if (colon != std::string_view::npos && colon > 0 && colon + 1 < spec.size()) {
+        std::string_view file = spec.substr(0, colon), name = spec.substr(colon + 1);
+        for (size_t m = 0; m < g.modules.size(); ++m) {
+            std::string_view path = g.modules[m].path;
+            bool ending = path.size() > file.size() && path.ends_with(file) && path[path.size() - file.size() - 1] == '/';
+            if (path != file && !ending) continue;
+            if (LONG f = g.findIn(name, static_cast<LONG>(m)); f >= 0) return f;
+        }
+        return -1;
+    }
+    LONG first = -1;
+    for (size_t i = 0; i < g.functions.size(); ++i) {
+        const GraphFunction &f = g.functions[i];
+        if (f.library() || f.name != spec) continue;
+        if (first < 0) first = static_cast<LONG>(i);
+        else if (others) others->push_back(i);
+    }
+    return first >= 0 ? first : g.find(spec);
+}
+
 LONG CallGraph::find(std::string_view name) const {
     auto found = byName.find(name);
     return found == byName.end() ? -1 : static_cast<LONG>(found->second);
@@ -144,6 +245,7 @@ CallGraph readCallGraph() {
     Builder b(g);
     b.readModules();
     b.readCalls(b.readDefinitions());
+    b.markDuplicates();
     b.readLines();
     b.readReferences();
     return g;
@@ -164,11 +266,9 @@ void ForgetCallGraph() {
 bool HaveCallGraph() { return haveKept; }
 const CallGraph &KeptCallGraph() { return kept; }
 
-void KeepRoots(const std::vector<std::string> &names) {
+void KeepRoots(const std::vector<size_t> &roots) {
     kept.roots.clear();
-    for (const std::string &name : names) {
-        LONG f = kept.find(name);
-        if (f >= 0 && std::find(kept.roots.begin(), kept.roots.end(), static_cast<size_t>(f)) == kept.roots.end())
-            kept.roots.push_back(static_cast<size_t>(f));
-    }
+    for (size_t f : roots)
+        if (f < kept.functions.size() && std::find(kept.roots.begin(), kept.roots.end(), f) == kept.roots.end())
+            kept.roots.push_back(f);
 }

@@ -30,6 +30,8 @@ struct GraphFunction {
     std::vector<size_t> callers;       // CallGraph::calls made to it
     std::vector<size_t> references;    // CallGraph::references it makes
     std::vector<size_t> referencedBy;  // CallGraph::references made to it
+    bool isStatic = false;   // modern rules: defined static, so it is its file's alone
+    bool duplicate = false;  // modern rules: not static, and another listed file defines the name so too
     bool library() const { return module == LIBRARY_MODULE; }
 };
 
@@ -55,14 +57,28 @@ struct CallGraph {
 
     // The function a call of this name reaches: the first definition in module order, else
     // the library function of that name; -1 when the graph has neither. Allocates nothing.
+    // Under the modern rules a name may be several functions: find gives the first.
     LONG find(std::string_view name) const;
+    // The function of that name defined in the module (an index of modules); -1 when none.
+    LONG findIn(std::string_view name, LONG module) const;
+    // The module of that path; -1 when none.
+    LONG moduleOf(std::string_view path) const;
 
     struct NameHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> byName;  // filled by the builder
+    // Module index and name, as keyOf gives them, of every defined function.
+    std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> byModule;
+    std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> modulesByPath;
+    static std::string keyOf(size_t module, std::string_view name);
 };
+
+// The function a user names: NAME, or FILE:NAME where FILE is a module's path or its ending
+// after a '/'. A bare name is its first definition in module order (the others that define it
+// go into others), else the library function of that name; -1 when nothing matches.
+LONG FindNamedFunction(const CallGraph &g, std::string_view spec, std::vector<size_t> *others = nullptr);
 
 // The graph the views read: KeepCallGraph replaces it with the one read from the model as the
 // call scan left it (modules below ModCnt) and from the location table; when memory runs out
@@ -71,6 +87,6 @@ void KeepCallGraph();
 void ForgetCallGraph();
 bool HaveCallGraph();
 const CallGraph &KeptCallGraph();
-// Records the report's roots in the kept graph (names it does not know are left out); may
-// throw std::bad_alloc, the roots then being none.
-void KeepRoots(const std::vector<std::string> &names);
+// Records the report's roots in the kept graph (each once); may throw std::bad_alloc, the
+// roots then being none.
+void KeepRoots(const std::vector<size_t> &roots);

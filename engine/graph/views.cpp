@@ -1,45 +1,44 @@
-// views.cpp: the view settings, the choice of the report's roots, and which functions only
+// views.cpp: the view settings, the functions that are roots, and which functions only
 // references reach.
 #include "engine/graph/views.h"
 
 #include <algorithm>
-#include <unordered_set>
 
 ViewSettings Views;
 
-std::vector<std::string> AllRoots(const CallGraph &g) {
-    std::vector<std::string> roots;
-    std::unordered_set<std::string> named;  // a name is a root once, and only when no other function calls it
-    for (const GraphFunction &f : g.functions) {
+std::vector<size_t> AllRoots(const CallGraph &g) {
+    std::vector<size_t> roots;
+    for (size_t self = 0; self < g.functions.size(); ++self) {
+        const GraphFunction &f = g.functions[self];
         if (f.library()) continue;
-        size_t self = static_cast<size_t>(g.find(f.name));
         bool reached = false;
-        for (size_t c : g.functions[self].callers) reached = reached || g.calls[c].caller != self;
-        for (size_t r : g.functions[self].referencedBy) {
+        for (size_t c : f.callers) reached = reached || g.calls[c].caller != self;
+        for (size_t r : f.referencedBy) {
             LONG referrer = g.references[r].referrer;  // a table at file scope is no listed function
             reached = reached || (referrer != FILE_SCOPE && referrer != static_cast<LONG>(self));
         }
-        if (!reached && named.insert(f.name).second) roots.push_back(f.name);
+        if (!reached) roots.push_back(self);
     }
     return roots;
 }
 
-std::vector<std::string> ChooseRoots(CONST_STRPTR target) {
-    std::vector<std::string> roots;
-    if (Views.allRoots) {
-        roots = AllRoots(KeptCallGraph());
-    } else {
-        roots.push_back(target ? target : "");
-        for (const std::string &more : Views.moreRoots)  // a root named twice gets one diagram
-            if (std::find(roots.begin(), roots.end(), more) == roots.end()) roots.push_back(more);
+std::vector<size_t> ChooseGraphRoots(const CallGraph &g, CONST_STRPTR target) {
+    if (Views.allRoots) return AllRoots(g);
+    std::vector<size_t> roots;
+    std::vector<std::string> names{target ? target : ""};
+    names.insert(names.end(), Views.moreRoots.begin(), Views.moreRoots.end());
+    for (const std::string &name : names) {
+        LONG f = FindNamedFunction(g, name);
+        if (f < 0 || g.functions[f].library()) continue;
+        if (std::find(roots.begin(), roots.end(), static_cast<size_t>(f)) == roots.end()) roots.push_back(static_cast<size_t>(f));
     }
-    KeepRoots(roots);
     return roots;
 }
 
-bool ReferencedNeverCalled(CONST_STRPTR name) {
-    if (!Views.references || !name || !HaveCallGraph()) return false;
+bool ReferencedNeverCalled(LONG function) {
+    if (!Views.references || function < 0 || !HaveCallGraph()) return false;
     const CallGraph &g = KeptCallGraph();
-    LONG f = g.find(name);
-    return f >= 0 && !g.functions[f].library() && g.functions[f].callers.empty() && !g.functions[f].referencedBy.empty();
+    if (static_cast<size_t>(function) >= g.functions.size()) return false;
+    const GraphFunction &f = g.functions[function];
+    return !f.library() && f.callers.empty() && !f.referencedBy.empty();
 }

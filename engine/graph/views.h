@@ -25,13 +25,12 @@ struct ViewSettings {
 };
 extern ViewSettings Views;
 
-// The report's roots for a run with this target: the target and the further roots, or with
-// allRoots the graph's own roots. Recorded in the kept graph for the views. Out of memory:
-// std::bad_alloc, for the profile run to fail as a whole (never fewer diagrams than asked for).
-std::vector<std::string> ChooseRoots(CONST_STRPTR target);
-// Every defined function that no other listed function calls or references, once per name, in
-// module and list order (a function that only calls itself is one).
-std::vector<std::string> AllRoots(const CallGraph &g);
-// The defined function of that name that only references reach (the unused list leaves it to
-// the references section), with --references.
-bool ReferencedNeverCalled(CONST_STRPTR name);
+// Every defined function that no other listed function calls or references, in module and list
+// order (a function that only calls itself is one); under the classic rules once per name.
+std::vector<size_t> AllRoots(const CallGraph &g);
+// The roots a run with this target draws, as the graph has them: with allRoots AllRoots, else
+// the target and the further roots that name defined functions (FindNamedFunction), each once.
+std::vector<size_t> ChooseGraphRoots(const CallGraph &g, CONST_STRPTR target);
+// With --references: true for a defined function that only references reach (the unused list
+// leaves it to the references section). The function is the graph's (-1: none).
+bool ReferencedNeverCalled(LONG function);

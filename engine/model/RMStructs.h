@@ -71,6 +71,8 @@ LONG CountModules(Module *mptr);
 Function *SearchModules(CONST_STRPTR fname);
 // SearchModules over all slots, whatever ModCnt says.
 Function *SearchAllModules(CONST_STRPTR fname);
+// The first record of that name that is not static, in slot order (every slot).
+Function *FindExternFunction(CONST_STRPTR fname);
 // FindFunction(fname, mptr->deffncs): the first record of that name in the module's list.
 Function *FindDefinedFunction(Module *mptr, CONST_STRPTR fname);
 void FreeModules(Module *mptr);

@@ -167,6 +167,16 @@ Function *SearchAllModules(CONST_STRPTR fname) {
                    "SearchAllModules", fname);
 }
 
+Function *FindExternFunction(CONST_STRPTR fname) {
+    auto scan = [=]() -> Function * {
+        for (LONG i = 0; i < ModuleSlots(); ++i)
+            for (Function *f = Modules[i].deffncs; f; f = f->next)
+                if (sameName(f->name, fname) && !f->isStatic) return f;
+        return nullptr;
+    };
+    return checked(model_index::FindExtern(fname, ModuleSlots()), scan, "FindExternFunction", fname);
+}
+
 Function *FindDefinedFunction(Module *mptr, CONST_STRPTR fname) {
     if (!mptr) return nullptr;
     LONG slot = model_index::SlotOf(mptr);

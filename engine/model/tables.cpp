@@ -11,7 +11,15 @@ char lib[32] = "(LIBRARY)  ";
 namespace {
 LONG clampEntries(LONG count) { return count < 0 ? 0 : count > EntrySlots() ? EntrySlots() : count; }
 
-bool before(const sfuncs &a, const sfuncs &b) { return CompareFuncs(&a, &b) < 0; }
+// Under the modern rules the entries of one name stay together function by function: the
+// definitions in slot order, the library function of the name last.
+LONG identityRank(const sfuncs &f) { return f.Defined ? f.Defined->slot : ModuleSlots(); }
+
+bool before(const sfuncs &a, const sfuncs &b) {
+    int byName = CompareFuncs(&a, &b);
+    if (byName != 0 || !ModernModel()) return byName < 0;
+    return identityRank(a) < identityRank(b);
+}
 
 // Stable in-place insertion: the fallback when no working array can be had.
 void insertionSort(sfuncs *table, LONG count) {
@@ -57,7 +65,8 @@ void SortFunctions(LONG count) {
 
 void TagLibraryFuncs() {
     for (LONG i = 0; i < clampEntries(fCount); ++i)
-        if (SFuncs[i].Name && !SearchModules(SFuncs[i].Name)) SFuncs[i].ModuleName = lib;
+        if (SFuncs[i].Name && (ModernModel() ? !SFuncs[i].Defined : !SearchModules(SFuncs[i].Name)))
+            SFuncs[i].ModuleName = lib;
 }
 
 // The first entries below fCount, and the first slots below ModCnt, as the lookups of the
@@ -92,7 +101,7 @@ BOOL ConsolidateFuncs(LONG howmany) {
     bool inRun = false;  // the current working entry already took its run's second entry
     work[0] = SFuncs[0];
     for (LONG i = 1; i < howmany; ++i) {
-        if (!CompareSFuncs(&SFuncs[i], &SFuncs[i - 1])) {
+        if (!CompareSFuncs(&SFuncs[i], &SFuncs[i - 1]) || !SameFunction(SFuncs[i], SFuncs[i - 1])) {
             work[++current] = SFuncs[i];
             inRun = false;
         } else if (!inRun) {

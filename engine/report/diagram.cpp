@@ -13,7 +13,7 @@
 FILE *outputFP = nullptr;
 LONG _Left_Margin = 0, _Page_Length = 0, width = 0, lineCnt = 0, page = 1;
 char use[32] = "  Used = ";
-FElements FncStack[MAX_STACK];
+ModelTable<FElements> FncStack(MAX_STACK);
 LONG StkIndex = 0;
 
 namespace {
@@ -50,9 +50,19 @@ bool pushed(Function *fptr, Module *mptr, sfuncs *sptr, LONG depth) {
     return StkIndex > before;
 }
 
+// The definition a calls record reaches: by its name under the classic rules, the one the
+// recording resolved under the modern rules (null: a library function).
+Function *definitionOf(const Function *call) { return ModernModel() ? call->defined : SearchModules(call->name); }
+
+// The module slot of a function the diagram expands, -1 for a library function.
+LONG moduleOf(const Function *f) {
+    if (!ModernModel()) return FindTargetModule(f->name);
+    return f->defined ? f->defined->slot : -1;
+}
+
 // A callee that no listed module defines: counted, labelled and drawn without children.
 void libraryBox(LONG deep, const Function *callee) {
-    if (sfuncs *entry = FindFuncEntry(callee->name)) {
+    if (sfuncs *entry = FindFuncEntryOf(callee->name, nullptr)) {
         entry->Used += callee->used;
         entry->ModuleName = lib;
     }
@@ -62,7 +72,7 @@ void libraryBox(LONG deep, const Function *callee) {
 // A call back into the path being expanded: every callee one level further in, no children.
 void recursiveBlock(LONG deep, const Function *calls) {
     for (const Function *c = calls; c; c = c->next) {
-        if (const Function *defined = SearchModules(c->name))
+        if (const Function *defined = definitionOf(c))
             pblock(deep + 1, defined->name, Msg(msg::Recursive), defined->used);
         else
             libraryBox(deep + 1, c);
@@ -71,12 +81,12 @@ void recursiveBlock(LONG deep, const Function *calls) {
 
 // Expands every callee below the box of a function; -2 when the first callee has no entry.
 LONG normalBlock(LONG deep, Function *calls) {
-    sfuncs *first = FindFuncEntry(calls->name);
+    sfuncs *first = FindFuncEntryOf(calls->name, calls->defined);
     if (!first) return -2;
-    LONG m = FindTargetModule(calls->name);
+    LONG m = moduleOf(calls);
     bool didPush = m >= 0 && pushed(calls, &Modules[m], first, deep);
     for (Function *c = calls; c; c = c->next) {
-        if (Function *defined = SearchModules(c->name))
+        if (Function *defined = definitionOf(c))
             PrintFunc(deep, defined, c->used);
         else
             libraryBox(deep, c);
@@ -130,7 +140,8 @@ void pblock(LONG deep, CONST_STRPTR fName, CONST_STRPTR mptr, LONG cnt) {
 }
 
 void PushOnStack(Function *fptr, Module *mptr, sfuncs *sptr, LONG depth) {
-    if (StkIndex < 0 || StkIndex >= MAX_STACK) {
+    if (StkIndex >= FncStack.size() && ModernModel()) FncStack.grow();  // the path is as deep as the calls
+    if (StkIndex < 0 || StkIndex >= FncStack.size()) {
         DisplayAarrgghh(Msg(msg::StackOverflow), Msg(msg::InputError));
         return;
     }
@@ -146,14 +157,23 @@ FElements *PopFromStack() {
 }
 
 Function *SearchStack(CONST_STRPTR fname) {
-    for (LONG i = 0; i < StkIndex && i < MAX_STACK; ++i)
+    for (LONG i = 0; i < StkIndex && i < FncStack.size(); ++i)
         if (FncStack[i].thisFunc && StringComp(FncStack[i].thisFunc->name, fname) == 0)
             return FncStack[i].thisFunc;
     return nullptr;
 }
 
+Function *SearchStackFor(const Function *f) {
+    if (!ModernModel()) return SearchStack(f->name);
+    for (LONG i = 0; i < StkIndex && i < FncStack.size(); ++i) {
+        Function *on = FncStack[i].thisFunc;
+        if (on && on->defined == f->defined && StringComp(on->name, f->name) == 0) return on;
+    }
+    return nullptr;
+}
+
 LONG PrintFunc(LONG deep, Function *fptr, LONG count) {
-    sfuncs *entry = fptr ? FindFuncEntry(fptr->name) : nullptr;
+    sfuncs *entry = fptr ? FindFuncEntryOf(fptr->name, fptr->defined) : nullptr;
     if (!entry) return -1;
     if (!entry->Parent && StkIndex > 0) entry->Parent = FncStack[StkIndex - 1].thisFunc;
     pblock(deep, fptr->name, entry->ModuleName, count);
@@ -163,7 +183,7 @@ LONG PrintFunc(LONG deep, Function *fptr, LONG count) {
     ++deep;
     fptr->calls = nullptr;  // a function's calls are expanded under its first box only
     LONG result = 0;
-    if (SearchStack(calls->name))
+    if (SearchStackFor(calls))
         recursiveBlock(deep, calls);
     else
         result = normalBlock(deep, calls);
@@ -172,12 +192,12 @@ LONG PrintFunc(LONG deep, Function *fptr, LONG count) {
 }
 
 LONG PrintFunctionCalls(LONG deep, Function *fptr) {
-    sfuncs *entry = fptr ? FindFuncEntry(fptr->name) : nullptr;
+    sfuncs *entry = fptr ? FindFuncEntryOf(fptr->name, fptr->defined) : nullptr;
     if (!entry) return -1;
     pagebreak(_Page_Length);
-    LONG m = FindTargetModule(fptr->name);
+    LONG m = moduleOf(fptr);
     if (m < 0) return -3;
-    Function *defined = SearchModules(fptr->name);
+    Function *defined = ModernModel() ? fptr->defined : SearchModules(fptr->name);
     if (!defined) {
         pblock(0, fptr->name, lib, fptr->used);
         return deep;

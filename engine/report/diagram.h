@@ -18,7 +18,7 @@ constexpr LONG NEW_PAGE = 9999;  // a lineCnt that asks the next pagebreak for a
 extern FILE *outputFP;
 extern LONG _Left_Margin, _Page_Length, width, lineCnt, page;
 extern char use[32];
-extern FElements FncStack[MAX_STACK];
+extern ModelTable<FElements> FncStack;  // MAX_STACK entries; more as the modern rules need
 extern LONG StkIndex;
 void LeftMargin(FILE *output);
 void pagebreak(LONG PageLen);
@@ -26,5 +26,8 @@ void pblock(LONG deep, CONST_STRPTR fName, CONST_STRPTR mptr, LONG cnt);
 void PushOnStack(Function *fptr, Module *mptr, sfuncs *sptr, LONG depth);
 FElements *PopFromStack();
 Function *SearchStack(CONST_STRPTR fname);
+// The stack entry of the function a record stands for: by name under the classic rules, by
+// name and definition under the modern rules.
+Function *SearchStackFor(const Function *f);
 LONG PrintFunc(LONG deep, Function *fptr, LONG count);
 LONG PrintFunctionCalls(LONG deep, Function *fptr);

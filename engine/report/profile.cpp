@@ -1,5 +1,6 @@
 // profile.cpp: the profile run: one call turns the list file, the program model and the page
 // settings into the whole report file, with progress texts, pauses and questions.
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -15,8 +16,10 @@
 #include "engine/report/diagram.h"
 #include "engine/report/profile.h"
 #include "engine/report/reports.h"
+#include "engine/report/roots.h"
 #include "engine/scan/callscan.h"
 #include "engine/scan/modernscan.h"
+#include "engine/scan/outcome.h"
 #include "engine/userio.h"
 #include "engine/views/graphviews.h"
 #include "platform/dos.h"
@@ -75,34 +78,72 @@ void setupCatalog() {
     StringNCopy(use, Msg(msg::UsedColumn), sizeof use - 1);
 }
 
-// Finds the target's defined record; null when the target is no listed module's function.
-static Function *targetRecord(CONST_STRPTR target) {
-    LONG module = FindTargetModule(target);
-    if (module < 0) return nullptr;
-    Function *record = FindTargetFunction(target, &Modules[module]);
-    return record ? record : SearchModules(target);  // the entry may name a calling module
+// Tells that a bare name several modules define stands for the first of them.
+static void tellSeveral(const std::string &name, const NamedRecord &found) {
+    if (found.others.empty() || !found.record) return;
+    std::string modules = Modules[found.record->slot].name;
+    for (const std::string &m : found.others) modules += ", " + m;
+    ComposeMessage(msg::SeveralDefinitions, name.c_str(), modules.c_str(), Modules[found.record->slot].name);
+    DisplayAdvice(ErrMsg, Msg(msg::UserAdvisement));
 }
 
-// The defined records of the report's roots (ChooseRoots), and that every function whose
-// callers are asked for is known. 0, or the title of the question composed in ErrMsg.
+// A further root or callers name that matches nothing: told, left out, and the run goes on.
+static void tellUnmatched(const std::string &name) {
+    ComposeMessage(msg::MatchesNothing, name.c_str());
+    DisplayAdvice(ErrMsg, Msg(msg::UserAdvisement));
+    NoteUnmatchedName(name.c_str());
+}
+
+static void addTarget(std::vector<Function *> &targets, Function *record) {
+    if (std::find(targets.begin(), targets.end(), record) == targets.end()) targets.push_back(record);
+}
+
+// The defined records of the report's roots: the target (which must be found), the further
+// roots, or with allRoots every root of the graph; the roots recorded in the kept graph, and
+// each callers name checked. 0, or the title of the question composed in ErrMsg.
 static LONG findTargets(CONST_STRPTR target, std::vector<Function *> &targets) {
-    std::vector<std::string> roots = ChooseRoots(target);
-    if (roots.empty()) {
-        StringNCopy(ErrMsg, Msg(msg::NoRoots), sizeof ErrMsg - 1);
-        return msg::UserError;
-    }
-    for (const std::string &root : roots) {
-        targets.push_back(targetRecord(root.c_str()));
-        if (!targets.back()) {
-            ComposeMessage(msg::FunctionNotFound, root.c_str());
+    const CallGraph &g = KeptCallGraph();
+    if (Views.allRoots) {
+        for (size_t root : AllRoots(g))
+            if (Function *record = RecordOfGraphFunction(g, root)) addTarget(targets, record);
+        if (targets.empty()) {
+            StringNCopy(ErrMsg, Msg(msg::NoRoots), sizeof ErrMsg - 1);
             return msg::UserError;
         }
-    }
-    for (const std::string &callee : Views.callers)
-        if (KeptCallGraph().find(callee) < 0) {
-            ComposeMessage(msg::FunctionNotFound, callee.c_str());
+    } else {
+        std::string name = target ? target : "";
+        NamedRecord found = FindNamedRecord(name);
+        if (!found.record) {
+            ComposeMessage(msg::FunctionNotFound, name.c_str());
             return msg::UserError;
         }
+        tellSeveral(name, found);
+        addTarget(targets, found.record);
+        for (const std::string &more : Views.moreRoots) {  // a root named twice gets one diagram
+            NamedRecord further = FindNamedRecord(more);
+            if (!further.record) {
+                tellUnmatched(more);
+                continue;
+            }
+            tellSeveral(more, further);
+            addTarget(targets, further.record);
+        }
+    }
+    std::vector<size_t> roots;
+    for (Function *record : targets)
+        if (LONG f = GraphFunctionOf(g, record); f >= 0) roots.push_back(static_cast<size_t>(f));
+    KeepRoots(roots);
+    for (const std::string &callee : Views.callers) {
+        std::vector<size_t> others;
+        LONG f = FindNamedFunction(g, callee, &others);
+        if (f < 0) tellUnmatched(callee);
+        else if (!others.empty()) {
+            NamedRecord named;
+            named.record = RecordOfGraphFunction(g, static_cast<size_t>(f));
+            for (size_t o : others) named.others.push_back(g.modules[g.functions[o].module].path);
+            tellSeveral(callee, named);
+        }
+    }
     return 0;
 }
 

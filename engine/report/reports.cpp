@@ -9,6 +9,7 @@
 #include "engine/model/tables.h"
 #include "engine/report/diagram.h"
 #include "engine/report/reports.h"
+#include "engine/report/roots.h"
 #include "platform/dos.h"
 
 namespace {
@@ -26,6 +27,14 @@ void continueAtPageEnd(LONG heading, CONST_STRPTR path) {
     else
         std::fputs(Msg(heading), outputFP);
     lineCnt += 2;
+}
+
+// The graph's function of a flat-table entry: its definition's, or under the classic rules the
+// one of its name; -1 when none.
+LONG functionOfEntry(const sfuncs &f) {
+    if (!HaveCallGraph() || !f.Name) return -1;
+    if (!ModernModel()) return KeptCallGraph().find(f.Name);
+    return f.Defined ? GraphFunctionOf(KeptCallGraph(), f.Defined) : -1;
 }
 
 CONST_STRPTR moduleColumn(CONST_STRPTR moduleName) {
@@ -107,7 +116,7 @@ void PrintUnusedFuncs(LONG fcount, CONST_STRPTR /*target*/) {
     lineCnt += 2;
     for (LONG i = 0; i < fcount; ++i) {
         const sfuncs &f = SFuncs[i];
-        if (f.Used > 0 || ReferencedNeverCalled(f.Name)) continue;  // --references: a section of their own
+        if (f.Used > 0 || ReferencedNeverCalled(functionOfEntry(f))) continue;  // --references: a section of their own
         any = true;
         if (f.Name) {
             LeftMargin(outputFP);
@@ -158,13 +167,13 @@ void PrintReferencedSection(LONG fcount) {
     bool any = false;
     for (LONG i = 0; i < fcount; ++i) {
         const sfuncs &f = SFuncs[i];
-        if (f.Used > 0 || !ReferencedNeverCalled(f.Name)) continue;
+        if (f.Used > 0 || !ReferencedNeverCalled(functionOfEntry(f))) continue;
         any = true;
         LeftMargin(outputFP);
         std::fprintf(outputFP, "%-30.30s - %-25.25s\n", f.Name, moduleColumn(f.ModuleName));
         ++lineCnt;
         continueAtPageEnd(msg::ReferencedCont, nullptr);
-        printReferrers(g, g.find(f.Name));
+        printReferrers(g, functionOfEntry(f));
     }
     if (!any) {
         LeftMargin(outputFP);

@@ -80,42 +80,98 @@ std::unique_ptr<ScansAhead> scansAhead(STRPTR listFileName, bool references) {
 }
 }  // namespace
 
-LONG CallScan(STRPTR ListFileName, bool keepLocations) {
-    ClearLocations(keepLocations);
-    // The references are for the views alone: read only when a view will read the graph.
-    std::optional<DefinedNames> defined;
-    if (LocationsKept()) defined = DefinedNames::Read();
-    OwnedFile list(OpenFile(ListFileName, "r"));  // closed however the scan ends (nomemory.h)
+namespace {
+// The first lines of the list, as every scan reads them: an error code (0: the first path is in
+// path) told in the trace.
+LONG openList(STRPTR listFileName, OwnedFile &list, char (&path)[NAME_BUFFER]) {
+    list.reset(OpenFile(listFileName, "r"));
     if (!list) {
         LONG code = IoErr();
-        Trace(Msg(msg::CouldNotOpenRead), ListFileName ? ListFileName : "");
+        Trace(Msg(msg::CouldNotOpenRead), listFileName ? listFileName : "");
         return code;
     }
-    char path[NAME_BUFFER] = {};
     if (!FGetS(path, NAME_BUFFER, list.get())) {
-        Trace(Msg(msg::FileIsEmpty), ListFileName);
+        Trace(Msg(msg::FileIsEmpty), listFileName);
         return 10;
     }
-    std::unique_ptr<ScansAhead> ahead = scansAhead(ListFileName, defined.has_value());
+    return 0;
+}
+
+// The file's turn in the scan: its module entered and its name shown; false when it cannot be
+// opened (*result the code). The caller's slot is the file's module slot.
+bool takeTurn(STRPTR path, OwnedFile &source, LONG *slot, LONG *result) {
+    source.reset(OpenFile(path, "r"));
+    if (!source) {
+        *result = IoErr();
+        Trace(Msg(msg::CouldNotOpenRead), path);
+        return false;
+    }
+    *slot = enterModule(path);
+    Trace(Msg(msg::ProcessingFile), path);
+    ComposeMessage(msg::ProcessingFile, path);
+    ShowStatus(ErrMsg);
+    return true;
+}
+
+LONG classicScan(STRPTR ListFileName, const DefinedNames *defined) {
+    OwnedFile list;  // closed however the scan ends (nomemory.h)
+    char path[NAME_BUFFER] = {};
+    if (LONG code = openList(ListFileName, list, path)) return code;
+    std::unique_ptr<ScansAhead> ahead = scansAhead(ListFileName, defined != nullptr);
     LONG result = 0;
     LONG slot = 0;  // the module of the previous file; the list ends after one without
     bool more = true;
     for (size_t i = 0; more && path[0] && slot < ModuleSlots(); ++i) {
-        OwnedFile source(OpenFile(path, "r"));
-        if (!source) {
-            result = IoErr();
-            Trace(Msg(msg::CouldNotOpenRead), path);
-            break;
-        }
-        slot = enterModule(path);
-        Trace(Msg(msg::ProcessingFile), path);
-        ComposeMessage(msg::ProcessingFile, path);
-        ShowStatus(ErrMsg);
+        OwnedFile source;
+        if (!takeTurn(path, source, &slot, &result)) break;
         CallScanLog *log = ahead ? ahead->Wait(i) : nullptr;
-        int scanned = log ? ReplayCallScan(*log) : scanFile(source.get(), path, defined ? &*defined : nullptr);
+        int scanned = log ? ReplayCallScan(*log) : scanFile(source.get(), path, defined);
         if (scanned != 0) NoteCutScan(path);  // the report lacks some of its calls
         if (log) ahead->Done(i);
         more = FGetS(path, NAME_BUFFER, list.get()) != nullptr;
     }
     return result;
+}
+
+// The modern scan: every file's log first, then the static definitions marked, then each log
+// recorded in the file's turn, which shows and traces what the scan of one file after the other
+// does.
+LONG modernScan(STRPTR ListFileName, const DefinedNames *defined) {
+    OwnedFile list;
+    char path[NAME_BUFFER] = {};
+    if (LONG code = openList(ListFileName, list, path)) return code;
+    std::vector<std::string> files;
+    do files.emplace_back(path);
+    while (FGetS(path, NAME_BUFFER, list.get()) && path[0]);
+    ModernScans logs(files, BuildJobCount(TTBuildJobs, static_cast<LONG>(files.size())), defined);
+    for (size_t i = 0; i < files.size(); ++i) {
+        StringNCopy(path, files[i].c_str(), NAME_BUFFER - 1);
+        LONG slot = enterModule(TrimSpaces(path));
+        if (ModernScanLog *log = logs.Log(i)) MarkStaticDefinitions(*log);
+        if (slot == ModuleSlots()) break;  // the scan ends after a file without a module
+    }
+    TellMultipleDefinitions();
+    LONG result = 0;
+    LONG slot = 0;
+    for (size_t i = 0; i < files.size() && slot < ModuleSlots(); ++i) {
+        StringNCopy(path, files[i].c_str(), NAME_BUFFER - 1);
+        OwnedFile source;
+        if (!takeTurn(path, source, &slot, &result)) break;
+        if (ModernScanLog *log = logs.Log(i))
+            RecordModernScan(*log);
+        else
+            ModernScanFile(source.get(), defined);
+        logs.Done(i);
+    }
+    return result;
+}
+}  // namespace
+
+LONG CallScan(STRPTR ListFileName, bool keepLocations) {
+    ClearLocations(keepLocations);
+    // The references are for the views alone: read only when a view will read the graph.
+    std::optional<DefinedNames> defined;
+    if (LocationsKept()) defined = DefinedNames::Read();
+    const DefinedNames *names = defined ? &*defined : nullptr;
+    return ModernModel() ? modernScan(ListFileName, names) : classicScan(ListFileName, names);
 }

@@ -34,24 +34,24 @@ private:
     std::string referenced_, referrer_;
 };
 
-// The modern call scanner: definitions and calls into the call recording, with their lines.
-class CallRecorder : public ReferenceRecorder {
+// What the modern call scanner does with what it finds: definitions and calls into the call
+// recording, with their lines; the function current at a conditional's #if put back at its
+// #else and #elif.
+class Recording {
 public:
-    using ReferenceRecorder::ReferenceRecorder;
-    void Definition(std::string_view name, LONG line, bool) override {
+    void definition(std::string_view name, LONG line) {
         copy(name);
         SetCurrentFunc(token_, line);
     }
-    void Call(std::string_view name, LONG line, std::string_view) override {
+    void call(std::string_view name, LONG line) {
         copy(name);
         AddCalledFunc(token_, line);
     }
-    // A branch of a conditional goes on with the function current at its #if.
-    void ConditionalOpened() override { current_.push_back(CurrentFuncDefn); }
-    void ConditionalRestored() override {
+    void opened() { current_.push_back(CurrentFuncDefn); }
+    void restored() {
         if (!current_.empty()) CurrentFuncDefn = current_.back();
     }
-    void ConditionalClosed() override {
+    void closed() {
         if (!current_.empty()) current_.pop_back();
     }
 
@@ -63,6 +63,42 @@ private:
     }
     char token_[NAME_BUFFER] = {};
     std::vector<Function *> current_;
+};
+
+// The modern call scanner: what the recogniser finds recorded as it reads.
+class CallRecorder : public ReferenceRecorder {
+public:
+    using ReferenceRecorder::ReferenceRecorder;
+    void Definition(std::string_view name, LONG line, bool) override { recording_.definition(name, line); }
+    void Call(std::string_view name, LONG line, std::string_view) override { recording_.call(name, line); }
+    void ConditionalOpened() override { recording_.opened(); }
+    void ConditionalRestored() override { recording_.restored(); }
+    void ConditionalClosed() override { recording_.closed(); }
+
+private:
+    Recording recording_;
+};
+
+// What the recogniser finds, noted in a log.
+class ScanLogger : public crules::Listener {
+public:
+    ScanLogger(ModernScanLog &log, const DefinedNames *defined) : log_(log), defined_(defined) {}
+    using Kind = ModernScanLog::Kind;
+    void Definition(std::string_view name, LONG line, bool isStatic) override {
+        note(isStatic ? Kind::StaticDefinition : Kind::Definition, name, line);
+    }
+    void Call(std::string_view name, LONG line, std::string_view) override { note(Kind::Call, name, line); }
+    void Use(std::string_view name, LONG line, std::string_view function) override {
+        if (defined_ && defined_->Has(name)) log_.events.push_back({Kind::Use, line, std::string(name), std::string(function)});
+    }
+    void ConditionalOpened() override { note(Kind::Opened, {}, 0); }
+    void ConditionalRestored() override { note(Kind::Restored, {}, 0); }
+    void ConditionalClosed() override { note(Kind::Closed, {}, 0); }
+
+private:
+    void note(Kind kind, std::string_view name, LONG line) { log_.events.push_back({kind, line, std::string(name), {}}); }
+    ModernScanLog &log_;
+    const DefinedNames *defined_;
 };
 }  // namespace
 
@@ -85,4 +121,37 @@ void ScanReferences(FILE *in, const DefinedNames &defined) {
     std::rewind(in);
     ReferenceRecorder recorder(currentSlot(), &defined);
     crules::Recognise(in, recorder, true);
+}
+
+void ModernScanLogged(FILE *in, const DefinedNames *defined, ModernScanLog &log) {
+    ScanLogger logger(log, defined);
+    crules::Recognise(in, logger);
+}
+
+void MarkStaticDefinitions(const ModernScanLog &log) {
+    if (!CurrentModule) return;
+    std::string name;
+    for (const ModernScanLog::Event &e : log.events) {
+        if (e.kind != ModernScanLog::Kind::StaticDefinition) continue;
+        name.assign(e.name, 0, NAME_BUFFER - 1);  // as the recording cuts it
+        if (Function *record = FindDefinedFunction(CurrentModule, name.c_str())) record->isStatic = TRUE;
+    }
+}
+
+void RecordModernScan(const ModernScanLog &log) {
+    if (!CurrentModule) return;
+    using Kind = ModernScanLog::Kind;
+    Recording recording;
+    LONG slot = currentSlot();
+    for (const ModernScanLog::Event &e : log.events) {
+        switch (e.kind) {
+        case Kind::Definition:
+        case Kind::StaticDefinition: recording.definition(e.name, e.line); break;
+        case Kind::Call: recording.call(e.name, e.line); break;
+        case Kind::Use: RecordReference(slot, e.function.c_str(), e.name.c_str(), e.line); break;
+        case Kind::Opened: recording.opened(); break;
+        case Kind::Restored: recording.restored(); break;
+        case Kind::Closed: recording.closed(); break;
+        }
+    }
 }

@@ -10,7 +10,8 @@
 
 namespace {
 std::mutex outcomeLock;  // several builds may run at once
-std::vector<std::string> cut, skipped;
+std::vector<std::string> cut, skipped, unmatched;
+std::atomic<bool> limitReached{false};
 std::atomic<bool> skipping{false};
 
 void tell(LONG message, LONG title, CONST_STRPTR path, void (*show)(CONST_STRPTR, CONST_STRPTR)) {
@@ -23,6 +24,8 @@ void ClearOutcome() {
     std::lock_guard<std::mutex> hold(outcomeLock);
     cut.clear();
     skipped.clear();
+    unmatched.clear();
+    limitReached = false;
 }
 
 void NoteCutScan(CONST_STRPTR path) {
@@ -50,3 +53,17 @@ std::vector<std::string> SkippedFiles() {
     std::lock_guard<std::mutex> hold(outcomeLock);
     return skipped;
 }
+
+void NoteUnmatchedName(CONST_STRPTR name) {
+    std::lock_guard<std::mutex> hold(outcomeLock);
+    unmatched.emplace_back(name ? name : "");
+}
+
+std::vector<std::string> UnmatchedNames() {
+    std::lock_guard<std::mutex> hold(outcomeLock);
+    return unmatched;
+}
+
+void NoteLimitReached() { limitReached = true; }
+bool LimitReached() { return limitReached; }
+void ClearLimitReached() { limitReached = false; }

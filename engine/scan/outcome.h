@@ -22,3 +22,14 @@ void SkipUnfinishedFiles(bool skip);
 // Called with such a file: true when it is to be skipped (it is then recorded and told).
 bool SkipUnfinished(CONST_STRPTR path);
 std::vector<std::string> SkippedFiles();
+
+// A further root or callers name of the last profile run that matched no function (told; the
+// report leaves it out).
+void NoteUnmatchedName(CONST_STRPTR name);
+std::vector<std::string> UnmatchedNames();
+
+// A table of the classic rules reached its fixed size in the running build or profile run: its
+// message was told once, and the run ends without a report.
+void NoteLimitReached();
+bool LimitReached();
+void ClearLimitReached();

@@ -2,6 +2,10 @@
 // calls it recognises: current function, calls lists, use counts and flat-table entries.
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "defscan/skip.h"
@@ -29,10 +33,12 @@ Function *findDefinition(CONST_STRPTR name) {
 }
 
 // Fills flat-table entry index (when there is one: a full table gives the name no entry).
-void fillEntry(LONG index, STRPTR name, Function *parent) {
+void fillEntry(LONG index, STRPTR name, Function *parent, Function *defined = nullptr) {
     if (index < 0) return;
-    SetFuncEntry(index, sfuncs{name, 0, parent, CurrentModule->name});
+    SetFuncEntry(index, sfuncs{name, 0, parent, CurrentModule->name, defined});
 }
+
+LONG currentSlot() { return model_index::SlotOf(CurrentModule); }
 
 // A recorded call of the current function, on line (0: not noted).
 void noteCallLine(CONST_STRPTR callee, LONG line) {
@@ -87,11 +93,91 @@ LONG FindLastFuncEntry(sfuncs *FArray) {
     return blank;
 }
 
+namespace {
+// The modern rules: a definition in a file is that file's function alone. One its module does
+// not list is told and records nothing, its body's calls included.
+void setModernFunc(CONST_STRPTR name) {
+    Function *def = FindDefinedFunction(CurrentModule, name);
+    if (!def) {
+        Trace(Msg(msg::NotIn), name, CurrentModule->name);
+        CurrentFuncDefn = nullptr;
+        return;
+    }
+    ++def->used;
+    CurrentFuncDefn = def;
+    if (sfuncs *entry = FindFuncEntryOf(def->name, def)) {
+        if (!entry->ModuleName) entry->ModuleName = CurrentModule->name;
+    } else {
+        fillEntry(FindBlankSFunc(), def->name, nullptr, def);
+    }
+    Trace("\n%s() // %s\n{\n", def->name, CurrentModule->name);
+}
+
+// The modern rules: a call reaches the definition the linker would take (ResolveCall); the
+// flat table has an entry for each function, a library function being its name alone.
+void addModernCall(CONST_STRPTR name, LONG line) {
+    LONG slot = currentSlot();
+    Function *callee = ResolveCall(name, slot);
+    if (callee && callee->slot == slot) ++callee->used;  // a call within the module
+    if (Function *known = FindCall(CurrentFuncDefn, name)) {
+        ++known->used;
+        noteCallLine(name, line);
+        Trace("   CALL:  %s()\n", name);
+        return;
+    }
+    Function *rec = appendCall(name);
+    if (!rec) return;
+    rec->defined = callee;
+    noteCallLine(name, line);
+    if (sfuncs *entry = FindFuncEntryOf(name, callee)) {
+        STRPTR module = entry->ModuleName ? entry->ModuleName : CurrentModule->name;
+        SetFuncEntry(SFuncs.indexOf(entry), sfuncs{rec->name, 0, CurrentFuncDefn, module, callee});
+    } else {
+        LONG blank = FindBlankSFunc();
+        STRPTR module = callee ? Modules[callee->slot].name : CurrentModule->name;
+        if (blank >= 0) SetFuncEntry(blank, sfuncs{rec->name, 0, CurrentFuncDefn, module, callee});
+    }
+    Trace("   CALL:  %s()\n", name);
+}
+}  // namespace
+
+Function *ResolveCall(CONST_STRPTR name, LONG slot) {
+    if (!ModernModel()) return SearchModules(name);
+    if (slot >= 0 && slot < ModuleSlots())
+        if (Function *own = FindDefinedFunction(&Modules[slot], name)) return own;
+    return FindExternFunction(name);
+}
+
+void TellMultipleDefinitions() {
+    if (!ModernModel()) return;
+    struct Defined {
+        std::vector<LONG> slots;  // the modules defining the name without static, in slot order
+    };
+    std::unordered_map<std::string_view, Defined> byName;
+    std::vector<std::string_view> order;  // names in the order of their first definition
+    for (LONG s = 0; s < ModuleSlots(); ++s)
+        for (const Function *f = Modules[s].deffncs; f; f = f->next) {
+            if (!f->name || f->isStatic) continue;
+            Defined &d = byName[f->name];
+            if (d.slots.empty()) order.push_back(f->name);
+            d.slots.push_back(s);
+        }
+    for (std::string_view name : order) {
+        const std::vector<LONG> &slots = byName[name].slots;
+        if (slots.size() < 2) continue;
+        std::string modules;
+        for (LONG s : slots) modules += (modules.empty() ? "" : ", ") + std::string(Modules[s].name);
+        ComposeMessage(msg::MultipleDefinition, std::string(name).c_str(), modules.c_str(), Modules[slots[0]].name);
+        DisplayAdvice(ErrMsg, Msg(msg::UserAdvisement));
+    }
+}
+
 void SetCurrentFunc(STRPTR ttext, LONG line) {
     if (!CurrentModule || CheckKeywords(ttext)) return;  // a file without a module: no recording
     char name[NAME_BUFFER] = {};
     copyName(name, FilterStars(ttext));
     if (line > 0) RecordDefinitionLine(model_index::SlotOf(CurrentModule), name, line);  // known or not
+    if (ModernModel()) return setModernFunc(name);
     sfuncs *entry = FindFuncEntry(name);
     LONG blank = FindLastFuncEntry(SFuncs);
     Function *def = findDefinition(name);
@@ -115,6 +201,10 @@ void AddCalledFunc(STRPTR ttext, LONG line) {
     char name[NAME_BUFFER] = {};
     copyName(name, FilterStars(ttext));
     if (!CurrentModule) return;  // a file without a module: no recording
+    if (ModernModel()) {
+        if (CurrentFuncDefn) addModernCall(name, line);
+        return;
+    }
     sfuncs *entry = FindFuncEntry(name);
     LONG blank = FindLastFuncEntry(SFuncs);  // tells a full table also when nothing is recorded
     if (!CurrentFuncDefn) return;  // a module without functions has no current function

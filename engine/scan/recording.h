@@ -13,3 +13,12 @@ void StripOffGarbage(STRPTR token);
 LONG FindLastFuncEntry(sfuncs *FArray);
 void IncrementUsedCount(CONST_STRPTR funcname, Function *flist);
 BOOL ChkFuncList(CONST_STRPTR functionname, Function *flist);
+
+// The definition a call or reference of name in the module of slot reaches. Under the modern
+// rules, as the linker resolves it: the module's own definition of the name, else the first
+// definition in slot order that is not static, else none (a library function). Under the
+// classic rules a name is one function: the first definition in slot order below ModCnt.
+Function *ResolveCall(CONST_STRPTR name, LONG slot);
+// Under the modern rules: one warning (user advice) for each name that several modules define
+// without static, naming the modules; calls from other modules reach the first.
+void TellMultipleDefinitions();

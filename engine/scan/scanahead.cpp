@@ -3,9 +3,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <new>
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/ownedfile.h"
 #include "platform/dos.h"
 
 namespace {
@@ -55,3 +57,35 @@ CallScanLog *ScansAhead::Wait(size_t index) {
 }
 
 void ScansAhead::Done(size_t index) { logs_[index].reset(); }
+
+ModernScans::ModernScans(const std::vector<std::string> &paths, LONG jobs, const DefinedNames *defined)
+    : paths_(paths), defined_(defined), logs_(paths.size()), noMemory_(paths.size(), 0) {
+    if (jobs > 1) runner_ = std::make_unique<JobRunner>(paths.size(), jobs, [this](size_t i) { scan(i); });
+    else
+        for (size_t i = 0; i < paths.size(); ++i) scan(i);
+}
+
+// One file, opened as its turn opens it, if it is a regular file: a FIFO or a device could
+// wait for ever, and is left to its turn, as is anything that fails to open.
+void ModernScans::scan(size_t index) {
+    try {
+        char name[NAME_BUFFER] = {};
+        openedName(paths_[index], name);
+        if (!ExamineFile(TrimSpaces(std::string(name).data())).regular) return;
+        OwnedFile in(OpenFile(name, "r"));
+        if (!in) return;
+        auto log = std::make_unique<ModernScanLog>();
+        ModernScanLogged(in.get(), defined_, *log);
+        logs_[index] = std::move(log);
+    } catch (const std::bad_alloc &) {
+        noMemory_[index] = 1;
+    }
+}
+
+ModernScanLog *ModernScans::Log(size_t index) {
+    if (runner_ && !runner_->WaitFor(index)) return nullptr;
+    if (noMemory_[index]) throw std::bad_alloc();
+    return logs_[index].get();
+}
+
+void ModernScans::Done(size_t index) { logs_[index].reset(); }

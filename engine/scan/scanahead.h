@@ -8,6 +8,7 @@
 
 #include "engine/jobs.h"
 #include "engine/scan/callrules.h"
+#include "engine/scan/modernscan.h"
 
 // Bytes of source a job of the call scan has at least: reading less takes less time than
 // starting the thread that reads it.
@@ -32,4 +33,27 @@ private:
     std::vector<bool> regular_;  // only a regular file is read here
     std::vector<std::unique_ptr<CallScanLog>> logs_;
     JobRunner runner_;  // last: its threads end before the logs go
+};
+
+// The modern scan's logs of every listed file, made before any is recorded (side by side on
+// the job runner when more than one job may run): which definitions are static must be known
+// before the first call is resolved.
+class ModernScans {
+public:
+    // paths as the list gives them (blanks and all); defined: the names whose uses are logged.
+    ModernScans(const std::vector<std::string> &paths, LONG jobs, const DefinedNames *defined);
+    // The log of the file at index; null when it was not logged here (no regular file, not
+    // opened): the call scan scans it in its turn. Throws std::bad_alloc when memory ran out
+    // while it was logged.
+    ModernScanLog *Log(size_t index);
+    void Done(size_t index);  // its log let go
+
+private:
+    void scan(size_t index);
+
+    std::vector<std::string> paths_;
+    const DefinedNames *defined_;
+    std::vector<std::unique_ptr<ModernScanLog>> logs_;
+    std::vector<char> noMemory_;  // per file: 1 when its log could not be kept
+    std::unique_ptr<JobRunner> runner_;  // null: logged one after the other, here
 };

@@ -44,7 +44,7 @@ template <typename... Args> void tell(LONG message, Args... args) {
 std::vector<size_t> callersTargets(const CallGraph &g) {
     std::vector<size_t> targets;
     for (const std::string &name : Views.callers) {
-        LONG f = g.find(name);
+        LONG f = FindNamedFunction(g, name);
         bool again = false;
         for (size_t t : targets) again = again || t == static_cast<size_t>(f);
         if (f >= 0 && !again) targets.push_back(static_cast<size_t>(f));

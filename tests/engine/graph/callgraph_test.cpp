@@ -32,6 +32,15 @@ void expectCalls(const CallGraph &g, const std::vector<CallWant> &want) {
 
 class CallGraphTest : public GraphTest {};
 
+namespace {
+// The names of graph functions, in order.
+std::vector<std::string> namesOf(const std::vector<size_t> &functions) {
+    std::vector<std::string> names;
+    for (size_t f : functions) names.push_back(KeptCallGraph().functions[f].name);
+    return names;
+}
+}  // namespace
+
 TEST_F(CallGraphTest, TheDemoProgramGivesItsModuleFunctionsCallsAndLines) {
     demoProgram();
     Modules[0].length = 15;
@@ -102,23 +111,57 @@ TEST_F(CallGraphTest, ReferencesJoinTheirFunctionsWithTheirLines) {
     expectCalls(g, {{"sort", "qsort", 1, {}}, {"main", "sort", 1, {}}});
 }
 
-TEST_F(CallGraphTest, ANameDefinedTwiceIsCalledWhereItIsDefinedFirst) {
+TEST_F(CallGraphTest, UnderTheClassicRulesANameDefinedTwiceIsOneFunction) {
     module("one.c", {"main", "helper"});
     module("two.c", {"helper", "other"});
     body("one.c", "main", {"helper"});
     body("two.c", "other", {"helper"});
-    body("two.c", "helper", {"puts"});  // the body in two.c records into two.c's own helper
+    body("two.c", "helper", {"puts"});  // the body of the second helper, which the diagram never expands
+    RecordDefinitionLine(1, "helper", 3);
+    RecordDefinitionLine(0, "helper", 7);
+    const CallGraph &g = keep();
+    ASSERT_EQ(g.functions.size(), 3u);  // main, helper, other: one helper, in the module of the first
+    EXPECT_EQ(g.functions[1].name, "helper");
+    EXPECT_EQ(g.functions[1].module, 0);
+    EXPECT_EQ(g.functions[1].line, 7);
+    EXPECT_EQ(g.functions[1].uses, 2);
+    expectCalls(g, {{"main", "helper", 1, {}}, {"other", "helper", 1, {}}});
+}
+
+TEST_F(CallGraphTest, UnderTheModernRulesEachFileHasItsOwnDefinitionAndStaticsStayInTheirFile) {
+    RulesInForce modern(crules::RuleSet::Modern);
+    module("one.c", {"main", "helper"});
+    module("two.c", {"helper", "other"});
+    module("three.c", {"third", "solo"});
+    module("four.c", {"solo"});
+    FindDefinedFunction(&Modules[3], "solo")->isStatic = TRUE;  // four.c's solo is its own
+    body("one.c", "main", {"helper"});
+    body("two.c", "other", {"helper"});
+    body("two.c", "helper", {"puts"});
+    body("three.c", "third", {"helper", "solo"});
+    body("four.c", "solo", {"helper"});
     RecordDefinitionLine(1, "helper", 3);
     const CallGraph &g = keep();
-    ASSERT_EQ(g.functions.size(), 5u);  // main, helper, helper, other, puts
-    EXPECT_EQ(g.functions[1].module, 0);
-    EXPECT_EQ(g.functions[2].module, 1);
-    EXPECT_EQ(g.functions[2].line, 3);  // the line went to the definition in two.c
-    EXPECT_EQ(g.functions[1].line, NO_LINE);
-    EXPECT_EQ(id("helper"), 1);
-    expectCalls(g, {{"main", "helper", 1, {}}, {"helper", "puts", 1, {}}, {"other", "helper", 1, {}}});
-    EXPECT_EQ(g.calls[2].callee, 1u);  // other's call reaches the first helper, as the diagram's does
-    EXPECT_EQ(g.calls[1].caller, 2u);
+    // main, helper, helper, other, third, solo, solo, puts
+    ASSERT_EQ(g.functions.size(), 8u);
+    auto in = [&](const char *name, LONG module) { return static_cast<size_t>(g.findIn(name, module)); };
+    EXPECT_EQ(g.functions[in("helper", 1)].line, 3);
+    EXPECT_EQ(g.functions[in("helper", 0)].line, NO_LINE);
+    EXPECT_TRUE(g.functions[in("helper", 0)].duplicate);
+    EXPECT_TRUE(g.functions[in("helper", 1)].duplicate);
+    EXPECT_FALSE(g.functions[in("solo", 2)].duplicate);
+    EXPECT_TRUE(g.functions[in("solo", 3)].isStatic);
+    auto callee = [&](size_t caller, const char *name) {
+        for (size_t c : g.functions[caller].calls)
+            if (g.functions[g.calls[c].callee].name == name) return g.calls[c].callee;
+        return g.functions.size();
+    };
+    EXPECT_EQ(callee(in("main", 0), "helper"), in("helper", 0));   // its own file's
+    EXPECT_EQ(callee(in("other", 1), "helper"), in("helper", 1));  // its own file's
+    EXPECT_EQ(callee(in("third", 2), "helper"), in("helper", 0));  // the first that is not static
+    EXPECT_EQ(callee(in("third", 2), "solo"), in("solo", 2));      // its own, four.c's is static
+    EXPECT_EQ(callee(in("solo", 3), "helper"), in("helper", 0));
+    EXPECT_EQ(g.functions[in("helper", 1)].calls.size(), 1u);     // puts
 }
 
 TEST_F(CallGraphTest, ReadingTheGraphLeavesTheModelAsItWas) {
@@ -162,7 +205,7 @@ TEST_F(CallGraphTest, TheRootsOfAProgramAreTheFunctionsNoOtherOneCallsOrReferenc
         ResetModel();
         ClearLocations();
         (this->*c.build)();
-        EXPECT_EQ(AllRoots(keep()), c.roots) << c.program;
+        EXPECT_EQ(namesOf(AllRoots(keep())), c.roots) << c.program;
     }
 }
 
@@ -171,7 +214,7 @@ TEST_F(CallGraphTest, AFunctionThatOnlyCallsItselfOrIsInATableIsARoot) {
     body("walk.c", "walk", {"walk", "visit"});
     RecordReference(0, "", "handler", 5);   // an operations table: no listed function refers
     RecordReference(0, "visit", "visit", 9);  // a function naming itself
-    EXPECT_EQ(AllRoots(keep()), (std::vector<std::string>{"walk", "handler"}));
+    EXPECT_EQ(namesOf(AllRoots(keep())), (std::vector<std::string>{"walk", "handler"}));
 }
 
 TEST_F(CallGraphTest, KeptRootsAreKnownFunctionsOnceEach) {
@@ -180,25 +223,16 @@ TEST_F(CallGraphTest, KeptRootsAreKnownFunctionsOnceEach) {
     EXPECT_EQ(KeptCallGraph().roots, (std::vector<size_t>{2, 3}));
 }
 
-TEST_F(CallGraphTest, ChooseRootsGivesTheTargetAndTheFurtherRootsOrAllRoots) {
-    libraryProgram();
-    keep({});
-    Views.moreRoots = {"lib_close", "check", "lib_close"};
-    EXPECT_EQ(ChooseRoots("lib_open"), (std::vector<std::string>{"lib_open", "lib_close", "check"}));
-    EXPECT_EQ(KeptCallGraph().roots, (std::vector<size_t>{1, 2, 0}));
-    Views.allRoots = true;
-    EXPECT_EQ(ChooseRoots("main"), (std::vector<std::string>{"lib_open", "lib_close"}));
-}
-
 TEST_F(CallGraphTest, ReferencedNeverCalledNeedsTheReferencesViewAReferenceAndNoCall) {
     callbackProgram();
     RecordReference(0, "main", "sort", 11);  // sort is called as well
     keep();
-    EXPECT_FALSE(ReferencedNeverCalled("cmp"));  // the view is off
+    auto of = [](const char *name) { return KeptCallGraph().find(name); };
+    EXPECT_FALSE(ReferencedNeverCalled(of("cmp")));  // the view is off
     Views.references = true;
-    EXPECT_TRUE(ReferencedNeverCalled("cmp"));
-    EXPECT_FALSE(ReferencedNeverCalled("sort"));
-    EXPECT_FALSE(ReferencedNeverCalled("main"));
-    EXPECT_FALSE(ReferencedNeverCalled("qsort"));
-    EXPECT_FALSE(ReferencedNeverCalled(nullptr));
+    EXPECT_TRUE(ReferencedNeverCalled(of("cmp")));
+    EXPECT_FALSE(ReferencedNeverCalled(of("sort")));
+    EXPECT_FALSE(ReferencedNeverCalled(of("main")));
+    EXPECT_FALSE(ReferencedNeverCalled(of("qsort")));
+    EXPECT_FALSE(ReferencedNeverCalled(-1));
 }

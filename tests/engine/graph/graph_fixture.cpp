@@ -87,7 +87,10 @@ const CallGraph &GraphTest::keep(const std::vector<std::string> &roots) {
     CountModules(Modules);
     CountSFuncs();
     KeepCallGraph();
-    KeepRoots(roots);
+    std::vector<size_t> indexes;  // the names the graph knows
+    for (const std::string &name : roots)
+        if (LONG f = KeptCallGraph().find(name); f >= 0) indexes.push_back(static_cast<size_t>(f));
+    KeepRoots(indexes);
     return KeptCallGraph();
 }
 

@@ -19,6 +19,20 @@
 // (answered ABORT) and piece of advice.
 extern std::vector<std::string> ToldByEngine;
 
+// The rules in force for one test: the model emptied (the tables at the rules' sizes) when the
+// rules change and again when they are put back.
+struct RulesInForce {
+    explicit RulesInForce(crules::RuleSet rules) : before(CRules) {
+        ResetModel();
+        CRules = rules;
+    }
+    ~RulesInForce() {
+        ResetModel();
+        CRules = before;
+    }
+    crules::RuleSet before;
+};
+
 class GraphTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -10,6 +10,7 @@
 #include "engine/model/funcfile.h"
 #include "engine/model/stats.h"
 #include "engine/report/profile.h"
+#include "engine/scan/outcome.h"
 #include "engine/scan/modernscan.h"
 #include "engine/views/graphviews.h"
 #include "tests/engine/graph/graph_fixture.h"
@@ -139,10 +140,18 @@ TEST_F(ReportTest, ACallersTreeFollowsTheDiagramAndChangesNoCount) {
     EXPECT_EQ(indexOn(), classicIndex);
 }
 
-TEST_F(ReportTest, ACallersTreeOfAnUnknownFunctionAsks) {
+TEST_F(ReportTest, AFurtherRootOrCallersNameThatMatchesNothingIsToldAndLeftOut) {
+    ASSERT_EQ(profile("demo.c", DEMO_C, {"main", "a", "b"}), 0);
+    std::string plain = report;
+    ResetModel();
+    ClearOutcome();
     Views.callers = {"nothing"};
+    Views.moreRoots = {"demo.c:none"};
     EXPECT_EQ(profile("demo.c", DEMO_C, {"main", "a", "b"}), 0);
-    EXPECT_EQ(ToldByEngine, std::vector<std::string>{"User ERROR:|nothing NOT found!\nShould I Continue?"});
+    EXPECT_EQ(ToldByEngine, (std::vector<std::string>{"User Advisement:|demo.c:none matches no function: it is left out.",
+                                                      "User Advisement:|nothing matches no function: it is left out."}));
+    EXPECT_EQ(UnmatchedNames(), (std::vector<std::string>{"demo.c:none", "nothing"}));
+    EXPECT_EQ(report, plain);  // the report of the target alone
 }
 
 TEST_F(ReportTest, FunctionsOnlyReferencedLeaveTheUnusedListForASectionOfTheirOwn) {

@@ -62,8 +62,8 @@ TEST_F(WritersTest, RecursionCountsAndReferencesHaveTheirOwnEdgeStyles) {
     callbackProgram();
     body("sort.c", "cmp", {"cmp"});  // and cmp calls itself
     const CallGraph &g = keep({"main"});
-    // main of mutual.c is the one calls reach; sort.c's main is a second definition.
-    std::string text = write(DotWriter, SelectDown(g, {static_cast<size_t>(id("main")), 5}, Views));
+    // main is one function (mutual.c's, the first): sort.c's part is drawn from sort.
+    std::string text = write(DotWriter, SelectDown(g, {static_cast<size_t>(id("main")), static_cast<size_t>(id("sort"))}, Views));
     const char *const BACK = "color=\"#c0392b\", fontcolor=\"#c0392b\", style=bold, constraint=false";
     EXPECT_NE(text.find("    \"f2\" -> \"f1\" [label=\"2\", " + std::string(BACK) + "];\n"), std::string::npos) << text;
     EXPECT_NE(text.find("    \"f0\" -> \"f1\";\n"), std::string::npos) << text;

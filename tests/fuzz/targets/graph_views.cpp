@@ -45,13 +45,15 @@ void checkGraph(const char *name, const CallGraph &g) {
 }
 
 // With --roots all, every root is a defined function that no other function calls or references.
-void checkRoots(const char *name, const CallGraph &g, const std::vector<std::string> &roots, const std::string &target) {
+void checkRoots(const char *name, const CallGraph &g, const std::vector<size_t> &roots, const std::string &target) {
     if (!Views.allRoots) {
-        Check(!roots.empty() && roots[0] == target, name, "the target is not the first root");
+        LONG f = g.find(target);
+        bool defined = f >= 0 && !g.functions[f].library();
+        Check(!defined || (!roots.empty() && roots[0] == static_cast<size_t>(f)), name, "the target is not the first root");
         return;
     }
-    for (const std::string &root : roots) {
-        LONG f = g.find(root);
+    for (size_t root : roots) {
+        LONG f = static_cast<LONG>(root);
         Check(f >= 0 && !g.functions[f].library(), name, "a root that is no defined function");
         for (size_t c : g.functions[f].callers)
             Check(g.calls[c].caller == static_cast<size_t>(f), name, "a root that another function calls");
@@ -136,13 +138,14 @@ WrittenViews WriteEveryView(const char *name, const std::string &target) {
     KeepCallGraph();
     Check(HaveCallGraph(), name, "no graph kept");
     Views.rules = "classic";
-    std::vector<std::string> roots = ChooseRoots(target.c_str());
+    std::vector<size_t> roots = ChooseGraphRoots(KeptCallGraph(), target.c_str());
+    KeepRoots(roots);
     const CallGraph &g = KeptCallGraph();
     checkGraph(name, g);
     checkRoots(name, g, roots, target);
     WrittenViews views;
     for (const std::string &callee : Views.callers) {
-        LONG f = g.find(callee);
+        LONG f = FindNamedFunction(g, callee);
         if (f >= 0 && std::find(views.trees.begin(), views.trees.end(), static_cast<size_t>(f)) == views.trees.end())
             views.trees.push_back(static_cast<size_t>(f));
     }
