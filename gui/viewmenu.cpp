@@ -69,6 +69,24 @@ LONG askForViewFile(STRPTR path, LONG title, CONST_STRPTR pattern) {
     return length;
 }
 
+// The view of that name in the view table: the window offers these by name.
+const GraphView &view(const char *name) { return *FindGraphView(name); }
+
+// The file requester's pattern for a view's file: #?.json, #?.(dot|svg|png|pdf).
+std::string patternOf(const GraphView &v) {
+    std::string alternatives(v.extensions);
+    for (char &c : alternatives)
+        if (c == ' ') c = '|';
+    bool several = alternatives.find('|') != std::string::npos;
+    return "#?." + (several ? "(" + alternatives + ")" : alternatives);
+}
+
+// Asks for a file of the view and writes the view into it.
+void saveView(const GraphView &v, LONG title) {
+    char path[NAME_BUFFER];
+    if (askForViewFile(path, title, patternOf(v).c_str()) > 1) WriteGraphView(v, path);
+}
+
 std::string rootNames() {
     const CallGraph &g = KeptCallGraph();
     std::string names;
@@ -111,7 +129,7 @@ LONG RMShowReportMI() {
 LONG RMShowGraphMI() {
     std::string png;
     ShowStatus(Msg(msg::GeneratingOutput));
-    bool drawn = DrawGraphPicture(png);  // tells why when it cannot
+    bool drawn = DrawViewPicture(view("graph"), png);  // tells why when it cannot
     RestoreTitle();
     if (!drawn) return 1;
     ComposeMessage(msg::GraphWindowTitle, rootNames().c_str());
@@ -121,14 +139,12 @@ LONG RMShowGraphMI() {
 }
 
 LONG RMSaveGraphMI() {
-    char path[NAME_BUFFER];
-    if (askForViewFile(path, msg::SaveGraphTitle, "#?.(dot|svg|png|pdf)") > 1) WriteGraphFile(path);
+    saveView(view("graph"), msg::SaveGraphTitle);
     return 1;
 }
 
 LONG RMSaveJsonMI() {
-    char path[NAME_BUFFER];
-    if (askForViewFile(path, msg::SaveJsonTitle, "#?.json") > 1) WriteJsonFile(path);
+    saveView(view("json"), msg::SaveJsonTitle);
     return 1;
 }
 

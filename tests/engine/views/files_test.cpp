@@ -34,10 +34,10 @@ TEST(GraphFormat, ComesFromTheExtensionIgnoringCase) {
 TEST_F(ViewFilesTest, ADotFileIsTheDotWritersText) {
     demoProgram();
     const CallGraph &g = keep();
-    ASSERT_TRUE(WriteGraphFile(file("g.dot").c_str()));
+    ASSERT_TRUE(writeView("graph", file("g.dot")));
     EXPECT_EQ(text(file("g.dot")), write(DotWriter, SelectDown(g, g.roots, Views)));
     EXPECT_EQ(testsupport::DotErrors(file("g.dot")), "");
-    ASSERT_TRUE(WriteModuleGraphFile(file("m.dot").c_str()));
+    ASSERT_TRUE(writeView("module-graph", file("m.dot")));
     EXPECT_EQ(text(file("m.dot")), write(ModuleGraphWriter, SelectDown(g, g.roots, Views)));
     EXPECT_EQ(testsupport::DotErrors(file("m.dot")), "");
     EXPECT_TRUE(ToldByEngine.empty());
@@ -47,7 +47,7 @@ TEST_F(ViewFilesTest, WithCallersTheGraphShowsTheirTree) {
     demoProgram();
     const CallGraph &g = keep();
     Views.callers = {"a"};
-    ASSERT_TRUE(WriteGraphFile(file("g.dot").c_str()));
+    ASSERT_TRUE(writeView("graph", file("g.dot")));
     EXPECT_EQ(text(file("g.dot")), write(DotWriter, SelectUp(g, {static_cast<size_t>(id("a"))}, Views)));
     EXPECT_EQ(testsupport::DotErrors(file("g.dot")), "");
 }
@@ -55,18 +55,18 @@ TEST_F(ViewFilesTest, WithCallersTheGraphShowsTheirTree) {
 TEST_F(ViewFilesTest, PicturesAreDrawnByDotInTheirFormat) {
     demoProgram();
     keep();
-    ASSERT_TRUE(WriteGraphFile(file("g.png").c_str())) << testing::PrintToString(ToldByEngine);
+    ASSERT_TRUE(writeView("graph", file("g.png"))) << testing::PrintToString(ToldByEngine);
     unsigned w = 0, h = 0;
     EXPECT_TRUE(testsupport::PngSize(file("g.png"), &w, &h));
     EXPECT_GT(w, 0u);
     EXPECT_GT(h, 0u);
-    ASSERT_TRUE(WriteGraphFile(file("g.svg").c_str()));
+    ASSERT_TRUE(writeView("graph", file("g.svg")));
     EXPECT_NE(text(file("g.svg")).find("<svg"), std::string::npos);
     EXPECT_NE(text(file("g.svg")).find(">printf<"), std::string::npos);
-    ASSERT_TRUE(WriteModuleGraphFile(file("m.pdf").c_str()));
+    ASSERT_TRUE(writeView("module-graph", file("m.pdf")));
     EXPECT_EQ(text(file("m.pdf")).substr(0, 5), "%PDF-");
     std::string png;
-    ASSERT_TRUE(DrawGraphPicture(png));
+    ASSERT_TRUE(DrawViewPicture(*FindGraphView("graph"), png));
     EXPECT_TRUE(testsupport::PngSize(png, &w, &h)) << png;
     EXPECT_TRUE(ToldByEngine.empty());
 }
@@ -78,10 +78,10 @@ TEST_F(ViewFilesTest, WithoutDotAPictureIsRefusedNamingThePackage) {
     {
         testsupport::EnvVar path("PATH", dir.c_str());  // no dot on it
         EXPECT_FALSE(GraphvizAvailable());
-        EXPECT_FALSE(WriteGraphFile(file("g.png").c_str()));
+        EXPECT_FALSE(writeView("graph", file("g.png")));
         std::string png;
-        EXPECT_FALSE(DrawGraphPicture(png));
-        EXPECT_TRUE(WriteGraphFile(file("g.dot").c_str()));  // DOT needs no dot
+        EXPECT_FALSE(DrawViewPicture(*FindGraphView("graph"), png));
+        EXPECT_TRUE(writeView("graph", file("g.dot")));  // DOT needs no dot
     }
     EXPECT_EQ(text(file("g.png")), "older");
     EXPECT_EQ(testsupport::DotErrors(file("g.dot")), "");
@@ -93,9 +93,9 @@ TEST_F(ViewFilesTest, WithoutDotAPictureIsRefusedNamingThePackage) {
 TEST_F(ViewFilesTest, AnUnknownFormatOrAnUnwritableFileIsTold) {
     demoProgram();
     keep();
-    EXPECT_FALSE(WriteGraphFile(file("g.gif").c_str()));
-    EXPECT_FALSE(WriteJsonFile((dir + "/missing/g.json").c_str()));
-    EXPECT_FALSE(WriteModuleGraphFile((dir + "/missing/m.dot").c_str()));
+    EXPECT_FALSE(writeView("graph", file("g.gif")));
+    EXPECT_FALSE(writeView("json", dir + "/missing/g.json"));
+    EXPECT_FALSE(writeView("module-graph", dir + "/missing/m.dot"));
     EXPECT_EQ(ToldByEngine, (std::vector<std::string>{
                                 "System PROBLEM:|" + file("g.gif") + ": unknown graph format!\n"
                                                                        "Name the file .dot, .svg, .png or .pdf.",
@@ -105,10 +105,10 @@ TEST_F(ViewFilesTest, AnUnknownFormatOrAnUnwritableFileIsTold) {
 }
 
 TEST_F(ViewFilesTest, WithoutAProfileThereIsNoGraphToWrite) {
-    EXPECT_FALSE(WriteGraphFile(file("g.dot").c_str()));
-    EXPECT_FALSE(WriteJsonFile(file("g.json").c_str()));
+    EXPECT_FALSE(writeView("graph", file("g.dot")));
+    EXPECT_FALSE(writeView("json", file("g.json")));
     std::string png;
-    EXPECT_FALSE(DrawGraphPicture(png));
+    EXPECT_FALSE(DrawViewPicture(*FindGraphView("graph"), png));
     std::string none = "System PROBLEM:|There is no call graph yet: make a profile first!";
     EXPECT_EQ(ToldByEngine, (std::vector<std::string>{none, none, none}));
     EXPECT_FALSE(std::filesystem::exists(file("g.dot")));
@@ -118,11 +118,11 @@ TEST_F(ViewFilesTest, JsonGoesToAFileOrToTheStandardOutput) {
     callbackProgram();
     keep();
     Views.callers = {"cmp"};
-    ASSERT_TRUE(WriteJsonFile(file("g.json").c_str()));
+    ASSERT_TRUE(writeView("json", file("g.json")));
     EXPECT_EQ(testsupport::SchemaErrors(file("g.json")), "");
     EXPECT_NE(text(file("g.json")).find("\"callers_of\""), std::string::npos);
     testing::internal::CaptureStdout();
-    bool written = WriteJsonFile("-");
+    bool written = writeView("json", "-");
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(written);
     EXPECT_EQ(out, text(file("g.json")));
