@@ -127,3 +127,44 @@ TEST_F(ViewFilesTest, JsonGoesToAFileOrToTheStandardOutput) {
     EXPECT_TRUE(written);
     EXPECT_EQ(out, text(file("g.json")));
 }
+
+namespace {
+// A view of the test's own: the shown functions' names, one a line, in index.txt of its
+// directory; it fails when the directory cannot be made.
+void indexBegin(WriterContext &c) { c.state = std::string(); }
+void indexFunction(WriterContext &c, size_t f) { std::any_cast<std::string &>(c.state) += c.graph.functions[f].name + "\n"; }
+void indexEnd(WriterContext &c) {
+    std::error_code error;
+    std::filesystem::create_directories(c.directory, error);
+    std::FILE *out = error ? nullptr : std::fopen((c.directory + "/index.txt").c_str(), "w");
+    c.failed = !out;
+    if (out) std::fputs(std::any_cast<std::string &>(c.state).c_str(), out);
+    if (out) std::fclose(out);
+}
+const GraphWriter IndexWriter = {"index", indexBegin, nullptr, indexFunction, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                 indexEnd};
+}  // namespace
+
+// A row of the shape a new view takes: a directory view is handed its directory and nothing to
+// write to; a drawn view takes only its own extensions and is drawn by dot.
+TEST_F(ViewFilesTest, ARowOfItsOwnIsWrittenAsItsTargetSays) {
+    demoProgram();
+    keep();
+    const GraphView site = {.name = "site", .value = "DIR", .target = ViewTarget::Directory,
+                            .shows = ViewShows::RootsDown, .writer = &IndexWriter, .help = "an index"};
+    ASSERT_TRUE(WriteGraphView(site, file("site").c_str()));
+    EXPECT_EQ(text(file("site/index.txt")), "main\na\nb\nprintf\n");
+    testsupport::writeFile(file("plain"), "a file");
+    EXPECT_FALSE(WriteGraphView(site, file("plain/site").c_str()));  // the writer's own failure
+    const GraphView svgOnly = {.name = "svg-graph", .drawnByDot = true, .extensions = "svg",
+                               .shows = ViewShows::RootsDown, .writer = &DotWriter, .help = "a picture"};
+    EXPECT_TRUE(SuitsView(svgOnly, "x.SVG"));
+    EXPECT_FALSE(SuitsView(svgOnly, "x.png"));
+    EXPECT_TRUE(ViewNeedsGraphviz(svgOnly, "x.svg"));
+    EXPECT_FALSE(WriteGraphView(svgOnly, file("g.png").c_str()));
+    EXPECT_EQ(ToldByEngine, (std::vector<std::string>{"System PROBLEM:|" + file("g.png") +
+                                                      ": unknown graph format!\nName the file .dot, .svg, .png or .pdf."}));
+    if (!GraphvizAvailable()) GTEST_SKIP() << "no dot to draw with";
+    ASSERT_TRUE(WriteGraphView(svgOnly, file("g.svg").c_str()));
+    EXPECT_NE(text(file("g.svg")).find("<svg"), std::string::npos);
+}
