@@ -77,7 +77,7 @@ TEST(ModernRules, AHundredMegabyteFunction) {
 // the line, here the definition of f.
 TEST(ModernRules, ADigitSeparatorAtTheEndOfAReadBlockStaysInItsNumber) {
     const std::string start = "int v = 1";  // the quote follows it
-    for (size_t quoteAt : {ctok::READ_BLOCK - 1, ctok::READ_BLOCK, ctok::READ_BLOCK - 2}) {
+    for (size_t quoteAt : {ctok::TOKEN_READ_BLOCK - 1, ctok::TOKEN_READ_BLOCK, ctok::TOKEN_READ_BLOCK - 2}) {
         SCOPED_TRACE(quoteAt);
         std::string text = std::string(quoteAt - start.size(), ' ') + start + "'000; int f(void) { return 0; }\n";
         ASSERT_EQ(text[quoteAt], '\'');
