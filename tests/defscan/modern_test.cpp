@@ -8,6 +8,7 @@
 
 #include "defscan/ctokens.h"
 #include "tests/defscan/stream_scan.h"
+#include "tests/support/test_support.h"
 
 namespace {
 // The modern rules.
@@ -94,15 +95,14 @@ namespace fs = std::filesystem;
 class ModernCommandLine : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("ramulet-modern-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        fs::create_directories(dir);
+        ASSERT_FALSE(scratch.path().empty());
+        fs::path dir = scratch.path();
         source = (dir / "a.c").string();
         output = (dir / "out").string();
         FILE *f = std::fopen(source.c_str(), "w");
         std::fputs("int same_line(void) {\n}\nint next(void)\n{\n}\n", f);
         std::fclose(f);
     }
-    void TearDown() override { fs::remove_all(dir); }
     int run(std::vector<std::string> args, std::string *err) {
         std::vector<char *> argv{const_cast<char *>("RMDefScanner")};
         for (std::string &a : args) argv.push_back(a.data());
@@ -120,7 +120,7 @@ protected:
         }
         return text;
     }
-    fs::path dir;
+    testsupport::TempDir scratch{"ramulet-modern"};  // this test's own, removed after it
     std::string source, output;
 };
 }  // namespace
