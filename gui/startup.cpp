@@ -11,7 +11,6 @@
 #include "gui/filelist.h"
 #include "gui/programline.h"
 #include "gui/questions.h"
-#include "gui/viewmenu.h"
 #include "gui/window.h"
 #include "platform/dos.h"
 #include "platform/locale.h"
@@ -83,15 +82,7 @@ void CloseDownScreen() {
 void SetupCatalog() {
     ScrTitle = Msg(msg::ScreenTitle);
     RMWdt = Msg(msg::WindowTitle);
-    RMNewMenu[0].nm_Label = Msg(msg::MenuProject);
-    RMNewMenu[1].nm_Label = Msg(msg::MenuLoadFunctions);
-    RMNewMenu[2].nm_Label = Msg(msg::MenuSaveFunctions);
-    RMNewMenu[4].nm_Label = Msg(msg::MenuAbout);
-    RMNewMenu[5].nm_Label = Msg(msg::MenuHelp);
-    RMNewMenu[4].nm_CommKey = Msg(msg::KeyAbout);
-    RMNewMenu[5].nm_CommKey = Msg(msg::KeyHelp);
-    RMNewMenu[RM_RULES_ITEM].nm_Label = Msg(msg::ModernRulesItem);
-    SetViewItemLabels();
+    SetMenuLabels();
     for (int g = 0; g < RM_CNT; ++g)
         if (GadgetLabel(g) >= 0) RMNGad[g].ng_GadgetText = Msg(GadgetLabel(g));
     SetTagItem(FileTags.data(), ASLFR_TitleText, reinterpret_cast<uintptr_t>(Msg(msg::EnterFileName)));

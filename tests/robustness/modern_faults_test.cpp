@@ -16,6 +16,7 @@
 #include "engine/graph/views.h"
 #include "engine/model/RMStructs.h"
 #include "engine/model/locations.h"
+#include "engine/report/pagesettings.h"
 #include "engine/scan/modernscan.h"
 #include "engine/views/graphviews.h"
 #include "platform/exec.h"
@@ -113,7 +114,8 @@ protected:
             step(Phase::Read, [&] { ReadInDefinedFuncs(f.data()); });
             step(Phase::Measure, [&] { ComputeStats(l.data()); });
             step(Phase::Run, [&] {
-                result = Ramulet(l2.data(), out.data(), suffix.data(), t.data(), 66, 80, 5, 5, FALSE);
+                result = Ramulet(l2.data(), out.data(), suffix.data(), t.data(),
+                                 DefPageLength, DefPageWidth, DefRightMargin, DefLeftMargin, FALSE);
             });
         } catch (...) {
             failAt(what, 0);

@@ -43,7 +43,8 @@ void GraphTest::SetUp() {
     _Left_Margin = _Page_Length = width = lineCnt = 0;
     page = 1;
     StkIndex = 0;
-    dir = testsupport::makeScratchDir("ramulet-graph");
+    dir = testsupport::makeTempDir("ramulet-graph");
+    ASSERT_FALSE(dir.empty());
     tmpdir.set(dir.c_str());
 }
 
