@@ -14,7 +14,6 @@
 #include <vector>
 
 #include "GlobalObjects/CommonFuncs.h"
-#include "engine/jobs.h"
 #include "engine/model/RMStructs.h"
 #include "engine/scan/outcome.h"
 #include "engine/streams.h"
@@ -99,7 +98,8 @@ bool readListFile(const std::string &name, std::vector<std::string> &sources) {
         if (end == std::string::npos) continue;  // a blank line
         line.erase(end + 1);                       // trailing blanks, as opening trims them
         if (line.size() > SOURCE_PATH_MAX) {
-            BatchProblem(name + ":" + std::to_string(number) + ": " + LongerThan("the source path", line, SOURCE_PATH_MAX));
+            BatchProblem(name + ":" + std::to_string(number) + ": " +
+                         LongerThan("the source path", line, SOURCE_PATH_MAX));
             return false;
         }
         sources.push_back(line);
@@ -130,12 +130,15 @@ Gathered gatherSources(const BatchOptions &o, std::vector<std::string> &sources,
     std::vector<std::string> named;
     if (!o.list.empty() && !readListFile(o.list, named)) return Gathered::Problem;
     named.insert(named.end(), o.sources.begin(), o.sources.end());
-    if (named.empty())
-        return BatchUsageProblem("no source files: name them as arguments or in a list file (--list)"), Gathered::Unusable;
-    if (named.size() > SOURCES_MAX)
-        return BatchUsageProblem(std::to_string(named.size()) + " source files are more than the " + std::to_string(SOURCES_MAX) +
-                    " one run profiles"),
-               Gathered::Unusable;
+    if (named.empty()) {
+        BatchUsageProblem("no source files: name them as arguments or in a list file (--list)");
+        return Gathered::Unusable;
+    }
+    if (named.size() > SOURCES_MAX) {
+        BatchUsageProblem(std::to_string(named.size()) + " source files are more than the " +
+                          std::to_string(SOURCES_MAX) + " one run profiles");
+        return Gathered::Unusable;
+    }
     for (const std::string &s : named) {
         std::string problem = sourceProblem(s);
         if (problem.empty()) {

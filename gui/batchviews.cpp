@@ -88,7 +88,8 @@ bool asked(size_t index) { return !requested.files[index].empty(); }
 std::vector<std::string> toStandardOutput() {
     std::vector<std::string> options;
     for (size_t i = 0; i < GraphViews().size(); ++i)
-        if (GraphViews()[i].standardOutput && requested.files[i] == "-") options.push_back(optionOf(GraphViews()[i]) + " -");
+        if (GraphViews()[i].standardOutput && requested.files[i] == "-")
+            options.push_back(optionOf(GraphViews()[i]) + " -");
     return options;
 }
 
@@ -130,7 +131,8 @@ bool CheckViewOptions(bool functionGiven, bool reportToStandardOutput) {
     if (requested.settings.allRoots && functionGiven) return refuse("--roots all and --function exclude each other");
     std::vector<std::string> outputs = toStandardOutput();
     if (reportToStandardOutput) outputs.push_back("--output -");
-    if (outputs.size() > 1) return refuse(outputs[0] + " and " + outputs[1] + " would both write to the standard output");
+    if (outputs.size() > 1)
+        return refuse(outputs[0] + " and " + outputs[1] + " would both write to the standard output");
     for (size_t i = 0; i < GraphViews().size(); ++i) {
         const std::string &file = requested.files[i];
         if (asked(i) && ViewNeedsGraphviz(GraphViews()[i], file.c_str()) && !GraphvizAvailable())

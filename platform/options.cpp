@@ -48,7 +48,8 @@ void unknownOrAmbiguous(const std::vector<OptionSpec> &specs, const std::string 
     problem.word = word.substr(0, word.find('='));
     std::string name = problem.word.size() > 2 ? problem.word.substr(2) : std::string();  // after "--"
     for (size_t i = 0; i < specs.size(); ++i)
-        if (!name.empty() && specs[i].name.compare(0, name.size(), name) == 0) problem.candidates.push_back(static_cast<int>(i));
+        if (!name.empty() && specs[i].name.compare(0, name.size(), name) == 0)
+            problem.candidates.push_back(static_cast<int>(i));
     problem.error = problem.candidates.size() > 1 ? OptionError::Ambiguous : OptionError::Unknown;
     if (problem.error == OptionError::Unknown) problem.candidates.clear();
 }

@@ -132,7 +132,9 @@ namespace {
 // A view of the test's own: the shown functions' names, one a line, in index.txt of its
 // directory; it fails when the directory cannot be made.
 void indexBegin(WriterContext &c) { c.state = std::string(); }
-void indexFunction(WriterContext &c, size_t f) { std::any_cast<std::string &>(c.state) += c.graph.functions[f].name + "\n"; }
+void indexFunction(WriterContext &c, size_t f) {
+    std::any_cast<std::string &>(c.state) += c.graph.functions[f].name + "\n";
+}
 void indexEnd(WriterContext &c) {
     std::error_code error;
     std::filesystem::create_directories(c.directory, error);
@@ -141,8 +143,8 @@ void indexEnd(WriterContext &c) {
     if (out) std::fputs(std::any_cast<std::string &>(c.state).c_str(), out);
     if (out) std::fclose(out);
 }
-const GraphWriter IndexWriter = {"index", indexBegin, nullptr, indexFunction, nullptr, nullptr, nullptr, nullptr, nullptr,
-                                 indexEnd};
+const GraphWriter IndexWriter = {"index",   indexBegin, nullptr, indexFunction, nullptr,
+                                 nullptr,   nullptr,    nullptr, nullptr,       indexEnd};
 }  // namespace
 
 // A row of the shape a new view takes: a directory view is handed its directory and nothing to
@@ -162,8 +164,9 @@ TEST_F(ViewFilesTest, ARowOfItsOwnIsWrittenAsItsTargetSays) {
     EXPECT_FALSE(SuitsView(svgOnly, "x.png"));
     EXPECT_TRUE(ViewNeedsGraphviz(svgOnly, "x.svg"));
     EXPECT_FALSE(WriteGraphView(svgOnly, file("g.png").c_str()));
-    EXPECT_EQ(ToldByEngine, (std::vector<std::string>{"System PROBLEM:|" + file("g.png") +
-                                                      ": unknown graph format!\nName the file .dot, .svg, .png or .pdf."}));
+    std::string told = "System PROBLEM:|" + file("g.png") + ": unknown graph format!\n"
+                                                            "Name the file .dot, .svg, .png or .pdf.";
+    EXPECT_EQ(ToldByEngine, std::vector<std::string>{told});
     if (!GraphvizAvailable()) GTEST_SKIP() << "no dot to draw with";
     ASSERT_TRUE(WriteGraphView(svgOnly, file("g.svg").c_str()));
     EXPECT_NE(text(file("g.svg")).find("<svg"), std::string::npos);
