@@ -24,6 +24,7 @@
 #include "engine/model/stats.h"
 #include "engine/model/tables.h"
 #include "engine/report/diagram.h"
+#include "engine/report/pagesettings.h"
 #include "engine/report/profile.h"
 #include "engine/report/reports.h"
 #include "engine/scan/builder.h"

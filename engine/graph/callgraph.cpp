@@ -160,8 +160,11 @@ bool bodyOfFunction(LONG slot, const std::string &name) {
 void Builder::readLines() {
     for (const DefinitionSite &d : Locations.definitions) {
         LONG f = definedAt(d.module, d.name);
-        bool itsModule = d.module >= 0 && d.module < ModuleSlots() && moduleOfSlot[d.module] == g.functions[f >= 0 ? f : 0].module;
-        if (f >= 0 && itsModule && g.functions[f].line == NO_LINE && d.line > 0) g.functions[f].line = d.line;
+        if (f < 0 || d.line <= 0 || g.functions[f].line != NO_LINE) continue;
+        // The line of the definition in the function's own module (a name of the classic rules
+        // defined twice is one function, in one module).
+        if (d.module >= 0 && d.module < ModuleSlots() && moduleOfSlot[d.module] == g.functions[f].module)
+            g.functions[f].line = d.line;
     }
     for (const CallSite &s : Locations.calls) {
         LONG caller = definedAt(s.module, s.caller);

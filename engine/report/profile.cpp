@@ -181,6 +181,7 @@ static LONG profileRun(const ProfileRequest &request) {
          leftmargin = request.leftMargin;
     char name[NAME_BUFFER] = {};
     ForgetCallGraph();  // the views' graph is that of the last whole report: none until this one is
+    ClearUnmatchedNames();
     setupCatalog();
     page = 1;
     _Page_Length = pagelength;

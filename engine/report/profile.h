@@ -5,9 +5,8 @@
 #include <string>
 
 #include "engine/model/RMStructs.h"
+#include "engine/report/pagesettings.h"
 
-// The report's page when no setting says otherwise: 66 lines of 80 columns, margins of 5.
-constexpr LONG DEFAULT_PAGE_LENGTH = 66, DEFAULT_PAGE_WIDTH = 80, DEFAULT_RIGHT_MARGIN = 5, DEFAULT_LEFT_MARGIN = 5;
 
 // What "Make Profile" is asked to do. The names are copied for the routines, which take
 // writable texts.
@@ -18,10 +17,10 @@ struct ProfileRequest {
     std::string output;        // the report's name, without its suffix
     std::string suffix = ".diagram";
     std::string target = "main";  // the diagram's root
-    LONG pageLength = DEFAULT_PAGE_LENGTH;  // 0: no pagination
-    LONG pageWidth = DEFAULT_PAGE_WIDTH;
-    LONG rightMargin = DEFAULT_RIGHT_MARGIN;
-    LONG leftMargin = DEFAULT_LEFT_MARGIN;
+    LONG pageLength = DefPageLength;  // 0: no pagination
+    LONG pageWidth = DefPageWidth;
+    LONG rightMargin = DefRightMargin;
+    LONG leftMargin = DefLeftMargin;
     bool statsOnly = false;
     // The run keeps its call graph, with the lines and references behind it, for the views;
     // without one (batch mode asking for no view) the call scan gathers none of them.

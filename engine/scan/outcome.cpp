@@ -24,7 +24,7 @@ void ClearOutcome() {
     std::lock_guard<std::mutex> hold(outcomeLock);
     cut.clear();
     skipped.clear();
-    unmatched.clear();
+    std::vector<std::string>().swap(unmatched);
     limitReached = false;
 }
 
@@ -57,6 +57,11 @@ std::vector<std::string> SkippedFiles() {
 void NoteUnmatchedName(CONST_STRPTR name) {
     std::lock_guard<std::mutex> hold(outcomeLock);
     unmatched.emplace_back(name ? name : "");
+}
+
+void ClearUnmatchedNames() {
+    std::lock_guard<std::mutex> hold(outcomeLock);
+    std::vector<std::string>().swap(unmatched);
 }
 
 std::vector<std::string> UnmatchedNames() {

@@ -26,6 +26,7 @@ std::vector<std::string> SkippedFiles();
 // A further root or callers name of the last profile run that matched no function (told; the
 // report leaves it out).
 void NoteUnmatchedName(CONST_STRPTR name);
+void ClearUnmatchedNames();  // at the start of a profile run
 std::vector<std::string> UnmatchedNames();
 
 // A table of the classic rules reached its fixed size in the running build or profile run: its

@@ -54,9 +54,10 @@ protected:
 TEST_F(BatchViews, HelpNamesEveryViewOption) {
     Outcome r = runAlone({program().string(), "--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char *option : {"--graph", "--module-graph", "--json", "--callers", "--depth", "--exclude",
-                               "--no-library", "--roots", "--references"})
-        EXPECT_TRUE(contains(r.out, std::string("  ") + option + " ")) << option;
+    for (const char *head : {"      --graph FILE ", "      --module-graph FILE ", "      --json FILE ",
+                             "  -r, --callers NAME ", "  -d, --depth N ", "      --exclude PATTERN ",
+                             "      --no-library ", "      --roots all ", "      --references "})
+        EXPECT_TRUE(contains(r.out, std::string("\n") + head)) << head;
     EXPECT_TRUE(contains(r.out, "graphviz"));
 }
 
@@ -216,11 +217,12 @@ TEST_F(BatchViews, ACallersTreeComesAfterTheDiagram) {
     EXPECT_TRUE(contains(graph, "label=\"read_words\""));
 }
 
-TEST_F(BatchViews, AnUnknownCallersNameOrAnUnwritableViewIsAProblem) {
-    Outcome r = run({"--callers", "nothing", "--json", "g.json"});
-    EXPECT_EQ(r.status, 10);
-    EXPECT_TRUE(contains(r.err, "nothing NOT found!")) << r.err;
-    EXPECT_FALSE(fs::exists(dir / "g.json"));  // no view of a run that did not finish
+TEST_F(BatchViews, AnUnknownCallersNameIsLeftOutAndAnUnwritableViewIsAProblem) {
+    Outcome r = run({"--callers", "nothing", "--function", "main", "--function", "nosuch", "--json", "g.json"});
+    EXPECT_EQ(r.status, 5);  // complete, but for what matched nothing
+    EXPECT_EQ(r.err, "Ramulet: User Advisement: nosuch matches no function: it is left out.\n"
+                     "Ramulet: User Advisement: nothing matches no function: it is left out.\n");
+    EXPECT_TRUE(fs::exists(dir / "g.json"));
     r = run({"--output", "w", "--json", "missing/g.json"});
     EXPECT_EQ(r.status, 10);
     EXPECT_TRUE(contains(r.err, "Could NOT open missing/g.json for writing!")) << r.err;

@@ -12,6 +12,7 @@
 #include "engine/model/RMStructs.h"
 #include "engine/model/funcfile.h"
 #include "engine/model/stats.h"
+#include "engine/report/pagesettings.h"
 #include "engine/report/profile.h"
 #include "engine/scan/builder.h"
 #include "gui/config.h"

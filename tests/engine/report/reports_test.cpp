@@ -3,6 +3,7 @@
 
 #include "engine/model/tables.h"
 #include "engine/report/diagram.h"
+#include "engine/report/pagesettings.h"
 #include "engine/report/reports.h"
 #include "tests/engine/model/fixture.h"
 
@@ -186,7 +187,7 @@ TEST_F(ReportsTest, StatisticsPagesBreakBeforeTheCountReachesTheLength) {
 
 TEST_F(ReportsTest, SectionsStartOnNewPagesAndTheReportEndsWithAFormFeed) {
     module("a.c");
-    openReport(66, 80, 5, 5);
+    openReport(DefPageLength, DefPageWidth, DefRightMargin, DefLeftMargin);
     lineCnt = 20;
     PrintStats(1);
     std::string text = report();
