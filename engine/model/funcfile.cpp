@@ -116,17 +116,19 @@ LONG processFunctionName(STRPTR InLine) {
         alarmWithName(msg::OutOfMemoryAt, InLine, msg::SystemProblem);
         return ERROR_NO_FREE_STORE;
     }
-    if (sfuncs *seen = FindFuncEntry(InLine)) {
+    Function *record = FindDefinedFunction(current, InLine);
+    // Under the modern rules only the same module's function is found twice: another module's
+    // function of the name is another function.
+    if (sfuncs *seen = FindFuncEntryOf(InLine, record)) {
         seen->ModuleName = current->name;
         Trace(Msg(msg::FoundTwice), InLine);
     }
     LONG blank = FindBlankSFunc();
-    Function *record = FindDefinedFunction(current, InLine);
     if (blank < 0) {
         alarmWithName(msg::SFuncsFullAt, InLine, msg::SystemProblem);
         return ERROR_NO_FREE_STORE;
     }
-    SetFuncEntry(blank, sfuncs{record->name, record->used, SFuncs[blank].Parent, current->name});
+    SetFuncEntry(blank, sfuncs{record->name, record->used, SFuncs[blank].Parent, current->name, record});
     Trace("%s\n", InLine);
     return 0;
 }
