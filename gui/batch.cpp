@@ -207,6 +207,13 @@ bool copyReportToOutput() {
     return ok;
 }
 
+// True when a --set names the CRULES tool type (its name matched ignoring case).
+bool setsTheRules(const std::vector<std::string> &settings) {
+    for (const std::string &s : settings)
+        if (s.size() > 7 && strncasecmp(s.c_str(), "CRULES=", 7) == 0) return true;
+    return false;
+}
+
 void prepareBackend() {
     SetUIBackend(&Headless());
     Headless().printRequesters = false;  // every requester reaches the user through batch mode's own lines
@@ -255,6 +262,9 @@ int RamuletBatchMain(int argc, char **argv) {
     size_t skipped = 0;
     InstallBatchUserIO(o.verbose, o.answerContinue);
     readSettings(argc, argv, o);
+    // Batch mode reads C with the modern rules: the CRULES of the settings file is the window's,
+    // and only --set CRULES=... or --rules chooses others.
+    if (!setsTheRules(o.settings)) SelectCRules("modern");
     if (!o.rules.empty()) SelectCRules(o.rules.c_str());
     ApplyViewOptions();
     Gathered gathered = gatherSources(o, sources, skipped);

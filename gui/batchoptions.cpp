@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "GlobalObjects/CommonFuncs.h"
+#include "defscan/crules.h"
 #include "engine/jobs.h"
 #include "engine/model/RMStructs.h"
 #include "gui/batch.h"
@@ -72,11 +73,14 @@ std::vector<BatchOption> runRows(BatchOptions &o) {
         numberRow(o.numbers[3], "left margin, 0 up to the right margin\n(a number out of range is replaced by the "
                                 "setting)"),
         {"rules", 0, "classic|modern",
-         "the C rules of the build and the call scan (default: the CRULES setting, classic); modern finds "
-         "definitions and calls in any layout, f (x) included (see the guide)",
+         "the C rules of the build and the call scan (default: modern; the window's CRULES setting is the "
+         "window's own); modern finds definitions and calls in any layout, f (x) included, keeps each file's "
+         "static functions apart and has no fixed limits; classic is the window's default (see the guide); "
+         "letter case is ignored",
          [&o](const std::string &v, std::string &why) {
              o.rules = v;
-             if (v != "classic" && v != "modern") why = "--rules needs classic or modern, not '" + v + "'";
+             crules::RuleSet rules;
+             if (!crules::ParseRuleSet(v, &rules)) why = "--rules needs classic or modern, not '" + v + "'";
              return why.empty();
          }},
         {"set", 0, "TOOLTYPE=VALUE",

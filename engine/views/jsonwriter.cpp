@@ -14,7 +14,7 @@
 #endif
 
 namespace {
-constexpr int FORMAT_VERSION = 1;
+constexpr int FORMAT_VERSION = 2;
 
 struct State {
     JsonStream json;
@@ -137,6 +137,10 @@ void function(WriterContext &c, size_t f) {
     named(j, g, f);
     j.Key("library");
     j.Bool(fn.library());
+    j.Key("static");
+    j.Bool(fn.isStatic);
+    j.Key("duplicate");
+    j.Bool(fn.duplicate);
     j.Key("module");
     moduleOrNull(j, fn.module);
     j.Key("line");

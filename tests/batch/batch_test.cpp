@@ -1,6 +1,8 @@
 // batch_test.cpp: Ramulet --batch run as a separate process: its help, its reports and its
 // exit codes. Each test runs a private copy of the programs (so the icon beside it is the
 // test's own) in a private directory.
+#include <fstream>
+
 #include "tests/batch/fixture.h"
 
 TEST_F(Batch, HelpListsEveryOptionEveryToolTypeAndTheExitStatus) {
@@ -22,15 +24,21 @@ TEST_F(Batch, HelpListsEveryOptionEveryToolTypeAndTheExitStatus) {
 }
 
 // GNU-style C: the classic rules see main but neither helper's definition (its brace stands on
-// the header's line) nor the call "helper ()"; the modern rules see both, in the build (the
-// scanner runs with --rules modern) and in the call scan. --set CRULES=modern is the same.
+// the header's line) nor the call "helper ()"; the modern rules, batch mode's default, see both,
+// in the build (the scanner runs with --rules modern) and in the call scan. --set CRULES=... is
+// the same as --rules; the CRULES of the settings file is the window's and is not read here.
 TEST_F(Batch, TheModernRulesFindGnuStyleDefinitionsAndCalls) {
     write("gnu.c", "int\nmain (void)\n{\n  helper ();\n  return 0;\n}\n\nstatic void helper (void) {\n}\n");
     struct Case {
         std::vector<std::string> rules;
         bool modern;
-    } cases[] = {{{}, false}, {{"--rules", "classic"}, false}, {{"--rules", "modern"}, true},
-                 {{"--set", "CRULES=modern"}, true}};
+    } cases[] = {{{}, true},
+                 {{"--rules", "classic"}, false},
+                 {{"--rules", "modern"}, true},
+                 {{"--rules", "Classic"}, false},
+                 {{"--set", "CRULES=modern"}, true},
+                 {{"--set", "crules=classic"}, false}};
+    std::ofstream(dir / "bin" / "Ramulet.info") << "CRULES=classic\n";  // the window's setting
     for (const Case &c : cases) {
         std::vector<std::string> args = {"--batch", "--output", "gnu"};
         args.insert(args.end(), c.rules.begin(), c.rules.end());
@@ -143,8 +151,8 @@ TEST_F(Batch, AProblemOnTheWayGivesExitStatus10) {
         {{"--batch", "--list", "nolist.rm", "--output", "x"},
          "Ramulet: cannot open the list file nolist.rm: No such file or directory\n"},
         {{"--batch", "--set", "SCANNERNAME=no-such-scanner", "--output", "x", "words.c"},
-         "Ramulet: Invalid ToolType? no-such-scanner words.c Sys:T/scan.out could NOT be run by the System, check "
-         "your spelling!\n"},
+         "Ramulet: Invalid ToolType? no-such-scanner --rules modern words.c Sys:T/scan.out could NOT be run by the "
+         "System, check your spelling!\n"},
         {{"--batch", "--output", "x", "words.c"}, "Ramulet: User ERROR: main NOT found! Should I Continue?\n"},
     };
     for (const Case &c : cases) {

@@ -62,10 +62,10 @@ TEST_F(Conventions, OutputDashWritesTheReportToStandardOutput) {
 // error stream only with --verbose, as the window's run writes them.
 TEST_F(Conventions, TheTraceIsWrittenOnlyWithVerbose) {
     write("a.c", "int main(void)\n{\n    helper();\n}\nint helper(void)\n{\n}\n");
-    Outcome quiet = run({"--batch", "--output", "q", "a.c"});
+    Outcome quiet = run({"--batch", "--rules", "classic", "--output", "q", "a.c"});
     EXPECT_EQ(quiet.status, 0);
     EXPECT_EQ(quiet.err, "");
-    Outcome verbose = run({"--batch", "--verbose", "--output", "v", "a.c"});
+    Outcome verbose = run({"--batch", "--rules", "classic", "--verbose", "--output", "v", "a.c"});
     EXPECT_EQ(verbose.status, 0);
     const std::vector<std::string> inOrder = {
         "Creating Sys:T/Funcs.txt...\n",
@@ -91,8 +91,8 @@ TEST_F(Conventions, TheTraceIsWrittenOnlyWithVerbose) {
 TEST_F(Conventions, KeepGoingSkipsWhatCannotBeProfiledWithOneWarningEach) {
     write("long.c", TOO_LONG_TOKEN);
     fs::create_directory(dir / "folder.c");
-    ASSERT_EQ(runOnExamples({"--output", "rest"}).status, 0);
-    Outcome r = run({"--batch", "--keep-going", "--output", "kept", "wordfreq.c", "missing.c", "table.c", "long.c",
+    ASSERT_EQ(runOnExamples({"--rules", "classic", "--output", "rest"}).status, 0);
+    Outcome r = run({"--batch", "--rules", "classic", "--keep-going", "--output", "kept", "wordfreq.c", "missing.c", "table.c", "long.c",
                      "/dev/zero", "folder.c", "words.c"});
     EXPECT_EQ(r.status, 5) << r.err;
     EXPECT_EQ(testsupport::splitLines(r.err),
@@ -122,7 +122,7 @@ TEST_F(Conventions, TheStatusIsFiveForOneSkippedFileAsForSeveral) {
         {{"missing.c", "folder.c", "long.c"}, 5},
     };
     for (const Case &c : cases) {
-        std::vector<std::string> args = {"--batch", "--keep-going", "--output", "s"};
+        std::vector<std::string> args = {"--batch", "--rules", "classic", "--keep-going", "--output", "s"};
         for (const std::string &e : examples()) args.push_back(e);
         args.insert(args.end(), c.skipped.begin(), c.skipped.end());
         Outcome r = run(args);
@@ -141,7 +141,7 @@ TEST_F(Conventions, WithoutKeepGoingAnUnfinishedScanEndsTheBuild) {
     const std::string notRun = " could NOT be run by the System, check your spelling!";
     for (const char *jobs : {"1", "3"}) {
         SCOPED_TRACE(jobs);
-        Outcome r = run({"--batch", "--jobs", jobs, "--output", "x", "wordfreq.c", "long.c", "table.c"});
+        Outcome r = run({"--batch", "--rules", "classic", "--jobs", jobs, "--output", "x", "wordfreq.c", "long.c", "table.c"});
         EXPECT_EQ(r.status, 10);
         std::vector<std::string> lines = testsupport::splitLines(r.err);
         ASSERT_EQ(lines.size(), 3u) << r.err;
@@ -167,7 +167,7 @@ TEST_F(Conventions, WithoutKeepGoingAnUnfinishedScanEndsTheBuild) {
 TEST_F(Conventions, ACallScanCutShortGivesTenAndNamesTheFile) {
     write("call.c", longCall());
     for (const std::vector<std::string> &options : {std::vector<std::string>{}, {"--keep-going"}}) {
-        std::vector<std::string> args = {"--batch", "--output", "cut"};
+        std::vector<std::string> args = {"--batch", "--rules", "classic", "--output", "cut"};
         args.insert(args.end(), options.begin(), options.end());
         args.push_back("call.c");
         Outcome r = run(args);

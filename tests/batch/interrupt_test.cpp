@@ -82,8 +82,8 @@ TEST_F(Interrupt, DuringAParallelBuildEveryScannerEnds) {
     // Each scanner notes its process and its child's under its source's name, then waits.
     writeScript("slowscan", "/bin/sleep 60 &\necho \"$$ $!\" > \"$1.pids.tmp\"\nmv \"$1.pids.tmp\" \"$1.pids\"\nwait\n");
     const std::vector<std::string> sources = {"wordfreq.c", "table.c", "words.c"};
-    std::vector<std::string> args = {program().string(), "--batch", "--jobs", "3", "--set", "SCANNERNAME=slowscan",
-                                     "--output", "out"};
+    std::vector<std::string> args = {program().string(), "--batch", "--rules", "classic", "--jobs", "3",
+                                     "--set", "SCANNERNAME=slowscan", "--output", "out"};
     args.insert(args.end(), sources.begin(), sources.end());
     auto started = testsupport::startProgram(args, dir, within(30));
     std::vector<pid_t> running;

@@ -54,8 +54,8 @@ TEST_F(OneSource, AScannerThatFailsShowsTheWindowsRequestersAsLines) {
     EXPECT_EQ(r.status, 10);
     EXPECT_EQ(lines(r.err),
               (std::vector<std::string>{
-                  "Ramulet: Invalid ToolType? false a.c Sys:T/scan.out could NOT be run by the System, check your "
-                  "spelling!",
+                  "Ramulet: Invalid ToolType? false --rules modern a.c Sys:T/scan.out could NOT be run by the System, "
+                  "check your spelling!",
                   "Ramulet: BuildFuncs() Problem: Cannot process a.c",
                   "Ramulet: What the $*@^&!?? Sys:T/Funcs.txt is EMPTY!!",
                   "Ramulet: User ERROR: main NOT found! Should I Continue?"}));

@@ -235,7 +235,7 @@ TEST_F(BatchViews, ARunWithACallScanCutShortWritesNoViewFile) {
     std::string args;
     for (int i = 0; i < 10000; ++i) args += "a,";
     write("cut.c", "int main(void)\n{\n    f(" + args + "a);\n}\n");
-    std::vector<std::string> argv = {program().string(), "--batch", "--output", "cut",
+    std::vector<std::string> argv = {program().string(), "--batch", "--rules", "classic", "--output", "cut",
                                      "--json", "cut.json", "--graph", "cut.dot", "cut.c"};
     Outcome r = runAlone(argv);
     EXPECT_EQ(r.status, 10);

@@ -126,13 +126,13 @@ TEST_F(WritersTest, TheJsonViewHoldsTheWholeGraphWithLinesAndWhatIsReached) {
     keep();
     Json j = json();
     EXPECT_EQ(j["tool"]["name"], "Ramulet");
-    EXPECT_EQ(j["format_version"], 1);
+    EXPECT_EQ(j["format_version"], 2);
     EXPECT_EQ(j["rules"], "classic");
     EXPECT_EQ(j["roots"], Json::parse(R"([{"id": 0, "name": "main"}])"));
     EXPECT_EQ(j["modules"], Json::parse(R"([{"id": 0, "path": "demo.c", "lines": 15, "bytes": 150},
                                             {"id": 1, "path": "spare.c", "lines": 0, "bytes": 0}])"));
     ASSERT_EQ(j["functions"].size(), 5u);
-    EXPECT_EQ(j["functions"][2], Json::parse(R"({"id": 2, "name": "b", "library": false, "module": 0, "line": 12,
+    EXPECT_EQ(j["functions"][2], Json::parse(R"({"id": 2, "name": "b", "library": false, "static": false, "duplicate": false, "module": 0, "line": 12,
         "uses": 2, "calls": [{"id": 4, "name": "printf", "count": 1, "lines": [14]}],
         "callers": [{"id": 0, "name": "main", "count": 1, "lines": [5]}, {"id": 1, "name": "a", "count": 1, "lines": [10]}],
         "references": [], "referenced_by": []})"));
