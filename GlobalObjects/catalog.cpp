@@ -190,12 +190,13 @@ const MessageDef programMessages[] = {
     {msg::ReportWindowTitle, "Report %s"},
     {msg::NoGraph, "There is no call graph yet: make a profile first!"},
     {msg::MultipleDefinition, "%s is defined in %s: calls from other files reach the one in %s."},
-    {msg::LimitModules, "%s\nThe classic rules take at most %d source files; --rules modern has no such limit."},
+    {msg::LimitModules, "The classic rules take at most %d source files; --rules modern has no such limit."},
     {msg::SeveralDefinitions, "%s is defined in %s: the one in %s is taken."},
     {msg::MatchesNothing, "%s matches no function: it is left out."},
     {msg::ListedTwice, "%s is listed twice: it is profiled once."},
-    {msg::LimitFunctions, "%s\nThe classic rules hold at most %d functions; --rules modern has no such limit."},
-    {msg::LimitDepth, "%s\nThe classic rules draw calls at most %d levels deep; --rules modern has no such limit."},
+    {msg::LimitFunctions, "The classic rules hold at most %d functions; --rules modern has no such limit."},
+    {msg::LimitDepth, "The classic rules draw calls at most %d levels deep; --rules modern has no such limit."},
+    {msg::NoModuleSlot, "No module slot is left for %s!"},
 };
 
 const MessageDef commonMessages[] = {

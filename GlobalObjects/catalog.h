@@ -75,7 +75,7 @@ enum : LONG {
     FindLabel = 185, NotFound = 186, ZoomIn = 187, ZoomOut = 188, ZoomFit = 189, GraphWindowTitle = 190,
     ReportWindowTitle = 191, NoGraph = 192,
     MultipleDefinition = 210, LimitModules = 211, SeveralDefinitions = 212, MatchesNothing = 213,
-    ListedTwice = 214, LimitFunctions = 215, LimitDepth = 216,
+    ListedTwice = 214, LimitFunctions = 215, LimitDepth = 216, NoModuleSlot = 217,
 };
 }
 // The numbers of the common library's messages (commonfuncs.catalog).

@@ -6,6 +6,8 @@
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
 #include "engine/model/funcfile.h"
+#include "engine/model/limits.h"
+#include "engine/model/stats.h"
 #include "engine/nomemory.h"
 #include "engine/ownedfile.h"
 #include "engine/userio.h"
@@ -44,6 +46,20 @@ void alarmWithName(LONG message, CONST_STRPTR name, LONG title) {
     DisplayAarrgghh(ErrMsg, Msg(title));
 }
 
+// The classic rules read no module line beyond the last slot: the first one there is told, with
+// the limit.
+void tellModulesBeyond(FILE *fp, STRPTR line) {
+    while (FGetS(line, NAME_BUFFER, fp)) {
+        LineKind kind = classify(line);
+        if (kind != LineKind::ModuleLine && kind != LineKind::EmptyBlock) continue;
+        if (kind == LineKind::EmptyBlock) dropLastByte(line);
+        dropLastByte(line);  // the colon
+        ComposeMessage(msg::NoModuleSlot, line);
+        TellLimitReached(ErrMsg, msg::SystemProblem, msg::LimitModules, MAX_MODULES);
+        return;
+    }
+}
+
 // Reads the blocks of an open file whose first line is already in line.
 // Returns 0 at the end, -3 when a module line failed, -5 when a function line failed.
 LONG readBlocks(FILE *fp, STRPTR line, BOOL flag) {
@@ -54,8 +70,12 @@ LONG readBlocks(FILE *fp, STRPTR line, BOOL flag) {
         if (kind == LineKind::EmptyBlock) dropLastByte(line);  // the semicolon; a module line remains
         if (kind == LineKind::ModuleLine || kind == LineKind::EmptyBlock) {
             if (processModuleName(line, flag) != 0) return -3;
-            // Under the classic rules the lines behind the last slot are not read.
-            if (++moduleLines >= MAX_MODULES && !ModernModel()) break;
+            // Under the classic rules the lines behind the last slot are not read: told when
+            // there are any.
+            if (++moduleLines >= MAX_MODULES && !ModernModel()) {
+                tellModulesBeyond(fp, line);
+                break;
+            }
         } else if (kind == LineKind::FunctionLine) {
             LONG n = StringLength(line);
             if (n > 1 && line[n - 1] == ';') line[n - 1] = '\0';
@@ -99,7 +119,11 @@ bool writeModule(FILE *fp, const Module &m) {
 LONG processModuleName(STRPTR InLine, BOOL flag) {
     dropLastByte(InLine);  // the colon
     if (!AddModule(InLine)) {
-        alarmWithName(msg::OutOfMemoryAt, InLine, msg::SystemProblem);
+        if (!ModernModel() && FindNextEmptyModule(Modules) == ModuleSlots()) {  // every slot taken
+            ComposeMessage(msg::NoModuleSlot, InLine);
+            TellLimitReached(ErrMsg, msg::SystemProblem, msg::LimitModules, MAX_MODULES);
+        } else
+            alarmWithName(msg::OutOfMemoryAt, InLine, msg::SystemProblem);
         return ERROR_NO_FREE_STORE;
     }
     ++NumModules;
@@ -124,8 +148,13 @@ LONG processFunctionName(STRPTR InLine) {
         Trace(Msg(msg::FoundTwice), InLine);
     }
     LONG blank = FindBlankSFunc();
-    if (blank < 0) {
-        alarmWithName(msg::SFuncsFullAt, InLine, msg::SystemProblem);
+    if (blank < 0) {  // the classic rules' table is full (the modern rules' could not grow)
+        if (ModernModel()) {
+            alarmWithName(msg::OutOfMemoryAt, InLine, msg::SystemProblem);
+        } else {
+            ComposeMessage(msg::SFuncsFullAt, InLine);
+            TellLimitReached(ErrMsg, msg::SystemProblem, msg::LimitFunctions, MAX_SFUNCS);
+        }
         return ERROR_NO_FREE_STORE;
     }
     SetFuncEntry(blank, sfuncs{record->name, record->used, SFuncs[blank].Parent, current->name, record});

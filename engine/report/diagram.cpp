@@ -5,6 +5,7 @@
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/model/limits.h"
 #include "engine/model/tables.h"
 #include "engine/report/diagram.h"
 #include "engine/userio.h"
@@ -141,8 +142,8 @@ void pblock(LONG deep, CONST_STRPTR fName, CONST_STRPTR mptr, LONG cnt) {
 
 void PushOnStack(Function *fptr, Module *mptr, sfuncs *sptr, LONG depth) {
     if (StkIndex >= FncStack.size() && ModernModel()) FncStack.grow();  // the path is as deep as the calls
-    if (StkIndex < 0 || StkIndex >= FncStack.size()) {
-        DisplayAarrgghh(Msg(msg::StackOverflow), Msg(msg::InputError));
+    if (StkIndex < 0 || StkIndex >= FncStack.size()) {  // only the classic rules' stack is full
+        TellLimitReached(Msg(msg::StackOverflow), msg::InputError, msg::LimitDepth, MAX_STACK);
         return;
     }
     FncStack[StkIndex++] = FElements{fptr, sptr, mptr, depth};

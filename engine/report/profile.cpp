@@ -9,6 +9,7 @@
 #include "engine/graph/views.h"
 #include "engine/model/RMStructs.h"
 #include "engine/model/funcfile.h"
+#include "engine/model/limits.h"
 #include "engine/model/stats.h"
 #include "engine/model/tables.h"
 #include "engine/nomemory.h"
@@ -274,11 +275,18 @@ LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR
 
 ProfileOutcome RunProfile(const ProfileRequest &request) {
     ProfileOutcome outcome;
+    ClearLimitReached();
     char name[NAME_BUFFER] = {};  // the routines take writable names; no allocation before the guard
     if (!request.functionFile.empty()) {
         ShowStatus(Msg(msg::SettingUpModules));
         StringNCopy(name, request.functionFile.c_str(), NAME_BUFFER - 1);
         ReadInDefinedFuncs(name);
+        // A limit of the classic rules reached in the read (told there): the model lacks what the
+        // file holds beyond it, and a report of it would only mislead.
+        if (LimitReached()) {
+            outcome.result = 1;
+            return outcome;
+        }
     }
     if (request.measure) {
         ShowStatus(Msg(msg::ComputingStats));

@@ -11,7 +11,6 @@
 namespace {
 std::mutex outcomeLock;  // several builds may run at once
 std::vector<std::string> cut, skipped, unmatched;
-std::atomic<bool> limitReached{false};
 std::atomic<bool> skipping{false};
 
 void tell(LONG message, LONG title, CONST_STRPTR path, void (*show)(CONST_STRPTR, CONST_STRPTR)) {
@@ -25,7 +24,6 @@ void ClearOutcome() {
     cut.clear();
     skipped.clear();
     std::vector<std::string>().swap(unmatched);
-    limitReached = false;
 }
 
 void NoteCutScan(CONST_STRPTR path) {
@@ -68,7 +66,3 @@ std::vector<std::string> UnmatchedNames() {
     std::lock_guard<std::mutex> hold(outcomeLock);
     return unmatched;
 }
-
-void NoteLimitReached() { limitReached = true; }
-bool LimitReached() { return limitReached; }
-void ClearLimitReached() { limitReached = false; }

@@ -28,9 +28,3 @@ std::vector<std::string> SkippedFiles();
 void NoteUnmatchedName(CONST_STRPTR name);
 void ClearUnmatchedNames();  // at the start of a profile run
 std::vector<std::string> UnmatchedNames();
-
-// A table of the classic rules reached its fixed size in the running build or profile run: its
-// message was told once, and the run ends without a report.
-void NoteLimitReached();
-bool LimitReached();
-void ClearLimitReached();

@@ -11,6 +11,7 @@
 #include "defscan/skip.h"
 #include "engine/model/ModelIndex.h"
 #include "engine/model/RMStructs.h"
+#include "engine/model/limits.h"
 #include "engine/model/locations.h"
 #include "engine/nomemory.h"
 #include "engine/scan/recording.h"
@@ -32,9 +33,18 @@ Function *findDefinition(CONST_STRPTR name) {
     return SearchAllModules(name);
 }
 
-// Fills flat-table entry index (when there is one: a full table gives the name no entry).
+// Fills flat-table entry index (when there is one: a full table gives the name no entry, and
+// the run ends without a report).
 void fillEntry(LONG index, STRPTR name, Function *parent, Function *defined = nullptr) {
-    if (index < 0) return;
+    if (index < 0) {
+        if (ModernModel()) {
+            TellOutOfMemory();  // the table could not grow
+        } else {
+            ComposeMessage(msg::SFuncsFullAt, name);
+            TellLimitReached(ErrMsg, msg::SystemProblem, msg::LimitFunctions, MAX_SFUNCS);
+        }
+        return;
+    }
     SetFuncEntry(index, sfuncs{name, 0, parent, CurrentModule->name, defined});
 }
 
@@ -135,7 +145,10 @@ void addModernCall(CONST_STRPTR name, LONG line) {
     } else {
         LONG blank = FindBlankSFunc();
         STRPTR module = callee ? Modules[callee->slot].name : CurrentModule->name;
-        if (blank >= 0) SetFuncEntry(blank, sfuncs{rec->name, 0, CurrentFuncDefn, module, callee});
+        if (blank >= 0)
+            SetFuncEntry(blank, sfuncs{rec->name, 0, CurrentFuncDefn, module, callee});
+        else
+            TellOutOfMemory();  // the table could not grow
     }
     Trace("   CALL:  %s()\n", name);
 }

@@ -187,12 +187,13 @@ const Expected kProgramTexts[] = {
     {191, "Report %s"},
     {192, "There is no call graph yet: make a profile first!"},
     {210, "%s is defined in %s: calls from other files reach the one in %s."},
-    {211, "%s\nThe classic rules take at most %d source files; --rules modern has no such limit."},
+    {211, "The classic rules take at most %d source files; --rules modern has no such limit."},
     {212, "%s is defined in %s: the one in %s is taken."},
     {213, "%s matches no function: it is left out."},
     {214, "%s is listed twice: it is profiled once."},
-    {215, "%s\nThe classic rules hold at most %d functions; --rules modern has no such limit."},
-    {216, "%s\nThe classic rules draw calls at most %d levels deep; --rules modern has no such limit."},
+    {215, "The classic rules hold at most %d functions; --rules modern has no such limit."},
+    {216, "The classic rules draw calls at most %d levels deep; --rules modern has no such limit."},
+    {217, "No module slot is left for %s!"},
 };
 
 // Program messages whose default is described rather than given.
@@ -250,13 +251,13 @@ TEST_F(MessageTest, LeadingAndTrailingBlanksArePartOfTheTexts) {
 TEST_F(MessageTest, TheUnlistedNumbersDoNotExist) {
     std::set<LONG> listed(kDescribed);
     for (const Expected &e : kProgramTexts) listed.insert(e.number);
-    EXPECT_EQ(listed.size(), 175u);  // 0 to 149 less the 15 unused, 160 to 192 and 210 to 216
+    EXPECT_EQ(listed.size(), 176u);  // 0 to 149 less the 15 unused, 160 to 192 and 210 to 217
     for (LONG n : {31, 32, 86, 92, 106, 110, 117, 119, 124, 125, 128, 129, 130, 131, 132})
         EXPECT_EQ(MsgDefault(n), nullptr) << n;
     for (LONG n = -1; n <= 230; ++n) EXPECT_EQ(MsgDefault(n) != nullptr, listed.count(n) == 1) << n;
     size_t count = 0;
     const MessageDef *all = ProgramMessages(&count);
-    ASSERT_EQ(count, 175u);
+    ASSERT_EQ(count, 176u);
     for (size_t i = 0; i < count; ++i) {
         EXPECT_EQ(listed.count(all[i].number), 1u) << all[i].number;
         if (i > 0) {

@@ -138,10 +138,10 @@ TEST_F(PagingTest, ChainDeeperThanThePrefixAndTheStack) {
     expected += m + indexLine("main", "chain.c", 1);
     expected += FF + H(14) + indent(nothingUnused, 5) + FF;
     EXPECT_EQ(report, expected);
-    ASSERT_EQ(requesters().size(), 6u);
-    for (const auto &r : requesters()) {
-        EXPECT_EQ(r.title, "Input ERROR:");
-        EXPECT_EQ(r.body, "Internal FElements stack overflow!");
-    }
+    ASSERT_EQ(requesters().size(), 2u);  // the first push that does not fit, with the limit
+    EXPECT_EQ(requesters()[0].title, "Input ERROR:");
+    EXPECT_EQ(requesters()[0].body, "Internal FElements stack overflow!");
+    EXPECT_EQ(requesters()[1].title, "User Advisement:");
+    EXPECT_EQ(requesters()[1].body, "The classic rules draw calls at most 100 levels deep; --rules modern has no such limit.");
     EXPECT_EQ(StkIndex, 0);
 }

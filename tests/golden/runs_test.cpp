@@ -211,12 +211,11 @@ TEST_F(RunsTest, DiagramThatFailsIsToldAndTheRunGoesOn) {
                           indexLine("main", "main.c", 1) + indexLine("ping", "util.c", 2) +
                           indexLine("pong", "util.c", 1) + indexLine("puts", LIB, 1) + indexLine("write", LIB, 1) +
                           eightNewlines + "Un-used function list :\n\nNo non-used functions in the list.\n\f");
-    ASSERT_EQ(requesters().size(), 5u);
-    for (size_t i = 0; i < 4; ++i) {
-        EXPECT_EQ(requesters()[i].title, "Input ERROR:");
-        EXPECT_EQ(requesters()[i].body, "Internal FElements stack overflow!");
-    }
-    EXPECT_EQ(requesters()[4].title, "Program ERROR??:");
-    EXPECT_EQ(requesters()[4].body, "-2 (depth) was NOT zero!");
+    ASSERT_EQ(requesters().size(), 3u);
+    EXPECT_EQ(requesters()[0].title, "Input ERROR:");
+    EXPECT_EQ(requesters()[0].body, "Internal FElements stack overflow!");
+    EXPECT_EQ(requesters()[1].title, "User Advisement:");  // the limit, told once
+    EXPECT_EQ(requesters()[2].title, "Program ERROR??:");
+    EXPECT_EQ(requesters()[2].body, "-2 (depth) was NOT zero!");
     EXPECT_EQ(titles().back(), "Ramulet");
 }

@@ -1,4 +1,5 @@
 // fixture.cpp: Ramulet brought up and down around each robustness test.
+#include "engine/model/limits.h"
 #include "tests/robustness/fixture.h"
 
 #include <sys/resource.h>
@@ -32,6 +33,7 @@ char scannerOutput[NAME_BUFFER];
 }
 
 void Robust::SetUp() {
+    ClearLimitReached();  // a limit told in an earlier test is told again here
     setenv("LANGUAGE", "en", 1);
     unsetenv("RAMULET_CATALOG_DIR");
     previousDir = fs::current_path();

@@ -182,9 +182,9 @@ TEST_F(HostileSources, ACallChainTwoThousandLevelsDeep) {
     EXPECT_EQ(s.names, names);
     ASSERT_EQ(build({"h.c"}), 0);
     EXPECT_EQ(profile("f0", 0), 0);
-    // Pushed: f0, then f1 to f99; f100 to f1999 find the stack full.
-    std::vector<std::string> overflow(levels - 100, "Input ERROR:|Internal FElements stack overflow!");
-    EXPECT_EQ(shown(), overflow);
+    // Pushed: f0, then f1 to f99; f100 finds the stack full, which is told once with the limit.
+    EXPECT_EQ(shown(), (std::vector<std::string>{"Input ERROR:|Internal FElements stack overflow!",
+                                                 "User Advisement:|" "The classic rules draw calls at most 100 levels deep; --rules modern has no such limit."}));
     std::string text = read(report);
     auto box = [](int depth, const std::string &name) {
         std::string prefix = "     " + repeat("   |", static_cast<size_t>(depth > 19 ? 19 : depth));
@@ -212,7 +212,9 @@ TEST_F(HostileSources, EightThousandCalleesInOneFunction) {
     EXPECT_EQ(profile("main", 66, &err), 0);
     EXPECT_EQ(count(err, "SFuncs[ 8000 (MAX) ] Array will overflow!!;"), 1u);
     EXPECT_EQ(count(err, "   CALL:  c7999()\n"), 1u);
-    EXPECT_TRUE(shown().empty());
+    // The function left without an entry is told, with the limit: the index lacks it.
+    EXPECT_EQ(shown(), (std::vector<std::string>{"System PROBLEM:|Ran out of SFuncs[] space at:  c7999!",
+                                                 "User Advisement:|" "The classic rules hold at most 8000 functions; --rules modern has no such limit."}));
     std::string text = read(report);
     EXPECT_NE(text.find("| c7998             |"), std::string::npos);
     EXPECT_NE(text.find("| c7999             |"), std::string::npos);  // drawn, though it has no entry

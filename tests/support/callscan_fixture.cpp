@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/model/limits.h"
 #include "engine/scan/callscan.h"
 #include "engine/scan/recording.h"
 #include "platform/exec.h"
@@ -11,6 +12,7 @@
 namespace testsupport {
 
 void CallScanTest::SetUp() {
+    ClearLimitReached();  // a limit told in an earlier test is told again here
     ResetModel();
     exec_test::FailAllocationAt(0);
     window = openProgramWindow();

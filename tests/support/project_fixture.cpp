@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "engine/graph/views.h"
+#include "engine/model/limits.h"
 #include "engine/report/profile.h"
 #include "tests/support/engine_support.h"
 
@@ -42,6 +43,7 @@ ProfileRun runProfile(const std::string &funcs, const std::string &list, const P
 }
 
 void ProjectTest::SetUp() {
+    ClearLimitReached();  // a limit told in an earlier test is told again here
     ResetModel();
     window = openProgramWindow();
     dir = makeTempDir(prefix_);

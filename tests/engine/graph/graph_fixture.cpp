@@ -1,5 +1,6 @@
 // graph_fixture.cpp: the call graph tests' model building, recorded user interface, writers and
 // worked examples.
+#include "engine/model/limits.h"
 #include "tests/engine/graph/graph_fixture.h"
 
 #include <cstdio>
@@ -33,6 +34,7 @@ const UserIO recordingIO = {askAbort, record, record, ignore, noStatus, noTitle}
 }  // namespace
 
 void GraphTest::SetUp() {
+    ClearLimitReached();  // a limit told in an earlier test is told again here
     ResetModel();
     ClearLocations();
     ForgetCallGraph();

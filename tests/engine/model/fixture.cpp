@@ -1,4 +1,5 @@
 // fixture.cpp: the shared set-up of the engine core tests.
+#include "engine/model/limits.h"
 #include "tests/engine/model/fixture.h"
 
 #include <cstdio>
@@ -22,6 +23,7 @@ STRPTR heapName(const char *name) {
 }  // namespace
 
 void EngineTest::SetUp() {
+    ClearLimitReached();  // a limit told in an earlier test is told again here
     ResetModel();
     exec_test::FailAllocationAt(0);
     Headless().reset();

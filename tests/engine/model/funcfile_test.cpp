@@ -132,7 +132,12 @@ TEST_F(FuncFileTest, ReadingStopsAfterTheThousandthModuleLine) {
     EXPECT_NE(FindModule("m999.c"), 1000);
     EXPECT_EQ(Modules[999].deffncs, nullptr);  // lines behind the 1000th module line are not read
     EXPECT_EQ(FindModule("m1000.c"), 1000);
-    EXPECT_TRUE(requesters().empty());
+    // Told once, with the limit: the read of the classic rules stops there.
+    ASSERT_EQ(requesters().size(), 2u);
+    EXPECT_EQ(requesters()[0].body, "No module slot is left for m1000.c!");
+    EXPECT_EQ(requesters()[0].title, "System PROBLEM:");
+    EXPECT_EQ(requesters()[1].body, "The classic rules take at most 1000 source files; --rules modern has no such limit.");
+    EXPECT_EQ(requesters()[1].title, "User Advisement:");
 }
 
 TEST_F(FuncFileTest, OpenAndEmptyFileProblemsAreShown) {
@@ -193,9 +198,11 @@ TEST_F(FuncFileTest, FullFlatTableEndsTheReadWithMessage114) {
     fillEntries(filler);
     Name file(writeFile("funcs.txt", "work:a.c:\nmain;\n"));
     EXPECT_EQ(LoadFunctionFile(file()), -5);
-    ASSERT_EQ(requesters().size(), 1u);
+    ASSERT_EQ(requesters().size(), 2u);
     EXPECT_EQ(requesters()[0].body, "Ran out of SFuncs[] space at:  main!");
     EXPECT_EQ(requesters()[0].title, "System PROBLEM:");
+    EXPECT_EQ(requesters()[1].body, "The classic rules hold at most 8000 functions; --rules modern has no such limit.");  // the limit, said once
+    EXPECT_EQ(requesters()[1].title, "User Advisement:");
     EXPECT_EQ(CountSFuncs(), 8000);
     for (const sfuncs &e : SFuncs) EXPECT_EQ(e.Name, filler);
     fillEntries(nullptr);

@@ -235,21 +235,24 @@ TEST_F(DiagramTest, StackLimits) {
     for (int i = 0; i < 100; ++i) PushOnStack(&f, nullptr, nullptr, i);
     EXPECT_TRUE(requesters().empty());
     PushOnStack(&f, nullptr, nullptr, 100);
+    PushOnStack(&f, nullptr, nullptr, 101);  // told once a run
     EXPECT_EQ(StkIndex, 100);
-    ASSERT_EQ(requesters().size(), 1u);
+    ASSERT_EQ(requesters().size(), 2u);
     EXPECT_EQ(requesters()[0].body, "Internal FElements stack overflow!");
     EXPECT_EQ(requesters()[0].title, "Input ERROR:");
+    EXPECT_EQ(requesters()[1].body, "The classic rules draw calls at most 100 levels deep; --rules modern has no such limit.");
+    EXPECT_EQ(requesters()[1].title, "User Advisement:");
     EXPECT_EQ(SearchStack("f"), &f);
     EXPECT_EQ(SearchStack("g"), nullptr);
     EXPECT_EQ(PopFromStack()->thisDepth, 99);
     StkIndex = 0;
     EXPECT_EQ(PopFromStack(), nullptr);
-    ASSERT_EQ(requesters().size(), 2u);
-    EXPECT_EQ(requesters()[1].title, "Program ERROR:");
+    ASSERT_EQ(requesters().size(), 3u);
+    EXPECT_EQ(requesters()[2].title, "Program ERROR:");
 }
 
-// A call chain longer than the stack: the pushes that do not fit are reported, the
-// diagram is drawn whole, and every level pops only what it pushed.
+// A call chain longer than the stack: the first push that does not fit is told with the limit,
+// the diagram is drawn whole, and every level pops only what it pushed.
 TEST_F(DiagramTest, FullStackDuringTheDiagram) {
     Module *m = module("chain.c");
     std::vector<std::string> chain;
@@ -261,11 +264,10 @@ TEST_F(DiagramTest, FullStackDuringTheDiagram) {
     EXPECT_EQ(PrintFunctionCalls(0, prepare("f0")), 0);
     EXPECT_EQ(boxes(report()), 110u);
     EXPECT_EQ(StkIndex, 0);
-    ASSERT_FALSE(requesters().empty());
-    for (const auto &r : requesters()) {
-        EXPECT_EQ(r.body, "Internal FElements stack overflow!");
-        EXPECT_EQ(r.title, "Input ERROR:");
-    }
+    ASSERT_EQ(requesters().size(), 2u);
+    EXPECT_EQ(requesters()[0].body, "Internal FElements stack overflow!");
+    EXPECT_EQ(requesters()[0].title, "Input ERROR:");
+    EXPECT_EQ(requesters()[1].body, "The classic rules draw calls at most 100 levels deep; --rules modern has no such limit.");
 }
 
 TEST_F(DiagramTest, CountsOfRepeatedCallsAndSecondBoxes) {
@@ -344,6 +346,7 @@ TEST_F(DiagramTest, ChainOfThousandsOfFunctions) {
     EXPECT_EQ(PrintFunctionCalls(0, prepare("f0")), 0);
     EXPECT_EQ(boxes(report()), static_cast<size_t>(n));
     EXPECT_EQ(StkIndex, 0);
-    // n pushes are tried (the target and every function with a callee); 100 fit.
-    EXPECT_EQ(requesters().size(), static_cast<size_t>(n - 100));
+    // n pushes are tried (the target and every function with a callee); 100 fit, and the first
+    // that does not is told, with the limit.
+    EXPECT_EQ(requesters().size(), 2u);
 }
