@@ -6,14 +6,17 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iostream>
 #include <string>
 #include <vector>
 
 #include "GlobalObjects/CommonFuncs.h"
+#include "defscan/crules.h"
 #include "engine/model/RMStructs.h"
 #include "engine/report/profile.h"
 #include "engine/scan/outcome.h"
@@ -30,6 +33,7 @@
 #include "gui/rulesmenu.h"
 #include "gui/startup.h"
 #include "gui/window.h"
+#include "platform/dirwalk.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
 
@@ -84,15 +88,18 @@ void readSettings(int argc, char **argv, const BatchOptions &o) {
     StringCopy(DefListFileName, LIST_FOR_BUILD);
 }
 
-// The sources of a list file, one a line (blank lines skipped): it is only read. False, after
-// telling why, when it cannot be read or holds a path no slot takes.
+// The sources of a list file ("-": the standard input), one a line (blank lines skipped): it is
+// only read. False, after telling why, when it cannot be read or holds a path no slot takes.
 bool readListFile(const std::string &name, std::vector<std::string> &sources) {
-    std::string problem = ReadProblem(name.c_str());
+    bool standardInput = name == "-";
+    std::string problem = standardInput ? std::string() : ReadProblem(name.c_str());
     if (!problem.empty()) {
         BatchProblem("cannot open the list file " + name + ": " + problem);
         return false;
     }
-    std::ifstream in(ResolvePath(name.c_str()), std::ios::binary);
+    std::ifstream file;
+    if (!standardInput) file.open(ResolvePath(name.c_str()), std::ios::binary);
+    std::istream &in = standardInput ? std::cin : file;
     std::string line;
     for (size_t number = 1; std::getline(in, line); ++number) {
         size_t end = line.find_last_not_of(" \t");
@@ -123,27 +130,66 @@ std::string sourceProblem(const std::string &source) {
     return problem.empty() ? problem : "cannot open " + source + ": " + problem;
 }
 
+// The rules of the run: --rules, else the last --set CRULES=..., else the modern rules. The
+// CRULES of the settings file is the window's: batch mode reads C with the modern rules.
+crules::RuleSet rulesOf(const BatchOptions &o) {
+    crules::RuleSet rules = crules::RuleSet::Modern;
+    for (const std::string &s : o.settings)
+        if (strcasecmp(settingName(s).c_str(), "CRULES") == 0) crules::ParseRuleSet(s.substr(7), &rules);
+    if (!o.rules.empty()) crules::ParseRuleSet(o.rules, &rules);
+    return rules;
+}
+
 enum class Gathered { Ready, Problem, Unusable };
+
+// One thing a source stands for: a file to profile, or what was met on the way there.
+struct Named {
+    enum Kind { File, Unreadable, Note } kind;
+    std::string text;  // the file's path, or the line to tell
+};
+
+// A source as it was named: a directory stands for the .c files in it, recursively, sorted
+// (hidden directories and links to directories left out); a directory inside that cannot be
+// read is Unreadable, one without .c files a Note.
+void expandSource(const std::string &source, std::vector<Named> &named) {
+    if (!AcceptableSourceName(source.c_str()) || !ExamineFile(source.c_str()).directory) {
+        named.push_back({Named::File, source});
+        return;
+    }
+    SourceTree tree;
+    std::string why;
+    if (!ListSourceTree(source, tree, &why)) tree.problems.push_back(source + ": " + why);
+    for (const std::string &problem : tree.problems) named.push_back({Named::Unreadable, "cannot read the directory " + problem});
+    if (tree.files.empty() && tree.problems.empty()) named.push_back({Named::Note, source + " holds no .c file"});
+    for (const std::string &file : tree.files) named.push_back({Named::File, file});
+}
 
 // The sources of the list file and of the arguments, each checked before the build starts:
 // one that cannot be read stops the run, or is skipped with a warning (--keep-going).
 Gathered gatherSources(const BatchOptions &o, std::vector<std::string> &sources, size_t &skipped) {
-    std::vector<std::string> named;
-    if (!o.list.empty() && !readListFile(o.list, named)) return Gathered::Problem;
-    named.insert(named.end(), o.sources.begin(), o.sources.end());
-    if (named.empty()) {
+    std::vector<std::string> given;
+    if (!o.list.empty() && !readListFile(o.list, given)) return Gathered::Problem;
+    given.insert(given.end(), o.sources.begin(), o.sources.end());
+    if (given.empty()) {
         BatchUsageProblem("no source files: name them as arguments or in a list file (--list)");
         return Gathered::Unusable;
     }
-    if (named.size() > SOURCES_MAX) {
-        BatchUsageProblem(std::to_string(named.size()) + " source files are more than the " +
-                          std::to_string(SOURCES_MAX) + " one run profiles");
+    std::vector<Named> named;
+    for (const std::string &s : given) expandSource(s, named);
+    size_t files = std::count_if(named.begin(), named.end(), [](const Named &n) { return n.kind == Named::File; });
+    if (files > SOURCES_MAX && rulesOf(o) == crules::RuleSet::Classic) {
+        BatchUsageProblem(std::to_string(files) + " source files are more than the " + std::to_string(SOURCES_MAX) +
+                          " the classic rules profile in one run; --rules modern has no such limit");
         return Gathered::Unusable;
     }
-    for (const std::string &s : named) {
-        std::string problem = sourceProblem(s);
+    for (const Named &n : named) {  // each told or checked in the order named
+        if (n.kind == Named::Note) {
+            BatchWarning(n.text);
+            continue;
+        }
+        std::string problem = n.kind == Named::Unreadable ? n.text : sourceProblem(n.text);
         if (problem.empty()) {
-            sources.push_back(s);
+            sources.push_back(n.text);
         } else if (o.keepGoing) {
             BatchWarning(problem + "; skipped");
             ++skipped;
@@ -207,12 +253,6 @@ bool copyReportToOutput() {
     return ok;
 }
 
-// True when a --set names the CRULES tool type (its name matched ignoring case).
-bool setsTheRules(const std::vector<std::string> &settings) {
-    for (const std::string &s : settings)
-        if (s.size() > 7 && strncasecmp(s.c_str(), "CRULES=", 7) == 0) return true;
-    return false;
-}
 
 void prepareBackend() {
     SetUIBackend(&Headless());
@@ -262,12 +302,13 @@ int RamuletBatchMain(int argc, char **argv) {
     size_t skipped = 0;
     InstallBatchUserIO(o.verbose, o.answerContinue);
     readSettings(argc, argv, o);
-    // Batch mode reads C with the modern rules: the CRULES of the settings file is the window's,
-    // and only --set CRULES=... or --rules chooses others.
-    if (!setsTheRules(o.settings)) SelectCRules("modern");
-    if (!o.rules.empty()) SelectCRules(o.rules.c_str());
+    SelectCRules(crules::RuleSetName(rulesOf(o)));
     ApplyViewOptions();
     Gathered gathered = gatherSources(o, sources, skipped);
+    if (gathered == Gathered::Ready && sources.size() > SOURCES_MAX && !ResizeFileList(static_cast<LONG>(sources.size()))) {
+        BatchProblem("not enough memory for a list of " + std::to_string(sources.size()) + " source files");
+        gathered = Gathered::Problem;
+    }
     if (gathered != Gathered::Ready) {
         EndProgram();
         return gathered == Gathered::Unusable ? BATCH_STARTUP_FAILED : BATCH_PROBLEM;

@@ -3,7 +3,9 @@
 #include "gui/filelist.h"
 
 #include <cstring>
+#include <set>
 #include <string>
+#include <utility>
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
@@ -124,6 +126,27 @@ LONG DeleteFileClicked(LONG) {
     return 1;
 }
 
+namespace {
+// The files of a list seen so far: by path, and by device and inode for those that exist, so
+// that one file named twice, however it is written, is told apart.
+class ListedFiles {
+public:
+    // True the first time the file is met.
+    bool first(CONST_STRPTR path) {
+        char name[NAME_BUFFER] = {};
+        StringNCopy(name, path, NAME_BUFFER - 1);
+        CONST_STRPTR opened = TrimSpaces(name);  // as the build opens it
+        if (!paths_.insert(opened).second) return false;
+        FileFacts facts = ExamineFile(opened);
+        return !facts.exists || files_.insert({facts.device, facts.inode}).second;
+    }
+
+private:
+    std::set<std::string> paths_;
+    std::set<std::pair<unsigned long long, unsigned long long>> files_;
+};
+}  // namespace
+
 LONG MakeFileList(STRPTR filename) {
     if (!filename || !*filename) return -1;
     // Written beside the old list file and renamed over it only when every line got out:
@@ -133,8 +156,14 @@ LONG MakeFileList(STRPTR filename) {
     LONG written = 0;
     bool ok = true;
     Node *nodes = slotNodes();
+    ListedFiles listed;
     for (LONG i = 0; nodes && i < slotCount(); ++i) {
         if (StringLength(nodes[i].ln_Name) == 0) continue;
+        if (ModernModel() && !listed.first(nodes[i].ln_Name)) {  // one file is one module
+            ComposeMessage(msg::ListedTwice, nodes[i].ln_Name);
+            DisplayAdvice(ErrMsg, Msg(msg::UserAdvisement));
+            continue;
+        }
         ok = ok && std::fprintf(fp, "%s\n", nodes[i].ln_Name) >= 0;
         ++written;
     }

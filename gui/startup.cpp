@@ -117,6 +117,15 @@ LONG SetupProgram(LONG fileSlots) {
     return SETUP_OK;
 }
 
+bool ResizeFileList(LONG fileSlots) {
+    ListViewMem *bigger = Guarded_AllocLV(fileSlots, NAME_BUFFER);
+    if (!bigger) return false;
+    if (lvm && lvm->lvm_NodeStrs) Guarded_FreeLV(lvm);
+    lvm = bigger;
+    SetupList(&FList, lvm);
+    return true;
+}
+
 void ShutDownProgram() {
     FreeModules(Modules);
     CloseRMWindow();

@@ -247,7 +247,10 @@ FileFacts ExamineFile(const char *name) {
     if (path.empty() || stat(path.c_str(), &st) != 0) return facts;
     facts.exists = true;
     facts.regular = S_ISREG(st.st_mode);
+    facts.directory = S_ISDIR(st.st_mode);
     facts.bytes = facts.regular ? static_cast<long long>(st.st_size) : 0;
+    facts.device = static_cast<unsigned long long>(st.st_dev);
+    facts.inode = static_cast<unsigned long long>(st.st_ino);
     return facts;
 }
 

@@ -68,8 +68,10 @@ std::string ReadProblem(const char *name);
 // What a look at name (resolved like Fopen, links followed) finds, without opening it.
 struct FileFacts {
     bool exists = false;
-    bool regular = false;  // a regular file, not a directory, FIFO or device
-    long long bytes = 0;   // a regular file's size
+    bool regular = false;    // a regular file, not a directory, FIFO or device
+    bool directory = false;
+    long long bytes = 0;     // a regular file's size
+    unsigned long long device = 0, inode = 0;  // which file it is (links followed)
 };
 FileFacts ExamineFile(const char *name);
 // True when both names lead to one existing file (links followed), however they are written.

@@ -99,7 +99,7 @@ TEST_F(Conventions, KeepGoingSkipsWhatCannotBeProfiledWithOneWarningEach) {
               (std::vector<std::string>{
                   "Ramulet: cannot open missing.c: No such file or directory; skipped",
                   "Ramulet: cannot open /dev/zero: not a regular file; skipped",
-                  "Ramulet: cannot open folder.c: not a regular file; skipped",
+                  "Ramulet: folder.c holds no .c file",
                   "Ramulet: User Advisement: The scanner could not finish long.c: the report leaves it out.",
               }));
     EXPECT_EQ(report("kept.diagram"), report("rest.diagram"));

@@ -182,8 +182,7 @@ TEST_F(Isolation, AnUnsafeScratchDirectoryStopsTheStartWithWhatToDo) {
 // A source that is no regular file is refused at once, never waited on or read forever.
 TEST_F(Isolation, ASourceThatIsNoRegularFileIsRefusedAtOnce) {
     ASSERT_EQ(mkfifo((dir / "pipe.c").c_str(), 0600), 0);
-    fs::create_directory(dir / "folder.c");
-    for (const std::string &odd : {std::string("pipe.c"), std::string("/dev/zero"), std::string("folder.c")}) {
+    for (const std::string &odd : {std::string("pipe.c"), std::string("/dev/zero")}) {  // a directory is its sources
         Outcome r = testsupport::runProgram({program().string(), "--batch", "--output", "x", "wordfreq.c", odd}, dir,
                                             within(30));
         EXPECT_EQ(r.status, 10) << odd;

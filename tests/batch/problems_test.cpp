@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include <algorithm>
+
 #include "tests/batch/fixture.h"
 
 namespace {
@@ -62,11 +64,12 @@ TEST_F(OneSource, AScannerThatFailsShowsTheWindowsRequestersAsLines) {
     EXPECT_FALSE(fs::exists(dir / "x.diagram"));
 }
 
-// Batch mode takes a source for every module slot: 1000, from the arguments and a list file;
-// one more is refused before anything runs.
-TEST_F(OneSource, AThousandSourcesAreProfiledAndOneMoreIsRefused) {
+// Under the classic rules batch mode takes a source for every module slot: 1000, from the
+// arguments and a list file; one more is refused before anything runs, saying that the modern
+// rules, which take any number, have no such limit.
+TEST_F(OneSource, AThousandSourcesAreProfiledAndOneMoreIsRefusedUnderTheClassicRules) {
     std::string list;
-    std::vector<std::string> args = {"--batch", "--stats-only", "--output", "full"};
+    std::vector<std::string> args = {"--batch", "--rules", "classic", "--stats-only", "--output", "full"};
     for (int i = 0; i < 1000; ++i) {
         std::string name = "f" + std::to_string(i) + ".c";
         write(name, i == 0 ? "int main(void)\n{\n}\n" : "int f" + std::to_string(i) + "(void)\n{\n}\n");
@@ -84,8 +87,14 @@ TEST_F(OneSource, AThousandSourcesAreProfiledAndOneMoreIsRefused) {
     fs::remove(dir / "full.diagram");
     r = run(args);
     EXPECT_EQ(r.status, 20);
-    EXPECT_EQ(lines(r.err).at(0), "Ramulet: 1001 source files are more than the 1000 one run profiles");
+    EXPECT_EQ(lines(r.err).at(0), "Ramulet: 1001 source files are more than the 1000 the classic rules profile in "
+                                  "one run; --rules modern has no such limit");
     EXPECT_FALSE(fs::exists(dir / "full.diagram"));
+    auto rules = std::find(args.begin(), args.end(), "--rules");
+    args.erase(rules, rules + 2);  // the modern rules
+    r = run(args);
+    EXPECT_EQ(r.status, 0) << r.err.substr(0, 500);
+    EXPECT_NE(readFile(dir / "full.diagram").find("for 1001 modules"), std::string::npos);
 }
 
 TEST_F(OneSource, AnUnreadableListFileEndsTheRunEvenWithContinue) {
