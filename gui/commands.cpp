@@ -6,12 +6,13 @@
 #include <string>
 
 #include "GlobalObjects/CommonFuncs.h"
-#include "engine/model/RMStructs.h"
 #include "engine/graph/views.h"
+#include "engine/model/RMStructs.h"
 #include "engine/report/profile.h"
 #include "engine/scan/builder.h"
 #include "gui/config.h"
 #include "gui/filelist.h"
+#include "gui/funcmenu.h"
 #include "gui/questions.h"
 #include "gui/viewmenu.h"
 #include "gui/window.h"
@@ -127,6 +128,12 @@ LONG MakeProfileClicked(LONG) {
     request.leftMargin = GadgetNumber(GD_LeftInt);
     request.statsOnly = Statistics_Only;
     request.keepGraph = Views.keepGraph;
+    // The modern rules start from the built functions afresh, so that counts never grow from one
+    // run to the next; the classic rules build on what the model holds.
+    if (ModernModel()) {
+        ResetModel();
+        LoadFunctionFilesAgain();
+    }
     ProfileOutcome outcome = RunProfile(request);
     if (outcome.aborted) return 0;
     LastProfileResult = outcome.result;

@@ -2,6 +2,10 @@
 // of a build kept in a file of the user's choice.
 #include "gui/funcmenu.h"
 
+#include <vector>
+
+#include <string>
+
 #include <cstdio>
 
 #include "GlobalObjects/CommonFuncs.h"
@@ -30,12 +34,25 @@ LONG askAboutFile(CONST_STRPTR path) {
 }
 }  // namespace
 
+std::vector<std::string> LoadedFunctionFiles;
+
+void LoadFunctionFilesAgain() {
+    for (const std::string &file : LoadedFunctionFiles) {
+        char path[NAME_BUFFER] = {};
+        StringNCopy(path, file.c_str(), NAME_BUFFER - 1);
+        LoadFunctionFile(path);  // a file gone since is told as at its first load
+    }
+}
+
 LONG RMLoadFuncsMI() {
     char path[NAME_BUFFER];
     if (askForFunctionFile(path, msg::LoadFunctionFileTitle) <= 1) return GetUserAnswer(Msg(msg::LoadFunctionsRequesterFailed), Msg(msg::ProgramError));
+    std::string chosen = path;  // loading trims the name in place
     if (LoadFunctionFile(path) < 0) {
         Functions_Built = FALSE;
         if (askAboutFile(path) == 0) return 0;
+    } else {
+        LoadedFunctionFiles.push_back(chosen);
     }
     Functions_Built = TRUE;  // "Make _Profile!" runs on whatever the model holds
     ShowStatus(RMWdt);

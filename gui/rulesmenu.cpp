@@ -20,16 +20,25 @@ void ShowCRulesMark() {
     if (RMWnd && RMWnd->MenuStrip == RMMenus) SetMenuStrip(RMWnd, RMMenus);  // shows the new mark
 }
 
+namespace {
+// The rules in force from now on. The classic rules' tables have their fixed sizes: a model
+// that the modern rules let grow beyond them is emptied (the next profile reads the built
+// functions again).
+void takeRules(crules::RuleSet rules) {
+    CRules = rules;
+    if (!ModernModel() && (ModuleSlots() > MAX_MODULES || EntrySlots() > MAX_SFUNCS)) ResetModel();
+    ShowCRulesMark();
+}
+}  // namespace
+
 BOOL SelectCRules(CONST_STRPTR name) {
     crules::RuleSet rules;
     if (!name || !crules::ParseRuleSet(name, &rules)) return FALSE;
-    CRules = rules;
-    ShowCRulesMark();
+    takeRules(rules);
     return TRUE;
 }
 
 LONG RMModernRulesMI() {
-    CRules = CRules == crules::RuleSet::Modern ? crules::RuleSet::Classic : crules::RuleSet::Modern;
-    ShowCRulesMark();
+    takeRules(CRules == crules::RuleSet::Modern ? crules::RuleSet::Classic : crules::RuleSet::Modern);
     return 1;
 }

@@ -4,11 +4,13 @@
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/model/funcfile.h"
 #include "engine/report/profile.h"
 #include "gui/commands.h"
 #include "gui/config.h"
 #include "gui/eventloop.h"
 #include "gui/filelist.h"
+#include "gui/funcmenu.h"
 #include "gui/gadgetactions.h"
 #include "gui/questions.h"
 #include "gui/startup.h"
@@ -235,6 +237,36 @@ TEST_F(WholeRun, BuildThenProfileWritesTheReport) {
     EXPECT_TRUE(shown().empty()) << last().body;
     std::string report = readFile(path("Report1.diagram"));
     EXPECT_NE(report.find("helper"), std::string::npos);
+}
+
+// Each "Make Profile" of the modern rules starts from the built functions afresh: the same
+// report every time, a loaded function file included; the classic rules build on the model, so
+// that main's count grows by one a run.
+TEST_F(WholeRun, UnderTheModernRulesEveryProfileStartsAfresh) {
+    struct Case {
+        crules::RuleSet rules;
+        bool same;
+    } cases[] = {{crules::RuleSet::Modern, true}, {crules::RuleSet::Classic, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(crules::RuleSetName(c.rules));
+        ResetModel();
+        CRules = c.rules;
+        ASSERT_EQ(PressGadget(GD_BuildFuncs), 1);
+        writeFile("extra.txt", "extra.c:\nextra;\n");
+        LoadedFunctionFiles = {path("extra.txt")};  // as "Load Built Functions.." left it
+        LoadFunctionFile(testsupport::writable(path("extra.txt")).data());
+        TypeIntoField(GD_OutFileStr, "Again");
+        ClickCheckbox(GD_TargetFunction);
+        TypeIntoField(GD_FunctionStr, "main");
+        ASSERT_EQ(PressGadget(GD_MakeProfile), 1);
+        std::string first = readFile(path("Again.diagram"));
+        ASSERT_EQ(PressGadget(GD_MakeProfile), 1);
+        EXPECT_EQ(readFile(path("Again.diagram")) == first, c.same);
+        EXPECT_NE(first.find("extra"), std::string::npos);  // the loaded file's module and function
+    }
+    LoadedFunctionFiles.clear();
+    CRules = crules::RuleSet::Classic;
+    ResetModel();
 }
 
 TEST_F(WholeRun, StatisticsOnlyRunsWithMainWhateverTheFieldHolds) {
