@@ -3,6 +3,9 @@
 #include "engine/graph/callgraph.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/model/RMStructs.h"
 #include "engine/model/locations.h"
@@ -12,6 +15,27 @@ namespace {
 CallGraph kept;
 bool haveKept = false;
 
+// A pair of numbers, or a number and a name, as one key: the builder looks up a call for every
+// line the scan noted, so its keys are built without allocating.
+struct CallKey {
+    size_t caller;
+    std::string_view callee;  // a name the model holds, or a site's: alive while the builder is
+    bool operator==(const CallKey &) const = default;
+};
+struct ReferenceKey {
+    LONG referrer;
+    size_t referenced;
+    LONG module;
+    bool operator==(const ReferenceKey &) const = default;
+};
+struct KeyHash {
+    static size_t mix(size_t h, size_t v) { return h ^ (v + 0x9E3779B97F4A7C15ULL + (h << 6) + (h >> 2)); }
+    size_t operator()(const CallKey &k) const { return mix(std::hash<std::string_view>{}(k.callee), k.caller); }
+    size_t operator()(const ReferenceKey &k) const {
+        return mix(mix(std::hash<LONG>{}(k.referrer), k.referenced), static_cast<size_t>(k.module));
+    }
+};
+
 // What the builder needs besides the graph: where each module slot went, the function each
 // defined record stands for, each caller's calls.
 struct Builder {
@@ -19,8 +43,10 @@ struct Builder {
     CallGraph &g;
     std::vector<LONG> moduleOfSlot = std::vector<LONG>(static_cast<size_t>(ModuleSlots()), -1);
     std::unordered_map<const Function *, size_t> functionOf;  // defined record: its function
-    std::unordered_map<std::string, size_t> callOf;           // caller and callee name: the call
-    std::unordered_map<std::string, size_t> referenceOf;
+    std::unordered_map<std::string_view, size_t> libraryOf;   // a library function by name
+    std::unordered_map<CallKey, size_t, KeyHash> callOf;      // caller and callee name: the call
+    std::unordered_map<const Function *, size_t> callOfRecord;  // a calls record: its call
+    std::unordered_map<ReferenceKey, size_t, KeyHash> referenceOf;
 
     void readModules();
     std::vector<const Function *> readDefinitions();
@@ -98,12 +124,12 @@ void Builder::markDuplicates() {
 }
 
 size_t Builder::libraryFunction(const char *name) {
-    std::string key = CallGraph::keyOf(static_cast<size_t>(-1), name);
-    auto found = g.byModule.find(key);
-    if (found != g.byModule.end()) return found->second;
+    auto found = libraryOf.find(std::string_view(name));
+    if (found != libraryOf.end()) return found->second;
     size_t index = g.functions.size();
     g.functions.push_back({name, LIBRARY_MODULE, NO_LINE, 0, {}, {}, {}, {}});
-    g.byModule.emplace(std::move(key), index);
+    libraryOf.emplace(name, index);  // the model's name: it outlives the builder
+    g.byModule.try_emplace(CallGraph::keyOf(static_cast<size_t>(-1), name), index);
     g.byName.try_emplace(name, index);
     return index;
 }
@@ -130,7 +156,8 @@ void Builder::readCalls(const std::vector<const Function *> &records) {
             g.functions[caller].calls.push_back(index);
             g.functions[callee].callers.push_back(index);
             g.functions[callee].uses += c->used;
-            callOf.try_emplace(CallGraph::keyOf(caller, c->name), index);
+            callOf.try_emplace(CallKey{caller, c->name}, index);
+            callOfRecord.emplace(c, index);
         }
 }
 
@@ -159,17 +186,30 @@ bool bodyOfFunction(LONG slot, const std::string &name) {
 
 void Builder::readLines() {
     for (const DefinitionSite &d : Locations.definitions) {
-        LONG f = definedAt(d.module, d.name);
+        auto known = d.record ? functionOf.find(d.record) : functionOf.end();
+        LONG f = known != functionOf.end() ? static_cast<LONG>(known->second) : definedAt(d.module, d.name);
         if (f < 0 || d.line <= 0 || g.functions[f].line != NO_LINE) continue;
         // The line of the definition in the function's own module (a name of the classic rules
         // defined twice is one function, in one module).
         if (d.module >= 0 && d.module < ModuleSlots() && moduleOfSlot[d.module] == g.functions[f].module)
             g.functions[f].line = d.line;
     }
+    // The sites of one body come one after the other: its caller is looked up once.
+    const CallSite *body = nullptr;
+    LONG caller = -1;
     for (const CallSite &s : Locations.calls) {
-        LONG caller = definedAt(s.module, s.caller);
-        if (caller < 0 || s.line <= 0 || !bodyOfFunction(s.module, s.caller)) continue;
-        auto found = callOf.find(CallGraph::keyOf(static_cast<size_t>(caller), s.callee));
+        if (s.record) {  // the calls record it was counted in: its call, if the graph shows it
+            auto found = callOfRecord.find(s.record);
+            if (found != callOfRecord.end() && s.line > 0) g.calls[found->second].lines.push_back(s.line);
+            continue;
+        }
+        if (!body || body->module != s.module || body->caller != s.caller) {
+            body = &s;
+            caller = definedAt(s.module, s.caller);
+            if (caller >= 0 && !bodyOfFunction(s.module, s.caller)) caller = -1;
+        }
+        if (caller < 0 || s.line <= 0) continue;
+        auto found = callOf.find(CallKey{static_cast<size_t>(caller), s.callee});
         if (found != callOf.end()) g.calls[found->second].lines.push_back(s.line);
     }
 }
@@ -185,8 +225,8 @@ void Builder::readReferences() {
         LONG module = r.module >= 0 && r.module < ModuleSlots() ? moduleOfSlot[r.module] : -1;
         if (module < 0 && referrer >= 0) module = g.functions[referrer].module;  // the body's own module
         if (referrer == FILE_SCOPE && module < 0) continue;
-        std::string key = std::to_string(referrer) + ',' + std::to_string(referenced) + ',' + std::to_string(module);
-        auto [at, added] = referenceOf.try_emplace(key, g.references.size());
+        auto [at, added] = referenceOf.try_emplace(ReferenceKey{referrer, static_cast<size_t>(referenced), module},
+                                                   g.references.size());
         if (added) {
             g.references.push_back({referrer, static_cast<size_t>(referenced), module, {}});
             if (referrer >= 0) g.functions[referrer].references.push_back(at->second);
@@ -246,11 +286,14 @@ namespace {
 CallGraph readCallGraph() {
     CallGraph g;
     Builder b(g);
+    auto T=std::chrono::steady_clock::now(); auto st=[&](const char*w){ if(getenv("RM_TIMES")) fprintf(stderr,"G %8.3f %s\n", std::chrono::duration<double>(std::chrono::steady_clock::now()-T).count(), w);};
     b.readModules();
-    b.readCalls(b.readDefinitions());
-    b.markDuplicates();
-    b.readLines();
-    b.readReferences();
+    auto recs = b.readDefinitions(); st("defs");
+    b.readCalls(recs); st("calls");
+    b.markDuplicates(); st("dups");
+    b.readLines(); st("lines");
+    b.readReferences(); st("refs");
+    if(getenv("RM_TIMES")) fprintf(stderr,"G functions %zu calls %zu sites %zu defsites %zu refs %zu\n", g.functions.size(), g.calls.size(), Locations.calls.size(), Locations.definitions.size(), Locations.references.size());
     return g;
 }
 }  // namespace

@@ -22,8 +22,10 @@ struct Function {
     Function *calls;
     Function *next;
     // Kept by the model's lookup index for the records of the modules' own lists: the next
-    // record of the same hash bucket, and the slot whose list holds this one.
+    // record of the same hash bucket (by name; by slot and name), and the slot whose list holds
+    // this one.
     Function *sameBucket = nullptr;
+    Function *sameSlotBucket = nullptr;
     LONG slot = 0;
     // The definition the record stands for: a module's own record is its own; a calls record
     // holds the definition the call reaches under the modern rules (null: a library function;

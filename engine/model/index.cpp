@@ -96,12 +96,14 @@ public:
     void resize(LONG slots) {
         std::vector<Function *>(bucketsFor(slots * 8), nullptr).swap(head);
         std::vector<Function *>(head.size(), nullptr).swap(tail);
+        std::vector<Function *>(head.size(), nullptr).swap(inSlot);
         std::vector<Function *>(static_cast<size_t>(slots), nullptr).swap(last);
     }
 
     void clear() {
         std::fill(head.begin(), head.end(), nullptr);
         std::fill(tail.begin(), tail.end(), nullptr);
+        std::fill(inSlot.begin(), inSlot.end(), nullptr);
         std::fill(last.begin(), last.end(), nullptr);
         named = 0;
     }
@@ -113,6 +115,7 @@ public:
     void spread() {
         std::vector<Function *>(head.size() * 2, nullptr).swap(head);
         std::vector<Function *>(head.size(), nullptr).swap(tail);
+        std::vector<Function *>(head.size(), nullptr).swap(inSlot);
     }
 
     void append(LONG slot, Function *record) {
@@ -130,6 +133,21 @@ public:
         record->sameBucket = *link;
         *link = record;
         if (!record->sameBucket) tail[b] = record;
+        // The chain by slot and name holds each name of a slot once, its first record in list
+        // order: a list that is not a module's own may have linked a name twice.
+        record->sameSlotBucket = nullptr;
+        if (in(slot, record->name)) return;
+        size_t s = slotBucketOf(slot, record->name);
+        record->sameSlotBucket = inSlot[s];
+        inSlot[s] = record;
+    }
+
+    // The record of that name in one slot's list (names are unique there), or null.
+    Function *in(LONG slot, CONST_STRPTR name) const {
+        if (!name) return nullptr;
+        for (Function *f = inSlot[slotBucketOf(slot, name)]; f; f = f->sameSlotBucket)
+            if (f->slot == slot && same(f->name, name)) return f;
+        return nullptr;
     }
 
     // The first record of that name in scan order from the given slot on that takes.
@@ -144,8 +162,12 @@ public:
 
 private:
     size_t bucketOf(CONST_STRPTR name) const { return hashOf(name) & (head.size() - 1); }
+    size_t slotBucketOf(LONG slot, CONST_STRPTR name) const {
+        return (hashOf(name) ^ (static_cast<size_t>(slot) * 0x9E3779B97F4A7C15ULL)) & (inSlot.size() - 1);
+    }
 
     std::vector<Function *> head, tail;
+    std::vector<Function *> inSlot;  // chains by slot and name
     std::vector<Function *> last;  // the last record of each slot's list
     size_t named = 0;              // records in the chains
 };
@@ -264,10 +286,7 @@ Function *FindExtern(CONST_STRPTR name, LONG below) {
     return record && record->slot < below ? record : nullptr;
 }
 
-Function *FindDefinedIn(LONG slot, CONST_STRPTR name) {
-    Function *record = records.first(name, slot, anyRecord);
-    return record && record->slot == slot ? record : nullptr;
-}
+Function *FindDefinedIn(LONG slot, CONST_STRPTR name) { return records.in(slot, name); }
 
 Function *LastDefinedIn(LONG slot) { return records.lastIn(slot); }
 

@@ -16,14 +16,14 @@ void ClearLocations(bool keep) {
 
 bool LocationsKept() { return kept; }
 
-void RecordDefinitionLine(LONG module, CONST_STRPTR name, LONG line) {
+void RecordDefinitionLine(LONG module, CONST_STRPTR name, LONG line, const Function *record) {
     if (!kept) return;
-    Locations.definitions.push_back(DefinitionSite{module, text(name), line});
+    Locations.definitions.push_back(DefinitionSite{module, text(name), line, record});
 }
 
-void RecordCallLine(LONG module, CONST_STRPTR caller, CONST_STRPTR callee, LONG line) {
+void RecordCallLine(LONG module, CONST_STRPTR caller, CONST_STRPTR callee, LONG line, const Function *record) {
     if (!kept) return;
-    Locations.calls.push_back(CallSite{module, text(caller), text(callee), line});
+    Locations.calls.push_back(CallSite{module, text(caller), text(callee), line, record});
 }
 
 void RecordReference(LONG module, CONST_STRPTR referrer, CONST_STRPTR referenced, LONG line) {

@@ -8,10 +8,13 @@
 
 #include "platform/types.h"
 
+struct Function;
+
 struct DefinitionSite {
     LONG module;       // the module slot of the file
     std::string name;  // the function defined
     LONG line;         // its name's line, the first line being 1
+    const Function *record = nullptr;  // the module's record of it, when the recording knows it
 };
 
 struct CallSite {
@@ -19,6 +22,7 @@ struct CallSite {
     std::string caller;  // the function whose body holds the call
     std::string callee;  // the name called, as recorded
     LONG line;
+    const Function *record = nullptr;  // the calls record it was counted in, when the recording knows it
 };
 
 struct ReferenceSite {
@@ -42,6 +46,7 @@ void ClearLocations(bool kept = true);
 bool LocationsKept();
 // Each records one site. When memory runs out the step that records them fails as a whole
 // (std::bad_alloc): a view or a references section that lacks a site would be a wrong one.
-void RecordDefinitionLine(LONG module, CONST_STRPTR name, LONG line);
-void RecordCallLine(LONG module, CONST_STRPTR caller, CONST_STRPTR callee, LONG line);
+// The records given (null: not known) are the model's, which outlives every reader of the sites.
+void RecordDefinitionLine(LONG module, CONST_STRPTR name, LONG line, const Function *record = nullptr);
+void RecordCallLine(LONG module, CONST_STRPTR caller, CONST_STRPTR callee, LONG line, const Function *record = nullptr);
 void RecordReference(LONG module, CONST_STRPTR referrer, CONST_STRPTR referenced, LONG line);

@@ -50,9 +50,9 @@ void fillEntry(LONG index, STRPTR name, Function *parent, Function *defined = nu
 
 LONG currentSlot() { return model_index::SlotOf(CurrentModule); }
 
-// A recorded call of the current function, on line (0: not noted).
-void noteCallLine(CONST_STRPTR callee, LONG line) {
-    if (line > 0) RecordCallLine(model_index::SlotOf(CurrentModule), CurrentFuncDefn->name, callee, line);
+// A recorded call of the current function, on line (0: not noted), counted in record when given.
+void noteCallLine(CONST_STRPTR callee, LONG line, const Function *record = nullptr) {
+    if (line > 0) RecordCallLine(model_index::SlotOf(CurrentModule), CurrentFuncDefn->name, callee, line, record);
 }
 
 // A new calls record of name behind the last one of the current function; null when memory
@@ -106,8 +106,9 @@ LONG FindLastFuncEntry(sfuncs *FArray) {
 namespace {
 // The modern rules: a definition in a file is that file's function alone. One its module does
 // not list is told and records nothing, its body's calls included.
-void setModernFunc(CONST_STRPTR name) {
+void setModernFunc(CONST_STRPTR name, LONG line) {
     Function *def = FindDefinedFunction(CurrentModule, name);
+    if (line > 0) RecordDefinitionLine(model_index::SlotOf(CurrentModule), name, line, def);  // known or not
     if (!def) {
         Trace(Msg(msg::NotIn), name, CurrentModule->name);
         CurrentFuncDefn = nullptr;
@@ -131,14 +132,14 @@ void addModernCall(CONST_STRPTR name, LONG line) {
     if (callee && callee->slot == slot) ++callee->used;  // a call within the module
     if (Function *known = FindCall(CurrentFuncDefn, name)) {
         ++known->used;
-        noteCallLine(name, line);
+        noteCallLine(name, line, known);
         Trace("   CALL:  %s()\n", name);
         return;
     }
     Function *rec = appendCall(name);
     if (!rec) return;
     rec->defined = callee;
-    noteCallLine(name, line);
+    noteCallLine(name, line, rec);
     if (sfuncs *entry = FindFuncEntryOf(name, callee)) {
         STRPTR module = entry->ModuleName ? entry->ModuleName : CurrentModule->name;
         SetFuncEntry(SFuncs.indexOf(entry), sfuncs{rec->name, 0, CurrentFuncDefn, module, callee});
@@ -189,8 +190,8 @@ void SetCurrentFunc(STRPTR ttext, LONG line) {
     if (!CurrentModule || CheckKeywords(ttext)) return;  // a file without a module: no recording
     char name[NAME_BUFFER] = {};
     copyName(name, FilterStars(ttext));
+    if (ModernModel()) return setModernFunc(name, line);
     if (line > 0) RecordDefinitionLine(model_index::SlotOf(CurrentModule), name, line);  // known or not
-    if (ModernModel()) return setModernFunc(name);
     sfuncs *entry = FindFuncEntry(name);
     LONG blank = FindLastFuncEntry(SFuncs);
     Function *def = findDefinition(name);

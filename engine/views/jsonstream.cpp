@@ -4,11 +4,34 @@
 
 #include <nlohmann/json.hpp>
 
+#include <charconv>
 #include <string>
 
+namespace {
+constexpr char INDENT[] = "\n                                                                ";
+constexpr size_t INDENT_LEVELS = (sizeof INDENT - 2) / 2;  // the levels one write indents
+
+// True when the text needs no escape and is plain ASCII: written as it stands.
+bool plain(std::string_view text) {
+    for (unsigned char c : text)
+        if (c < 0x20 || c >= 0x7f || c == '"' || c == '\\') return false;
+    return true;
+}
+}  // namespace
+
+constexpr size_t BLOCK = size_t{1} << 16;  // handed to the stream at a time
+
+void JsonStream::flush() {
+    if (!text_.empty() && out_) std::fwrite(text_.data(), 1, text_.size(), out_);
+    text_.clear();
+}
+
 void JsonStream::newLine() {
-    std::fputc('\n', out_);
-    for (size_t level = 0; level < filled_.size(); ++level) std::fputs("  ", out_);
+    if (text_.size() >= BLOCK) flush();
+    size_t levels = filled_.size();
+    size_t now = levels < INDENT_LEVELS ? levels : INDENT_LEVELS;
+    put(std::string_view(INDENT, 1 + 2 * now));
+    for (levels -= now; levels > 0; --levels) put("  ");
 }
 
 // Inside an array every value starts a line of its own; after a key it follows on its line.
@@ -18,14 +41,14 @@ void JsonStream::beforeValue() {
         return;
     }
     if (filled_.empty()) return;  // the document itself
-    if (filled_.back()) std::fputc(',', out_);
+    if (filled_.back()) put(',');
     filled_.back() = true;
     newLine();
 }
 
 void JsonStream::open(char bracket) {
     beforeValue();
-    std::fputc(bracket, out_);
+    put(bracket);
     filled_.push_back(false);
 }
 
@@ -33,22 +56,30 @@ void JsonStream::close(char bracket) {
     bool filled = filled_.back();
     filled_.pop_back();
     if (filled) newLine();
-    std::fputc(bracket, out_);
+    put(bracket);
+    if (filled_.empty()) flush();  // the document is whole
 }
 
 void JsonStream::Key(std::string_view name) {
-    if (filled_.back()) std::fputc(',', out_);
+    if (filled_.back()) put(',');
     filled_.back() = true;
     newLine();
     quote(name);
-    std::fputs(": ", out_);
+    put(": ");
     afterKey_ = true;
 }
 
-// A string json holds no members: its clean-up allocates nothing.
+// A string json holds no members: its clean-up allocates nothing. Plain text, the common case,
+// is written at once: it is what nlohmann-json writes for it.
 void JsonStream::quote(std::string_view text) {
+    if (plain(text)) {
+        put('"');
+        put(text);
+        put('"');
+        return;
+    }
     std::string quoted = nlohmann::json(std::string(text)).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-    std::fwrite(quoted.data(), 1, quoted.size(), out_);
+    put(quoted);
 }
 
 void JsonStream::String(std::string_view text) {
@@ -56,22 +87,31 @@ void JsonStream::String(std::string_view text) {
     quote(text);
 }
 
+namespace {
+template <typename N> std::string_view digitsOf(N n, char (&digits)[24]) {
+    auto end = std::to_chars(digits, digits + sizeof digits, n).ptr;
+    return std::string_view(digits, static_cast<size_t>(end - digits));
+}
+}  // namespace
+
 void JsonStream::Number(long long n) {
     beforeValue();
-    std::fprintf(out_, "%lld", n);
+    char digits[24];
+    put(digitsOf(n, digits));
 }
 
 void JsonStream::Unsigned(unsigned long long n) {
     beforeValue();
-    std::fprintf(out_, "%llu", n);
+    char digits[24];
+    put(digitsOf(n, digits));
 }
 
 void JsonStream::Bool(bool b) {
     beforeValue();
-    std::fputs(b ? "true" : "false", out_);
+    put(b ? "true" : "false");
 }
 
 void JsonStream::Null() {
     beforeValue();
-    std::fputs("null", out_);
+    put("null");
 }

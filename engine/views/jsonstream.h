@@ -4,12 +4,15 @@
 // destructor, and ends the program when memory runs out there.
 #pragma once
 #include <cstdio>
+#include <string>
 #include <string_view>
 #include <vector>
 
 class JsonStream {
 public:
     explicit JsonStream(FILE *out) : out_(out) {}
+    // The text is gathered in blocks and handed to out a block at a time; all of it has been
+    // once the document's last bracket is written.
     // A value: the document, an array's element, or an object's member after Key.
     void BeginObject() { open('{'); }
     void EndObject() { close('}'); }
@@ -28,7 +31,11 @@ private:
     void beforeValue();
     void quote(std::string_view text);
     void newLine();
+    void put(char c) { text_.push_back(c); }
+    void put(std::string_view s) { text_.append(s); }
+    void flush();
     FILE *out_;
+    std::string text_;  // written, not yet handed to out_
     std::vector<bool> filled_;  // per open container: it has a member or an element already
     bool afterKey_ = false;
 };
