@@ -409,7 +409,7 @@ std::atomic<bool> commandErrorsShown{true};
 struct SpawnSetup {
     posix_spawnattr_t attr;
     posix_spawn_file_actions_t actions;
-    explicit SpawnSetup(const std::string &errorPath) {
+    SpawnSetup(const std::string &errorPath, bool kept) {
         posix_spawnattr_init(&attr);
         sigset_t none, defaults;
         sigemptyset(&none);
@@ -420,7 +420,9 @@ struct SpawnSetup {
         posix_spawnattr_setpgroup(&attr, 0);
         posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
         posix_spawn_file_actions_init(&actions);
-        if (!commandErrorsShown)
+        if (kept && !errorPath.empty())
+            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        else if (!commandErrorsShown)
             posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         else if (!errorPath.empty())
             posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
@@ -431,9 +433,9 @@ struct SpawnSetup {
     }
 };
 
-// The file a SYS_Error tag names, resolved; empty without one.
-std::string errorStreamPath(const TagItem *tags) {
-    const TagItem *error = FindTagItem(SYS_Error, tags);
+// The file a SYS_Error (or SYS_ErrorKept) tag names, resolved; empty without one.
+std::string errorStreamPath(const TagItem *tags, ULONG tag) {
+    const TagItem *error = FindTagItem(tag, tags);
     return error && error->ti_Data ? ResolvePath(reinterpret_cast<const char *>(error->ti_Data)) : std::string();
 }
 }  // namespace
@@ -463,7 +465,8 @@ LONG System(CONST_STRPTR command, const struct TagItem *tags) {
     std::vector<char *> argv;
     for (auto &w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    SpawnSetup setup(errorStreamPath(tags));
+    std::string kept = errorStreamPath(tags, SYS_ErrorKept);
+    SpawnSetup setup(kept.empty() ? errorStreamPath(tags, SYS_Error) : kept, !kept.empty());
     // What the program wrote so far comes out before what the command writes. Only the two
     // streams it shares with the command: flushing every open file would write the build's
     // output file in pieces, once a command.

@@ -111,6 +111,9 @@ BPTR CurrentDir(BPTR lock);  // makes lock the current directory; returns the pr
 // command's error stream goes to that file, created or emptied, instead of the program's.
 constexpr ULONG SYS_Dummy = 0x80000000u + 32;
 constexpr ULONG SYS_Error = SYS_Dummy + 10;
+// SYS_ErrorKept, a path: as SYS_Error, but written also when command errors are not shown,
+// for a caller that reads the command's own words to tell the user why it failed.
+constexpr ULONG SYS_ErrorKept = SYS_Dummy + 32;
 LONG System(CONST_STRPTR command, const struct TagItem *tags);
 // Whether commands started later write their error stream where the program does (the
 // default) or nowhere (quiet batch mode: their diagnostics are the program's trace), a

@@ -37,8 +37,9 @@ extern const GraphWriter DotWriter;          // dotwriter.cpp: Graphviz's langua
 extern const GraphWriter ModuleGraphWriter;  // modulegraph.cpp: modules and the calls between them
 extern const GraphWriter JsonWriter;         // jsonwriter.cpp: the whole graph, see docs/callgraph-json.md
 extern const GraphWriter CallersTreeWriter;  // callerstree.cpp: the report's boxes, from a function up
-inline constexpr std::array<const GraphWriter *, 4> GraphWriters = {&DotWriter, &ModuleGraphWriter, &JsonWriter,
-                                                                   &CallersTreeWriter};
+extern const GraphWriter TreeWriter;         // treewriter.cpp: the call tree (callers trees) as indented text
+inline constexpr std::array<const GraphWriter *, 5> GraphWriters = {&DotWriter, &ModuleGraphWriter, &JsonWriter,
+                                                                   &CallersTreeWriter, &TreeWriter};
 const GraphWriter *FindGraphWriter(std::string_view name);  // null for an unknown name
 
 // Runs every callback the writer has. False when the output stream reports an error.
