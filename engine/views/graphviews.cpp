@@ -1,6 +1,6 @@
-// graphviews.cpp: the kept call graph's views written to their files, drawn by Graphviz's dot
-// when the format asks for it and the picture is not too large; the HTML site written whole
-// into its directory; the callers trees written into the report.
+// graphviews.cpp: the kept call graph's views written as their rows say: to their files, drawn
+// by Graphviz's dot when the format asks for it and the picture is not too large for it, into
+// a directory, or into the report.
 #include "engine/views/graphviews.h"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <string_view>
 #include <vector>
 
 #include "GlobalObjects/CommonFuncs.h"
@@ -18,11 +19,9 @@
 #include "engine/streams.h"
 #include "engine/userio.h"
 #include "engine/views/graphwriter.h"
-#include "engine/views/htmlsite.h"
 #include "engine/views/sizecheck.h"
 #include "platform/dos.h"
 #include "platform/intuition.h"
-#include "platform/wholedirs.h"
 
 namespace {
 constexpr CONST_STRPTR DOT_PROGRAM = "dot";
@@ -43,6 +42,14 @@ CONST_STRPTR extensionOf(GraphFormat format) {
     return "";
 }
 
+// The name's extension: what follows the last '.' of its file part; null when it has none.
+CONST_STRPTR extensionIn(CONST_STRPTR path) {
+    CONST_STRPTR dot = nullptr;
+    for (CONST_STRPTR p = FilePart(path ? path : ""); *p; ++p)
+        if (*p == '.') dot = p;
+    return dot ? dot + 1 : nullptr;
+}
+
 template <typename... Args> void tell(LONG message, Args... args) {
     ComposeMessage(message, args...);
     DisplayAarrgghh(ErrMsg, Msg(msg::SystemProblem));
@@ -59,10 +66,13 @@ std::vector<size_t> callersTargets(const CallGraph &g) {
     return targets;
 }
 
-// Runs one writer into path, written whole or not at all ("-": the standard output).
-bool writeView(CONST_STRPTR path, const GraphWriter &writer, const GraphSelection &shown,
+bool toStandardOutput(const GraphView &view, CONST_STRPTR path) {
+    return view.standardOutput && StringComp(path, "-") == 0;
+}
+
+// Runs one writer into path, written whole or not at all (or to the standard output).
+bool writeView(CONST_STRPTR path, bool toStdout, const GraphWriter &writer, const GraphSelection &shown,
                const std::vector<size_t> &trees) {
-    bool toStdout = StringComp(path, "-") == 0;
     FILE *out = toStdout ? stdout : FopenTemp(path);
     if (!out) {
         tell(msg::CouldNotOpenWrite, path);
@@ -125,9 +135,30 @@ bool runDot(GraphFormat format, const std::string &picture, CONST_STRPTR shown) 
     return rc == 0;
 }
 
+// Copies a drawn picture to its place, whole or not at all.
+bool copyFile(const std::string &from, CONST_STRPTR to) {
+    OwnedFile in(Fopen(from.c_str(), "rb"));
+    FILE *out = in ? FopenTemp(to) : nullptr;
+    bool ok = out && CopyStream(in.get(), out);
+    in.reset();
+    if (out && ok) ok = CommitTemp(out) == 0;
+    else if (out) AbandonTemp(out);
+    if (!ok) tell(msg::CouldNotOpenWrite, to);
+    return ok;
+}
+
+// What a drawn view's picture shows: the modules, the callers of the callers trees' functions,
+// or the calls from the roots down.
+PictureKind kindOf(const GraphView &view) {
+    if (view.writer == &ModuleGraphWriter) return PictureKind::Modules;
+    if (view.shows == ViewShows::CallersOrRootsDown && !Views.callers.empty()) return PictureKind::Callers;
+    return PictureKind::Calls;
+}
+
 // A picture that dot is not given: its size, and the options that would make it drawable.
-bool fitsToDraw(CONST_STRPTR path, const GraphSelection &shown, PictureKind kind) {
+bool fitsToDraw(CONST_STRPTR path, const GraphView &view, const GraphSelection &shown) {
     const CallGraph &g = KeptCallGraph();
+    PictureKind kind = kindOf(view);
     PictureSize size = SizeOfPicture(g, shown, Views, kind);
     if (Drawable(size, Views)) return true;
     std::vector<size_t> starts = kind == PictureKind::Callers ? callersTargets(g) : g.roots;
@@ -143,30 +174,39 @@ bool fitsToDraw(CONST_STRPTR path, const GraphSelection &shown, PictureKind kind
     return false;
 }
 
-// Copies a drawn picture to its place, whole or not at all.
-bool copyFile(const std::string &from, CONST_STRPTR to) {
-    OwnedFile in(Fopen(from.c_str(), "rb"));
-    FILE *out = in ? FopenTemp(to) : nullptr;
-    bool ok = out && CopyStream(in.get(), out);
-    in.reset();
-    if (out && ok) ok = CommitTemp(out) == 0;
-    else if (out) AbandonTemp(out);
-    if (!ok) tell(msg::CouldNotOpenWrite, to);
-    return ok;
-}
-
-// A picture of the given format: the DOT text, then dot's drawing of it (copied to path) when
-// it is not too large to draw.
-bool writePicture(CONST_STRPTR path, GraphFormat format, const GraphWriter &writer, const GraphSelection &shown,
-                  PictureKind kind) {
-    if (format == GraphFormat::Unknown) {
+// A drawn view: the DOT text, then dot's drawing of it in the file's format (copied to path),
+// when it is not too large to draw.
+bool writePicture(CONST_STRPTR path, const GraphView &view, const GraphSelection &shown,
+                  const std::vector<size_t> &trees) {
+    GraphFormat format = GraphFormatOf(path);
+    if (!SuitsView(view, path) || format == GraphFormat::Unknown) {
         tell(msg::UnknownGraphFormat, path);
         return false;
     }
-    if (!NeedsGraphviz(format)) return writeView(path, writer, shown, {});
-    if (!fitsToDraw(path, shown, kind)) return false;
+    if (!NeedsGraphviz(format)) return writeView(path, false, *view.writer, shown, trees);
+    if (!fitsToDraw(path, view, shown)) return false;
     std::string picture = std::string(SCRATCH_PICTURE) + extensionOf(format);
-    return writeView(SCRATCH_DOT, writer, shown, {}) && runDot(format, picture, path) && copyFile(picture, path);
+    return writeView(SCRATCH_DOT, false, *view.writer, shown, trees) && runDot(format, picture, path) &&
+           copyFile(picture, path);
+}
+
+// A directory view: its writer makes the directory and its files, and tells what fails.
+bool writeDirectory(CONST_STRPTR path, const GraphView &view, const GraphSelection &shown,
+                    const std::vector<size_t> &trees) {
+    std::string directory = ResolvePath(path);
+    if (directory.empty()) {
+        tell(msg::CouldNotOpenWrite, path);
+        return false;
+    }
+    try {
+        WriterContext context{KeptCallGraph(), shown, Views, trees, nullptr, {}, directory};
+        return RunWriter(*view.writer, context);
+    } catch (const std::bad_alloc &) {
+        throw;  // told by guarded()
+    } catch (const std::exception &) {
+        tell(msg::CouldNotOpenWrite, path);
+        return false;
+    }
 }
 
 bool haveGraph() {
@@ -184,108 +224,71 @@ template <typename Write> bool guarded(Write write) {
     });
 }
 
-GraphSelection graphSelection() {
+GraphSelection selectionOf(const GraphView &view) {
     const CallGraph &g = KeptCallGraph();
-    return Views.callers.empty() ? SelectDown(g, g.roots, Views) : SelectUp(g, callersTargets(g), Views);
-}
-PictureKind graphKind() { return Views.callers.empty() ? PictureKind::Calls : PictureKind::Callers; }
-
-// An existing directory that a site may replace: an empty one, or one that holds a site.
-bool mayReplace(CONST_STRPTR path) {
-    DirectoryFacts facts = ExamineDirectory(path);
-    if (!facts.exists) return true;
-    if (facts.link || !facts.directory) return false;
-    return facts.empty || ExamineFile((std::string(path) + "/" + SITE_MARKER).c_str()).regular;
+    if (view.shows == ViewShows::Everything) return SelectAll(g);
+    if (view.shows == ViewShows::CallersOrRootsDown && !Views.callers.empty())
+        return SelectUp(g, callersTargets(g), Views);
+    return SelectDown(g, g.roots, Views);
 }
 
-// The site built in a new directory beside path, which then takes path's place.
-bool writeSite(CONST_STRPTR path) {
-    if (!mayReplace(path)) {
-        tell(msg::SiteNotOurs, path);
-        return false;
-    }
-    std::string temp = MakeTempDirectory(path);
-    if (temp.empty()) {
-        tell(msg::CouldNotOpenWrite, path);
-        return false;
-    }
-    std::string failed;
-    bool ok = false;
-    try {
-        ok = WriteSitePages(KeptCallGraph(), Views, temp, GraphvizAvailable(), failed);
-    } catch (...) {  // memory ran out: nothing half written is kept; told by guarded()
-        AbandonTempDirectory(temp);
-        throw;
-    }
-    std::string shown = failed.empty() ? std::string(path) : std::string(path) + "/" + failed;
-    if (ok && !mayReplace(path)) {  // something else took its place meanwhile
-        AbandonTempDirectory(temp);
-        tell(msg::SiteNotOurs, path);
-        return false;
-    }
-    if (ok) ok = CommitTempDirectory(temp, path) == 0;
-    else AbandonTempDirectory(temp);
-    if (!ok) tell(msg::CouldNotOpenWrite, shown.c_str());
-    return ok;
+std::vector<size_t> treesOf(const GraphView &view) {
+    return view.trees ? callersTargets(KeptCallGraph()) : std::vector<size_t>{};
 }
 }  // namespace
 
 GraphFormat GraphFormatOf(CONST_STRPTR path) {
-    CONST_STRPTR name = FilePart(path ? path : "");
-    CONST_STRPTR dot = nullptr;
-    for (CONST_STRPTR p = name; *p; ++p)
-        if (*p == '.') dot = p;
+    CONST_STRPTR extension = extensionIn(path);
     for (const FormatName &f : FORMATS)
-        if (dot && StringIComp(dot + 1, f.extension) == 0) return f.format;
+        if (extension && StringIComp(extension, f.extension) == 0) return f.format;
     return GraphFormat::Unknown;
 }
 
 bool NeedsGraphviz(GraphFormat format) { return format != GraphFormat::Dot; }
 bool GraphvizAvailable() { return ProgramAvailable(DOT_PROGRAM); }
 
+bool SuitsView(const GraphView &view, CONST_STRPTR path) {
+    if (!view.drawnByDot) return true;
+    CONST_STRPTR extension = extensionIn(path);
+    std::string_view offered = view.extensions;
+    while (extension && !offered.empty()) {
+        size_t blank = offered.find(' ');
+        std::string one(offered.substr(0, blank));
+        if (!one.empty() && StringIComp(extension, one.c_str()) == 0) return true;
+        offered = blank == std::string_view::npos ? std::string_view() : offered.substr(blank + 1);
+    }
+    return false;
+}
+
+bool ViewNeedsGraphviz(const GraphView &view, CONST_STRPTR path) {
+    return view.drawnByDot && NeedsGraphviz(GraphFormatOf(path));
+}
+
 void PrintCallersTrees() {
     if (!outputFP || Views.callers.empty() || !HaveCallGraph()) return;
-    const CallGraph &g = KeptCallGraph();
-    GraphSelection none = SelectAll(g);  // out of memory: the profile run fails as a whole
-    WriterContext context{g, none, Views, callersTargets(g), outputFP, {}};
-    RunWriter(CallersTreeWriter, context);
+    for (const GraphView &view : GraphViews()) {
+        if (view.target != ViewTarget::Report) continue;
+        GraphSelection shown = selectionOf(view);  // out of memory: the profile run fails as a whole
+        WriterContext context{KeptCallGraph(), shown, Views, treesOf(view), outputFP, {}};
+        RunWriter(*view.writer, context);
+    }
 }
 
-bool WriteGraphFile(CONST_STRPTR path) {
-    return guarded([&] { return writePicture(path, GraphFormatOf(path), DotWriter, graphSelection(), graphKind()); });
-}
-
-bool WriteModuleGraphFile(CONST_STRPTR path) {
+bool WriteGraphView(const GraphView &view, CONST_STRPTR path) {
     return guarded([&] {
-        const CallGraph &g = KeptCallGraph();
-        return writePicture(path, GraphFormatOf(path), ModuleGraphWriter, SelectDown(g, g.roots, Views),
-                            PictureKind::Modules);
+        GraphSelection shown = selectionOf(view);
+        std::vector<size_t> trees = treesOf(view);
+        if (view.target == ViewTarget::Directory) return writeDirectory(path, view, shown, trees);
+        if (view.drawnByDot) return writePicture(path, view, shown, trees);
+        return writeView(path, toStandardOutput(view, path), *view.writer, shown, trees);
     });
 }
 
-bool WriteJsonFile(CONST_STRPTR path) {
-    return guarded([&] {
-        const CallGraph &g = KeptCallGraph();
-        return writeView(path, JsonWriter, SelectAll(g), callersTargets(g));
-    });
-}
-
-bool WriteTreeFile(CONST_STRPTR path) {
-    return guarded([&] {
-        const CallGraph &g = KeptCallGraph();
-        return writeView(path, TreeWriter, SelectAll(g), callersTargets(g));
-    });
-}
-
-bool WriteHtmlSite(CONST_STRPTR path) {
-    return guarded([&] { return writeSite(path); });
-}
-
-bool DrawGraphPicture(std::string &png) {
+bool DrawViewPicture(const GraphView &view, std::string &png) {
     return guarded([&] {
         png = std::string(SCRATCH_PICTURE) + extensionOf(GraphFormat::Png);
-        GraphSelection shown = graphSelection();
-        bool ok = fitsToDraw(png.c_str(), shown, graphKind()) && writeView(SCRATCH_DOT, DotWriter, shown, {}) &&
+        GraphSelection shown = selectionOf(view);
+        bool ok = fitsToDraw(png.c_str(), view, shown) && writeView(SCRATCH_DOT, false, *view.writer, shown, treesOf(view)) &&
                   runDot(GraphFormat::Png, png, png.c_str());
         png = ResolvePath(png.c_str());
         return ok;
