@@ -67,6 +67,8 @@ std::string callRows(const Site &site, size_t f, bool callers) {
         const GraphCall &call = g.calls[c];
         size_t other = callers ? call.caller : call.callee;
         html += "<tr><td>" + FunctionLink(site, other);
+        if (!g.functions[other].library() && !site.labels.sharedName[other])
+            html += " <span class=\"file\">" + Escaped(site.labels.modules[g.functions[other].module]) + "</span>";
         if (other == f) html += tag("rec", "itself");
         else if (sameCycle(site, f, other)) html += tag("rec", "recursive");
         html += "</td><td class=\"n\">" + std::to_string(call.count) + "</td><td>" +

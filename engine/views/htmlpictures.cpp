@@ -1,6 +1,6 @@
 // htmlpictures.cpp: the neighbourhood pictures of the function pages: their DOT text, the dot
-// runs (one a batch of pages, its error stream kept for its own words), and dot's SVG output
-// split into one element per graph.
+// runs (one a batch of pages, each graph drawn into a file of its own, the error stream kept
+// for dot's own words), and dot's SVG made elements of the pages.
 #include "engine/views/htmlpictures.h"
 
 #include <cmath>
@@ -61,46 +61,43 @@ std::string firstLine(const std::string &file) {
     return text.substr(start, text.find('\n', start) - start);
 }
 
-// The documents of dot's output by graph name.
-std::unordered_map<std::string, std::string> graphsOf(const std::string &output) {
-    std::unordered_map<std::string, std::string> graphs;
-    for (size_t at = output.find(TITLE_MARK); at != std::string::npos; at = output.find(TITLE_MARK, at)) {
-        size_t name = at + std::char_traits<char>::length(TITLE_MARK);
-        size_t blank = output.find(' ', name);
-        size_t end = output.find("</svg>", at);
-        if (blank == std::string::npos || end == std::string::npos) break;
-        end += 6;
-        graphs[output.substr(name, blank - name)] = InlineSvg(std::string_view(output).substr(at, end - at));
-        at = end;
-    }
-    return graphs;
+// The name of the graph whose drawing a document of dot's output is.
+std::string graphName(const std::string &document) {
+    size_t at = document.find(TITLE_MARK);
+    if (at == std::string::npos) return {};
+    size_t name = at + std::char_traits<char>::length(TITLE_MARK);
+    size_t blank = document.find(' ', name);
+    return blank == std::string::npos ? std::string() : document.substr(name, blank - name);
 }
 
-// One dot run over the graphs; their SVG documents by name, or why there are none.
-bool runDot(const std::string &dotText, size_t run, std::unordered_map<std::string, std::string> &graphs,
-            std::string &why) {
+// One dot run over the graphs of a file, each drawn into a file of its own (dot -O names them
+// FILE.svg, FILE.2.svg, ...); their SVG elements by graph name, or why there are none.
+bool runDot(const std::string &dotText, size_t graphs, size_t run,
+            std::unordered_map<std::string, std::string> &drawn, std::string &why) {
     std::string stem = "T:ramulet-site-" + std::to_string(run);
-    std::string in = stem + ".dot", out = stem + ".svg", errors = stem + ".err";
+    std::string in = stem + ".dot", errors = stem + ".err";
     bool written = false;
     if (FILE *fp = Fopen(in.c_str(), "wb")) {
         written = std::fwrite(dotText.data(), 1, dotText.size(), fp) == dotText.size();
         written = std::fclose(fp) == 0 && written;
     }
-    std::string line = written ? CommandLineOf({DOT_PROGRAM, "-Tsvg", "-o", ResolvePath(out.c_str()), ResolvePath(in.c_str())})
-                               : std::string();
+    std::string line = written ? CommandLineOf({DOT_PROGRAM, "-Tsvg", "-O", ResolvePath(in.c_str())}) : std::string();
     TagItem tags[] = {{SYS_ErrorKept, reinterpret_cast<uintptr_t>(errors.c_str())}, {TAG_DONE, 0}};
     LONG rc = line.empty() ? -1 : System(line.c_str(), tags);
-    std::string output;
-    if (rc == 0) {
-        OwnedFile svg(Fopen(out.c_str(), "rb"));
-        if (!svg || !AppendStream(svg.get(), output)) rc = -1;
-    }
     if (rc != 0) {
         std::string said = firstLine(errors);
         why = "Graphviz's dot could not draw the picture" + (said.empty() ? std::string(".") : ": " + said);
     }
-    for (const std::string &file : {in, out, errors}) DeleteFile(file.c_str());
-    if (rc == 0) graphs = graphsOf(output);
+    for (size_t i = 0; i < graphs; ++i) {
+        std::string out = in + (i == 0 ? std::string() : "." + std::to_string(i + 1)) + ".svg";
+        std::string document;
+        OwnedFile svg(rc == 0 ? Fopen(out.c_str(), "rb") : nullptr);
+        if (svg && AppendStream(svg.get(), document)) drawn[graphName(document)] = InlineSvg(document);
+        svg.reset();
+        DeleteFile(out.c_str());
+    }
+    DeleteFile(in.c_str());
+    DeleteFile(errors.c_str());
     return rc == 0;
 }
 }  // namespace
@@ -143,6 +140,7 @@ std::string InlineSvg(std::string_view document) {
 std::vector<Picture> DrawNeighbourhoods(const Site &site, const std::vector<size_t> &functions, bool withDot, size_t run) {
     std::vector<Picture> pictures(functions.size());
     std::string dot;
+    size_t graphs = 0;
     for (size_t i = 0; i < functions.size(); ++i) {
         size_t size = NeighbourhoodSize(site, functions[i]);
         if (site.settings.maxNodes > 0 && size > static_cast<size_t>(site.settings.maxNodes))
@@ -150,18 +148,20 @@ std::vector<Picture> DrawNeighbourhoods(const Site &site, const std::vector<size
                                std::to_string(site.settings.maxNodes) + ": no picture; the lists below name them all.";
         else if (!withDot)
             pictures[i].none = "No picture: Graphviz's dot program is not installed (Debian package graphviz).";
-        else
+        else {
             dot += NeighbourhoodDot(site, functions[i]);
+            ++graphs;
+        }
     }
-    if (dot.empty()) return pictures;
-    std::unordered_map<std::string, std::string> graphs;
+    if (graphs == 0) return pictures;
+    std::unordered_map<std::string, std::string> svgs;
     std::string why;
-    bool drawn = runDot(dot, run, graphs, why);
+    bool drawn = runDot(dot, graphs, run, svgs, why);
     for (size_t i = 0; i < functions.size(); ++i) {
         if (!pictures[i].none.empty()) continue;
         const std::string &page = site.functionPages[functions[i]];
-        auto found = drawn ? graphs.find(page.substr(0, page.size() - 5)) : graphs.end();
-        if (found != graphs.end() && !found->second.empty()) pictures[i].svg = found->second;
+        auto found = drawn ? svgs.find(page.substr(0, page.size() - 5)) : svgs.end();
+        if (found != svgs.end() && !found->second.empty()) pictures[i].svg = found->second;
         else pictures[i].none = drawn ? "Graphviz's dot drew no picture of it." : why;
     }
     return pictures;

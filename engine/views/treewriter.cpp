@@ -3,8 +3,11 @@
 // through its callers. A function's calls (callers) are listed once, under its first line
 // that can hold them; a later line says "[see N]" instead, a function already on the way from
 // the tree's top "[recursive: see N]", one whose calls lie below the depth limit "[...]". The
-// format is documented in the guide and the man page and kept stable.
+// format is documented in the guide and the man page and kept stable: every call one line, a
+// control character in a name or a path written \xNN.
+#include <cstdio>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/views/graphwriter.h"
@@ -44,6 +47,20 @@ private:
     std::vector<Frame> path_;
 };
 
+// A name or a path on one line: a control character (a line break among them) as \xNN.
+void appendShown(std::string &text, std::string_view part) {
+    for (char c : part) {
+        unsigned char b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b != 0x7f) {
+            text += c;
+            continue;
+        }
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02x", b);
+        text += hex;
+    }
+}
+
 bool TreeText::branches(size_t f) {
     if (branches_[f] == UNKNOWN) {
         branches_[f] = NONE;
@@ -58,7 +75,9 @@ bool TreeText::branches(size_t f) {
 
 std::string TreeText::location(size_t f) const {
     if (g_.functions[f].library()) return " [library]";
-    return " <" + WhereDefined(g_, labels_, f) + ">";
+    std::string text = " <";
+    appendShown(text, WhereDefined(g_, labels_, f));
+    return text + ">";
 }
 
 // Writes f's line; true when its calls are to be listed below it.
@@ -68,7 +87,7 @@ bool TreeText::line(size_t f, LONG depth, LONG count) {
     if (text.size() < NUMBER_WIDTH) text.insert(0, NUMBER_WIDTH - text.size(), ' ');
     text += ' ';
     text.append(static_cast<size_t>(depth) * INDENT, ' ');
-    text += g_.functions[f].name;
+    appendShown(text, g_.functions[f].name);
     text += location(f);
     if (count > 1) text += " (" + std::to_string(count) + " calls)";
     bool expand = false;

@@ -268,6 +268,8 @@ TEST_F(WritersTest, TheViewTableFindsEveryViewAndItsWriterByName) {
         {"graph", &DotWriter, ViewTarget::File},
         {"module-graph", &ModuleGraphWriter, ViewTarget::File},
         {"json", &JsonWriter, ViewTarget::File},
+        {"tree", &TreeWriter, ViewTarget::File},
+        {"html", &HtmlWriter, ViewTarget::Directory},
     };
     for (const Case &c : cases) {
         const GraphView *v = FindGraphView(c.view);
