@@ -65,7 +65,10 @@ void callersOfMostCalled(const CallGraph &g, const std::vector<size_t> &roots, c
         if (shown.function[f] && !g.functions[f].library() && g.functions[f].callers.size() > 1) called.push_back(f);
     size_t tried = std::min(called.size(), CALLERS_TRIED);
     std::partial_sort(called.begin(), called.begin() + static_cast<std::ptrdiff_t>(tried), called.end(),
-                      [&](size_t a, size_t b) { return g.functions[a].callers.size() > g.functions[b].callers.size(); });
+                      [&](size_t a, size_t b) {
+                          size_t x = g.functions[a].callers.size(), y = g.functions[b].callers.size();
+                          return x != y ? x > y : a < b;  // the first in list order among equals
+                      });
     for (size_t i = 0; i < tried; ++i) {
         PictureSize size = SizeOfPicture(g, SelectUp(g, {called[i]}, v), v, PictureKind::Callers);
         if (!Drawable(size, v)) continue;

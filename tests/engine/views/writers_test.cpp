@@ -286,3 +286,59 @@ TEST_F(WritersTest, TheViewTableFindsEveryViewAndItsWriterByName) {
         EXPECT_EQ(v.value.empty(), v.target == ViewTarget::Report) << v.name;
     }
 }
+
+// Labels leave out the directory every source lies in: /p/src/main.c is main.c.
+TEST_F(WritersTest, LabelsAreRelativeToTheSourcesCommonDirectory) {
+    module("/p/src/main.c", {"main"});
+    module("/p/src/util.c", {"helper"});
+    body("/p/src/main.c", "main", {"helper"});
+    RecordDefinitionLine(0, "main", 3);
+    RecordDefinitionLine(1, "helper", 7);
+    const CallGraph &g = keep();
+    std::string text = write(DotWriter, SelectDown(g, g.roots, Views));
+    for (const char *part : {"        label=\"main.c\";\n", "        label=\"util.c\";\n",
+                             "\"f0\" [label=\"main\", tooltip=\"main.c:3\"", "\"f1\" [label=\"helper\", tooltip=\"util.c:7\"]"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    EXPECT_EQ(text.find("/p/"), std::string::npos) << text;
+    expectDotReads(text);
+}
+
+// Modules are framed by their directory below the common one, labelled with their file's name;
+// with --min-calls the edges of fewer calls go, and with them the modules left without one.
+TEST_F(WritersTest, TheModuleGraphFramesEachDirectoryAndCanDropTheSmallEdges) {
+    module("/p/src/main.c", {"main"});
+    module("/p/src/io/read.c", {"rd"});
+    module("/p/src/io/write.c", {"wr"});
+    module("/p/lib/util.c", {"u"});
+    body("/p/src/main.c", "main", {"rd", "rd", "wr"});
+    body("/p/src/io/read.c", "rd", {"u", "u", "u"});
+    body("/p/src/io/write.c", "wr", {"u"});
+    body("/p/lib/util.c", "u", {"puts"});
+    const CallGraph &g = keep();
+    auto frame = [](int d, const char *label, const std::string &nodes) {
+        return "    subgraph \"cluster_d" + std::to_string(d) + "\" {\n        label=\"" + label + "\";\n" + CLUSTER_STYLE +
+               nodes + "    }\n";
+    };
+    auto node = [](int m, const char *label) {
+        return "        \"m" + std::to_string(m) + "\" [label=\"" + label + "\", shape=folder];\n";
+    };
+    std::string text = write(ModuleGraphWriter, SelectDown(g, g.roots, Views));
+    EXPECT_EQ(text, std::string("digraph \"modules\" {\n") + HEADER + frame(0, "src/", node(0, "main.c")) +
+                        frame(1, "src/io/", node(1, "read.c") + node(2, "write.c")) + frame(2, "lib/", node(3, "util.c")) +
+                        "    \"lib\" [label=\"(LIBRARY)\", shape=ellipse, style=dashed, color=gray45, fontcolor=gray30];\n"
+                        "    \"m0\" -> \"m1\" [label=\"2\", weight=2, penwidth=2.0];\n"
+                        "    \"m0\" -> \"m2\" [label=\"1\", weight=1, penwidth=1.0];\n"
+                        "    \"m1\" -> \"m3\" [label=\"3\", weight=3, penwidth=2.6];\n"
+                        "    \"m2\" -> \"m3\" [label=\"1\", weight=1, penwidth=1.0];\n"
+                        "    \"m3\" -> \"lib\" [label=\"1\", weight=1, penwidth=1.0];\n" +
+                        MODULES_LEGEND + "}\n");
+    expectDotReads(text);
+    Views.minCalls = 2;
+    text = write(ModuleGraphWriter, SelectDown(g, g.roots, Views));
+    EXPECT_EQ(text, std::string("digraph \"modules\" {\n") + HEADER + frame(0, "src/", node(0, "main.c")) +
+                        frame(1, "src/io/", node(1, "read.c")) + frame(2, "lib/", node(3, "util.c")) +
+                        "    \"m0\" -> \"m1\" [label=\"2\", weight=2, penwidth=2.0];\n"
+                        "    \"m1\" -> \"m3\" [label=\"3\", weight=3, penwidth=2.6];\n" +
+                        MODULES_LEGEND + "}\n");
+    expectDotReads(text);
+}
