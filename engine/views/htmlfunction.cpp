@@ -13,7 +13,7 @@ namespace {
 constexpr size_t CYCLE_NAMED = 12;  // the most functions of a cycle the page names
 
 std::string tag(const char *kind, const std::string &text) {
-    return std::string("<span class=\"tag ") + kind + "\">" + text + "</span>";
+    return std::string("<span class=\"tag") + (*kind ? " " : "") + kind + "\">" + text + "</span>";
 }
 
 bool sameCycle(const Site &site, size_t a, size_t b) { return site.cycleOf[a] >= 0 && site.cycleOf[a] == site.cycleOf[b]; }
