@@ -132,12 +132,12 @@ std::vector<BatchOption> ViewOptionRows() {
     };
     for (size_t i = 0; i < GraphViews().size(); ++i)
         if (GraphViews()[i].target != ViewTarget::Report) rows.push_back(fileRow(i));
-    rows.push_back({"depth", 'd', "N", "the pictures and the callers trees go N calls deep", takeDepth});
+    rows.push_back({"depth", 'd', "N", "the pictures, the callers trees and the call tree go N calls deep", takeDepth});
     rows.push_back({"exclude", 0, "PATTERN",
                     "leave out the functions whose names match the pattern (* ? [...]) and what only they reach; may "
                     "be given again",
                     takeExclude});
-    rows.push_back({"no-library", 0, "", "leave the library functions out of the pictures", takeNoLibrary});
+    rows.push_back({"no-library", 0, "", "leave the library functions out of the pictures and the call tree", takeNoLibrary});
     rows.push_back({"max-nodes", 0, "N",
                     "a picture of more than N nodes (default " + std::to_string(DEFAULT_MAX_NODES) +
                         ", 0 no limit) is not drawn: one line says its size and the options that make it drawable; "
