@@ -101,7 +101,7 @@ std::string SourceLink(const Site &site, LONG module, LONG line, std::string_vie
         return html;
     }
     html = "<a href=\"" + site.modulePages[module];
-    if (line != NO_LINE) html += "#L" + std::to_string(line);
+    if (line != NO_LINE && line <= site.sourceLines[module]) html += "#L" + std::to_string(line);
     html += "\">";
     AppendEscaped(html, text);
     html += "</a>";

@@ -148,12 +148,21 @@ std::string ModulePage(const Site &site, size_t m) {
             Counted(module.lines, "line", "lines") + ", " + Counted(static_cast<size_t>(std::max<LONG>(module.bytes, 0)), "byte", "bytes") +
             ".</p>\n";
     html += defines(site, m);
-    std::string problem = ReadProblem(module.path.c_str());
-    std::string text;
-    OwnedFile in(problem.empty() ? Fopen(module.path.c_str(), "rb") : nullptr);
-    if (!in || !AppendStream(in.get(), text))
+    std::string text, problem;
+    if (!ReadSource(module, text, problem))
         html += "<p class=\"none\">Its source could not be read" + (problem.empty() ? std::string() : ": " + Escaped(problem)) + ".</p>\n";
     else
         html += source(site, m, text);
     return html + PageEnd(site);
+}
+
+bool ReadSource(const GraphModule &module, std::string &text, std::string &problem) {
+    problem = ReadProblem(module.path.c_str());
+    OwnedFile in(problem.empty() ? Fopen(module.path.c_str(), "rb") : nullptr);
+    return in && AppendStream(in.get(), text);
+}
+
+LONG LinesOf(const std::string &text) {
+    LONG lines = static_cast<LONG>(std::count(text.begin(), text.end(), '\n'));
+    return text.empty() || text.back() == '\n' ? lines : lines + 1;
 }

@@ -19,6 +19,7 @@ struct Site {
     std::vector<LONG> cycleOf;                 // by function: its index in cycles, or -1
     std::vector<std::vector<size_t>> cycles;   // functions that call round to themselves, each set once
     std::vector<bool> root, unused, onlyReferenced;  // by function
+    std::vector<LONG> sourceLines;   // by module: the lines of its source as its page shows them (0: unreadable)
 };
 Site SiteOf(const CallGraph &g, const ViewSettings &v);
 
@@ -31,6 +32,10 @@ struct Picture {
 std::string IndexPage(const Site &site);
 // The module's page with its source read from its path; a source that cannot be read is said.
 std::string ModulePage(const Site &site, size_t module);
+// The source of the module as its page shows it; false when it cannot be read (why in problem).
+bool ReadSource(const GraphModule &module, std::string &text, std::string &problem);
+// The lines of a source text: every line break ends one, and a last line may have none.
+LONG LinesOf(const std::string &text);
 std::string FunctionPage(const Site &site, size_t function, const Picture &picture);
 
 // The frame: doctype, head with the title and the style, the header with its way back to the
@@ -39,7 +44,8 @@ std::string PageStart(const Site &site, std::string_view title, std::string_view
 std::string PageEnd(const Site &site, std::string_view script = {});
 // <a href="page">label</a> of a function, with its library mark.
 std::string FunctionLink(const Site &site, size_t function);
-// <a href="module page#Lline">text</a>, or text alone when the module has no page.
+// <a href="module page#Lline">text</a>, or text alone when the module has no page; a line its
+// page does not show (past the end of the source as read now) links to the page alone.
 std::string SourceLink(const Site &site, LONG module, LONG line, std::string_view text);
 // Lines as links into a module's source: "12, 14".
 std::string LineLinks(const Site &site, LONG module, const std::vector<LONG> &lines);

@@ -17,7 +17,7 @@
 #include "platform/dos.h"
 
 namespace {
-constexpr size_t FUNCTIONS_A_TASK = 200;  // the function pages a task writes, their pictures one dot run
+constexpr size_t FUNCTIONS_A_TASK = 64;   // the function pages a task writes, their pictures one dot run
 
 // Tarjan's strongly connected components over the calls, without recursion: every set of
 // functions that call round to each other, and a function that calls itself.
@@ -128,13 +128,17 @@ void Writing::task(size_t number) {
 }  // namespace
 
 Site SiteOf(const CallGraph &g, const ViewSettings &v) {
-    Site site{g, v, LabelsOf(g), {}, {}, std::vector<LONG>(g.functions.size(), -1), {}, {}, {}, {}};
+    Site site{g, v, LabelsOf(g), {}, {}, std::vector<LONG>(g.functions.size(), -1), {}, {}, {}, {}, {}};
     for (size_t m = 0; m < g.modules.size(); ++m) {
         const std::string &label = site.labels.modules[m];
         site.modulePages.push_back(PageName('m', m, label.substr(DirectoryOf(label).size())));
     }
     for (size_t f = 0; f < g.functions.size(); ++f) site.functionPages.push_back(PageName('f', f, g.functions[f].name));
     findCycles(site);
+    for (const GraphModule &m : g.modules) {
+        std::string text, problem;
+        site.sourceLines.push_back(ReadSource(m, text, problem) ? LinesOf(text) : 0);
+    }
     GraphSelection reached = SelectDown(g, g.roots, ViewSettings{});
     site.root.assign(g.functions.size(), false);
     for (size_t r : g.roots) site.root[r] = true;

@@ -85,10 +85,15 @@ std::vector<std::string> SiteLinkProblems(const std::string &dir) {
     }
     if (!pages.count("index.html")) found.push_back("no index.html");
     for (const auto &[name, page] : pages) {
-        // an SVG element's namespace names are no addresses: nothing is fetched from them
-        std::string text = std::regex_replace(page, std::regex("\\sxmlns(:[a-z]+)?=\"[^\"]*\""), "");
-        for (const char *fetched : {" src=", "url(", "@import", "http:", "https:", "=\"//"})
-            if (text.find(fetched) != std::string::npos) found.push_back(name + ": " + fetched);
+        // what a browser would fetch: an element that loads something, a source, a style's
+        // import or url() (a source page may well show "http://" in its text: that is no link)
+        for (const char *fetched : {" src=", "<link", "<img", "<iframe", "<object", "<embed", " srcset="})
+            if (page.find(fetched) != std::string::npos) found.push_back(name + ": " + fetched);
+        for (size_t at = page.find("<style>"); at != std::string::npos; at = page.find("<style>", at + 1)) {
+            std::string style = page.substr(at, page.find("</style>", at) - at);
+            for (const char *fetched : {"url(", "@import"})
+                if (style.find(fetched) != std::string::npos) found.push_back(name + ": " + fetched + " in a style");
+        }
         for (const std::string &href : attributeValues(page, "href")) {
             size_t hash = href.find('#');
             std::string file = href.substr(0, hash), fragment = hash == std::string::npos ? "" : href.substr(hash + 1);

@@ -19,8 +19,8 @@ bool PngSize(const std::string &file, unsigned *width, unsigned *height);
 std::string TidyErrors(const std::string &htmlFile);
 // What is wrong with the links of the site in dir, one text each: a link or an anchor that
 // leads nowhere (every href is a page of the site, with an id of that page after its '#'), a
-// link out of the site, anything the pages would fetch (src=, url(), an address with a scheme
-// or '//'). Empty when nothing is.
+// link out of the site (an address with a scheme, a path), anything the pages would fetch (an
+// element that loads, a src, a style's url() or @import). Empty when nothing is.
 std::vector<std::string> SiteLinkProblems(const std::string &dir);
 
 struct PngLook {

@@ -232,3 +232,16 @@ TEST_F(SiteTest, ASiteThatCannotBeWrittenLeavesTheOldOne) {
     EXPECT_EQ(ToldByEngine, std::vector<std::string>{"System PROBLEM:|Could NOT open " + inside + " for writing!"});
     EXPECT_EQ(page("index.html"), index);
 }
+
+// A line the source does not have (it was changed since the profile, or the model names a
+// line of another file) links to the module's page, not to an anchor that is not there.
+TEST_F(SiteTest, ALineTheSourceDoesNotHaveLinksToTheModulesPage) {
+    program();
+    testsupport::writeFile(src + "/main.c", "int main(void)\n{\n    walk(3);\n}");  // four lines now, the last unended
+    ASSERT_TRUE(writeSite());
+    std::string main = page("f0_main.html");
+    EXPECT_NE(main.find("<td><a href=\"m0_main_c.html\">5</a></td>"), std::string::npos) << main;
+    EXPECT_NE(page("m0_main_c.html").find("<span id=\"L4\"><a class=\"ln\" href=\"#L4\">4</a>}</span>"), std::string::npos);
+    EXPECT_NE(page("f0_main.html").find("Defined in <a href=\"m0_main_c.html#L3\">main.c, line 3</a>."), std::string::npos);
+    EXPECT_EQ(testsupport::SiteLinkProblems(site), std::vector<std::string>{});
+}
