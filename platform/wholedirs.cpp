@@ -1,14 +1,18 @@
 // wholedirs.cpp: directories written whole: mkdtemp beside the final name, renameat2's
 // exchange (two renames where the file system has none), and removal that follows no link.
+// The C library's directory walks are used rather than std::filesystem's, whose error-code
+// forms are noexcept yet allocate: memory running out there would end the program.
 #include "platform/wholedirs.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <ftw.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <filesystem>
+#include <cstring>
 #include <mutex>
 #include <set>
 
@@ -19,9 +23,29 @@ std::mutex pendingLock;
 std::set<std::string> pendingDirectories;
 bool pendingEnded = false;  // the clean-up of a signal has removed them: the program is ending
 
+int removeEntry(const char *path, const struct stat *, int kind, struct FTW *) {
+    if (kind == FTW_DP) rmdir(path);
+    else unlink(path);  // a link itself, never what it leads to
+    return 0;
+}
+
+// Removes the directory and everything in it, deepest first, following no link and leaving
+// the file system it is on.
 void removeTree(const std::string &path) {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);  // removes links, never what they lead to
+    if (!path.empty()) nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
+}
+
+bool emptyDirectory(const std::string &path) {
+    DIR *dir = opendir(path.c_str());
+    if (!dir) return false;
+    bool empty = true;
+    while (const dirent *entry = readdir(dir))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            empty = false;
+            break;
+        }
+    closedir(dir);
+    return empty;
 }
 
 bool forget(const std::string &temp) {
@@ -62,10 +86,7 @@ DirectoryFacts ExamineDirectory(const char *name) {
     facts.exists = true;
     facts.link = S_ISLNK(st.st_mode);
     facts.directory = S_ISDIR(st.st_mode);
-    if (facts.directory) {
-        std::error_code error;
-        facts.empty = std::filesystem::is_empty(path, error) && !error;
-    }
+    if (facts.directory) facts.empty = emptyDirectory(path);
     return facts;
 }
 

@@ -46,7 +46,14 @@ bool writeSite(const CallGraph &g, const ViewSettings &v, const std::string &pat
         AbandonTempDirectory(temp);
         return told(msg::CouldNotOpenWrite, (path + "/" + failed).c_str());
     }
-    return CommitTempDirectory(temp, path.c_str()) == 0 || told(msg::CouldNotOpenWrite, path.c_str());
+    LONG committed = ERROR_NO_FREE_STORE;
+    try {
+        committed = CommitTempDirectory(temp, path.c_str());
+    } catch (...) {
+        AbandonTempDirectory(temp);
+        throw;
+    }
+    return committed == 0 || told(msg::CouldNotOpenWrite, path.c_str());
 }
 
 void write(WriterContext &c) { c.failed = !writeSite(c.graph, c.settings, c.directory); }
