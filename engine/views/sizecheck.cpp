@@ -2,6 +2,7 @@
 #include "engine/views/sizecheck.h"
 
 #include <algorithm>
+#include <cstddef>
 
 #include "engine/views/modulegraph.h"
 
