@@ -49,7 +49,7 @@ struct Pipe {
 // for it, the program is killed), the start of the errors (the rest read and dropped).
 class Collector {
 public:
-    Collector(pid_t pid, Pipe &out, Pipe &err, size_t limit, ProgramRun &run)
+    Collector(pid_t pid, Pipe &out, Pipe &err, size_t limit, CapturedRun &run)
         : pid_(pid), out_(out), err_(err), limit_(limit), run_(run) {}
 
     void run() {
@@ -108,7 +108,7 @@ private:
     pid_t pid_;
     Pipe &out_, &err_;
     size_t limit_;
-    ProgramRun &run_;
+    CapturedRun &run_;
     char buffer_[64 * 1024];
 };
 
@@ -121,7 +121,7 @@ std::string directoryProblem(const std::string &directory) {
     return {};
 }
 
-void runCaptured(const std::vector<std::string> &words, const std::string &directory, size_t limit, ProgramRun &run) {
+void runCaptured(const std::vector<std::string> &words, const std::string &directory, size_t limit, CapturedRun &run) {
     if (words.empty()) return void(run.problem = "no program to run");
     if (!(run.problem = directoryProblem(directory)).empty()) return;
     std::vector<char *> argv;
@@ -153,8 +153,8 @@ void runCaptured(const std::vector<std::string> &words, const std::string &direc
 }
 }  // namespace
 
-ProgramRun RunProgram(const std::vector<std::string> &words, const std::string &directory, size_t outputLimit) {
-    ProgramRun run;
+CapturedRun RunProgram(const std::vector<std::string> &words, const std::string &directory, size_t outputLimit) {
+    CapturedRun run;
     try {
         runCaptured(words, directory, outputLimit, run);
     } catch (const std::bad_alloc &) {

@@ -127,7 +127,7 @@ std::string CommandWord(const std::string &word);
 // holds a double quote).
 std::string CommandLineOf(const std::vector<std::string> &words);
 // A program run with its standard output taken in (RunProgram).
-struct ProgramRun {
+struct CapturedRun {
     bool started = false;  // false: it could not be started, and problem says why
     int status = -1;       // its exit code, or 128 + the signal that ended it
     std::string output;    // its standard output
@@ -143,7 +143,7 @@ constexpr size_t RUN_ERROR_BYTES = 64 * 1024;
 // its error stream is kept. Like System's, the command is in the record of children.h, runs
 // in a process group of its own and is ended with the program; several threads may run
 // programs at once. It never throws: no memory for the output ends the program too.
-ProgramRun RunProgram(const std::vector<std::string> &words, const std::string &directory, size_t outputLimit);
+CapturedRun RunProgram(const std::vector<std::string> &words, const std::string &directory, size_t outputLimit);
 
 // The processors this process may run on (its affinity: a run under taskset gets its set), 1
 // at least.

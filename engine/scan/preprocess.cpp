@@ -58,7 +58,7 @@ Preprocessed failure(std::string why) {
 }
 
 Preprocessed preprocessed(const PreprocessCommand &command) {
-    ProgramRun run = RunProgram(command.words, command.directory, PREPROCESSED_MAX_BYTES);
+    CapturedRun run = RunProgram(command.words, command.directory, PREPROCESSED_MAX_BYTES);
     const std::string program = command.words.empty() ? std::string() : MessageText(command.words[0]);
     if (!run.started) return failure(MessageText(run.problem));
     if (!run.problem.empty()) return failure(program + " was stopped: " + MessageText(run.problem));

@@ -196,7 +196,9 @@ TEST(LineMapper, RealPreprocessorOutputMapsBackToTheSourcesLines) {
     EXPECT_TRUE(systemHeader);
     EXPECT_TRUE(builtIn);
     for (const MarkedFile &f : table.files) {
-        if (f.name == "greet.h" || f.name == "main.c") EXPECT_FALSE(f.system) << f.name;
+        if (f.name == "greet.h" || f.name == "main.c") {
+            EXPECT_FALSE(f.system) << f.name;
+        }
     }
 }
 }  // namespace
