@@ -108,13 +108,13 @@ private:
 };
 
 bool DatabaseReader::fail(const std::string &why) {
-    if (db_.error.empty()) db_.error = MessageText(name_) + ": " + why;
+    if (db_.error.empty()) db_.error = name_ + ": " + why;
     return false;
 }
 
 bool DatabaseReader::entryFails(const std::string &why) {
     std::string where = "entry " + std::to_string(number_);
-    if (!raw_.file.empty()) where += " (" + MessageText(raw_.file) + ")";
+    if (!raw_.file.empty()) where += " (" + raw_.file + ")";
     return fail(where + ": " + why);
 }
 
@@ -239,7 +239,7 @@ bool DatabaseReader::parse_error(std::size_t, const std::string &, const nlohman
     std::string what = ex.what();
     size_t close = what.find("] ");  // "[json.exception.parse_error.101] parse error at line ..."
     if (what.compare(0, 1, "[") == 0 && close != std::string::npos) what.erase(0, close + 2);
-    return fail("not JSON: " + MessageText(what));
+    return fail("not JSON: " + what);
 }
 
 // The entry read whole: checked, then kept when it is C and its source is not kept yet.
@@ -278,44 +278,12 @@ bool DatabaseReader::keep(RawEntry &raw, std::vector<std::string> words) {
     return true;
 }
 
-// The bytes of the well-formed UTF-8 character text starts with; 0 when it starts with none.
-size_t utf8Length(std::string_view text) {
-    unsigned char c = static_cast<unsigned char>(text[0]);
-    size_t length = c < 0x80 ? 1 : c >= 0xC2 && c <= 0xDF ? 2 : c >= 0xE0 && c <= 0xEF ? 3 : c >= 0xF0 && c <= 0xF4 ? 4 : 0;
-    if (length == 0 || length > text.size()) return 0;
-    for (size_t k = 1; k < length; ++k)
-        if ((static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) return 0;
-    unsigned char second = static_cast<unsigned char>(length > 1 ? text[1] : 0);
-    if ((c == 0xE0 && second < 0xA0) || (c == 0xED && second > 0x9F)) return 0;  // overlong, surrogate
-    if ((c == 0xF0 && second < 0x90) || (c == 0xF4 && second > 0x8F)) return 0;  // overlong, past U+10FFFF
-    return length;
-}
-
 std::string directoryOf(const std::string &file) {
     size_t slash = file.rfind('/');
     if (slash == std::string::npos) return {};
     return slash == 0 ? "/" : file.substr(0, slash);
 }
 }  // namespace
-
-std::string MessageText(std::string_view text) {
-    static const char hex[] = "0123456789abcdef";
-    std::string shown;
-    for (size_t i = 0; i < text.size();) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t length = utf8Length(text.substr(i));
-        if (c >= 0x20 && c != 0x7f && length > 0) {
-            shown.append(text.substr(i, length));
-            i += length;
-            continue;
-        }
-        shown += "\\x";
-        shown += hex[c >> 4];
-        shown += hex[c & 15];
-        ++i;
-    }
-    return shown;
-}
 
 std::string FoldPath(const std::string &path) {
     bool absolute = !path.empty() && path[0] == '/';
@@ -349,11 +317,11 @@ CompileDatabase ParseCompileDatabase(std::string_view text, const std::string &b
     try {
         DatabaseReader reader(base, name, db);
         bool read = json::sax_parse(text, &reader);
-        if (!read && db.error.empty()) db.error = MessageText(name) + ": not a compilation database";
+        if (!read && db.error.empty()) db.error = name + ": not a compilation database";
     } catch (const std::bad_alloc &) {
-        db.error = MessageText(name) + ": not enough memory to read it";
+        db.error = name + ": not enough memory to read it";
     } catch (const std::exception &ex) {
-        db.error = MessageText(name) + ": not JSON: " + MessageText(ex.what());
+        db.error = name + ": not JSON: " + ex.what();
     }
     if (!db.error.empty()) db.entries.clear();
     return db;
@@ -364,18 +332,18 @@ CompileDatabase ReadCompileDatabase(const std::string &given) {
     CompileDatabase db;
     std::string problem = ReadProblem(file.c_str());
     if (!problem.empty()) {
-        db.error = "cannot read " + MessageText(file) + ": " + problem;
+        db.error = "cannot read " + file + ": " + problem;
         return db;
     }
     std::string text;
     try {
         OwnedFile in(Fopen(file.c_str(), "rb"));
         if (!in || !AppendStream(in.get(), text)) {
-            db.error = "cannot read " + MessageText(file);
+            db.error = "cannot read " + file;
             return db;
         }
     } catch (const std::bad_alloc &) {
-        db.error = MessageText(file) + ": not enough memory to read it";
+        db.error = file + ": not enough memory to read it";
         return db;
     }
     return ParseCompileDatabase(text, directoryOf(file), file);

@@ -19,7 +19,8 @@ struct CompileDatabase {
     std::vector<CompileEntry> entries;  // the C entries in file order, each source once
     size_t otherLanguages = 0;          // entries left out: not a .c file, or compiled as another language
     size_t repeated = 0;                // entries left out: a source an earlier entry has
-    std::string error;                  // empty when read; otherwise one line: where and why
+    std::string error;                  // empty when read; otherwise where and why, the names as the
+                                        // file has them (the front end shows control bytes as \xNN)
 };
 
 // The file a --compile-commands argument names: itself, or DIR/compile_commands.json when it
@@ -36,7 +37,3 @@ CompileDatabase ParseCompileDatabase(std::string_view text, const std::string &b
 // path with "." components and repeated slashes dropped and "dir/.." folded, by its letters
 // alone (as the tools that read compilation databases do): "/a/./b/../c" is "/a/c".
 std::string FoldPath(const std::string &path);
-
-// text as a message shows it: control bytes written \xNN, so that a name from a file cannot
-// move the terminal's cursor or hide what follows.
-std::string MessageText(std::string_view text);

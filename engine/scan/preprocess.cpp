@@ -44,7 +44,7 @@ bool leadsUp(std::string_view line) {
 }
 
 std::string shownLine(std::string_view line) {
-    std::string shown = MessageText(line);
+    std::string shown(line);
     if (shown.size() <= ERROR_LINE_BYTES) return shown;
     size_t cut = ERROR_LINE_BYTES;
     while (cut > 0 && (static_cast<unsigned char>(shown[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
@@ -59,9 +59,9 @@ Preprocessed failure(std::string why) {
 
 Preprocessed preprocessed(const PreprocessCommand &command) {
     CapturedRun run = RunProgram(command.words, command.directory, PREPROCESSED_MAX_BYTES);
-    const std::string program = command.words.empty() ? std::string() : MessageText(command.words[0]);
-    if (!run.started) return failure(MessageText(run.problem));
-    if (!run.problem.empty()) return failure(program + " was stopped: " + MessageText(run.problem));
+    const std::string program = command.words.empty() ? std::string() : command.words[0];
+    if (!run.started) return failure(run.problem);
+    if (!run.problem.empty()) return failure(program + " was stopped: " + run.problem);
     if (run.status != 0) {
         std::string line = FirstErrorLine(run.errors);
         if (!line.empty()) return failure(line);

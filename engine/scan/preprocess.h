@@ -31,7 +31,7 @@ Preprocessed Preprocess(const PreprocessCommand &command);
 
 // The line of a compiler's error stream that tells what went wrong: the first that says
 // "error", else the first that is not an "In file included from" line, a warning or a note,
-// else the first; colour codes left out, control bytes shown as \xNN, cut to a message line.
+// else the first; the terminal's colour and link codes left out, cut to a message line.
 std::string FirstErrorLine(std::string_view errors);
 
 // A list preprocessed side by side: the commands run on the job runner, no further than a

@@ -160,8 +160,8 @@ TEST(CompileDatabase, AMalformedDatabaseIsRefusedNamingTheEntryAndWhy) {
         {R"([{"directory": "/d", "file": "a.c", "arguments": ["", "-c"]}])", "cdb.json: entry 1 (a.c): its compiler is an empty word"},
         // an entry that is not C is still an entry: it must be whole
         {R"([{"file": "x.cpp", "arguments": ["c++"]}])", "cdb.json: entry 1 (x.cpp): it has no \"directory\""},
-        // a name that would move the terminal's cursor is shown, not obeyed
-        {R"([{"file": "a\u001b[2Jb.c", "arguments": ["cc"]}])", "cdb.json: entry 1 (a\\x1b[2Jb.c): it has no \"directory\""},
+        // a name is told as the file has it (the front end shows its control bytes as \xNN)
+        {R"([{"file": "a\u001b[2Jb.c", "arguments": ["cc"]}])", "cdb.json: entry 1 (a\x1b[2Jb.c): it has no \"directory\""},
     };
     for (const Case &c : cases) {
         CompileDatabase db = parse(c.text);
@@ -186,32 +186,15 @@ TEST(CompileDatabase, ReadingRunsNothing) {
     EXPECT_FALSE(fileExists(made));
 }
 
-TEST(CompileDatabase, InvalidUtf8IsRefusedAndShownSafely) {
+TEST(CompileDatabase, InvalidUtf8IsRefused) {
     CompileDatabase db = parse("[{\"directory\": \"/d\", \"file\": \"caf\xe9.c\", \"arguments\": [\"cc\"]}]");
     EXPECT_EQ(db.error.substr(0, 18), "cdb.json: not JSON") << db.error;
-    for (unsigned char c : db.error) EXPECT_TRUE(c >= 0x20 && c < 0x7f) << db.error;
-    EXPECT_NE(db.error.find("caf\\xe9."), std::string::npos) << db.error;
+    EXPECT_NE(db.error.find("ill-formed UTF-8"), std::string::npos) << db.error;
+    EXPECT_TRUE(db.entries.empty());
     // UTF-8 itself is a name like any other
     CompileDatabase utf8 = parse("[{\"directory\": \"/d\", \"file\": \"caf\xc3\xa9.c\", \"arguments\": [\"cc\"]}]");
     ASSERT_EQ(utf8.error, "");
     EXPECT_EQ(utf8.entries[0].path, "/d/caf\xc3\xa9.c");
-}
-
-TEST(MessageText, ControlBytesAndBrokenUtf8AreShownAsHex) {
-    struct Case {
-        std::string text, shown;
-    } cases[] = {
-        {"plain a.c", "plain a.c"},
-        {"caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x98\x80"},
-        {"a\x1b[2Jb\x7f\tc\n", "a\\x1b[2Jb\\x7f\\x09c\\x0a"},
-        {"lone \xe9 byte", "lone \\xe9 byte"},
-        {"cut \xc3", "cut \\xc3"},
-        {"overlong \xc0\x80 \xe0\x80\x80", "overlong \\xc0\\x80 \\xe0\\x80\\x80"},
-        {"surrogate \xed\xa0\x80", "surrogate \\xed\\xa0\\x80"},
-        {"beyond \xf4\x90\x80\x80", "beyond \\xf4\\x90\\x80\\x80"},
-        {std::string("nul\0x", 5), "nul\\x00x"},
-    };
-    for (const Case &c : cases) EXPECT_EQ(MessageText(c.text), c.shown) << c.shown;
 }
 
 // Nesting a million deep, in a field of another tool's or in place of an entry, is read or

@@ -153,7 +153,6 @@ TEST(FirstErrorLine, TheLineThatSaysWhatFailedIsChosenAndShownSafely) {
         {"In file included from a.c:1:\n                 from b.c:2:\nh.h:1: note: n\ncc1: out of luck\n", "cc1: out of luck"},
         {"a.c:1: warning: w\n", "a.c:1: warning: w"},
         {"\r\n  \nmy compiler gave up\r\n", "my compiler gave up"},
-        {"error: \x07 rang\n", "error: \\x07 rang"},
         {"no newline at the end", "no newline at the end"},
         {"", ""},
         {"error " + rep(1000, 'x'), "error " + rep(394, 'x') + "..."},
