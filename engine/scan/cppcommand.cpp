@@ -34,6 +34,16 @@ Fate driverFate(const std::string &word) {
     return Fate::Kept;
 }
 
+// An option whose value is the next word, whatever it looks like (-D -o is a macro named -o).
+bool takesNextWord(const std::string &word) {
+    for (const char *option : {"-I", "-D", "-U", "-include", "-imacros", "-isystem", "-iquote", "-idirafter",
+                               "-iprefix", "-iwithprefix", "-iwithprefixbefore", "-isysroot", "--sysroot", "-x",
+                               "-Xlinker", "-Xassembler", "-Xclang", "-L", "-l", "-T", "-u", "-z", "-A", "-e",
+                               "--param", "-aux-info"})
+        if (word == option) return true;
+    return false;
+}
+
 // -Wp,A,B,... without the dependency options among A, B, ...; empty when none is left.
 std::string withoutDependencies(const std::string &word) {
     std::vector<std::string> parts;
@@ -68,6 +78,11 @@ PreprocessCommand EntryPreprocessCommand(const CompileEntry &entry) {
             Fate fate = dropNextPassed ? Fate::Dropped : preprocessorFate(words[i + 1]);
             dropNextPassed = fate == Fate::DroppedWithNext;
             if (fate == Fate::Kept) command.words.insert(command.words.end(), {w, words[i + 1]});
+            ++i;
+            continue;
+        }
+        if (takesNextWord(w) && i + 1 < words.size()) {
+            command.words.insert(command.words.end(), {w, words[i + 1]});
             ++i;
             continue;
         }

@@ -33,6 +33,9 @@ TEST(EntryPreprocessCommand, CompilingAndWritingOptionsGoAndMinusEComesLast) {
         {{"cc", "-I", "inc", "-Iother", "-D", "X=1", "-UY", "-include", "cfg.h", "-std=c99", "-O2", "-E", "a.c"},
          {"cc", "-I", "inc", "-Iother", "-D", "X=1", "-UY", "-include", "cfg.h", "-std=c99", "-O2", "-E", "a.c", "-E"}},
         {{"ccache", "cc", "-c", "a.c"}, {"ccache", "cc", "a.c", "-E"}},
+        // the value of an option is the next word, whatever it looks like
+        {{"cc", "-D", "-o", "-Xlinker", "-o", "-Xlinker", "prog", "-include", "-c", "-c", "a.c"},
+         {"cc", "-D", "-o", "-Xlinker", "-o", "-Xlinker", "prog", "-include", "-c", "a.c", "-E"}},
         {{"clang", "-c", "--", "a.c"}, {"clang", "-E", "--", "a.c"}},
         // an option that lacks its argument at the end goes alone
         {{"cc", "a.c", "-o"}, {"cc", "a.c", "-E"}},
