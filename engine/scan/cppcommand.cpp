@@ -64,6 +64,34 @@ std::string withoutDependencies(const std::string &word) {
 }
 }  // namespace
 
+namespace {
+// The option at words[i] (one word, or two with its value) added to kept unless it compiles or
+// writes a file; gives the number of words it took. passedDropped: the next -Xpreprocessor
+// word is the value of a dropped option.
+size_t filterOption(const std::vector<std::string> &words, size_t i, bool &passedDropped, std::vector<std::string> &kept) {
+    const std::string &w = words[i];
+    bool hasNext = i + 1 < words.size();
+    if (w == "-Xpreprocessor" && hasNext) {
+        Fate fate = passedDropped ? Fate::Dropped : preprocessorFate(words[i + 1]);
+        passedDropped = fate == Fate::DroppedWithNext;
+        if (fate == Fate::Kept) kept.insert(kept.end(), {w, words[i + 1]});
+        return 2;
+    }
+    if (takesNextWord(w) && hasNext) {
+        kept.insert(kept.end(), {w, words[i + 1]});
+        return 2;
+    }
+    if (w.compare(0, 4, "-Wp,") == 0) {
+        std::string rest = withoutDependencies(w);
+        if (!rest.empty()) kept.push_back(rest);
+        return 1;
+    }
+    Fate fate = driverFate(w);
+    if (fate == Fate::Kept) kept.push_back(w);
+    return fate == Fate::DroppedWithNext ? 2 : 1;
+}
+}  // namespace
+
 PreprocessCommand EntryPreprocessCommand(const CompileEntry &entry) {
     PreprocessCommand command;
     command.directory = entry.directory;
@@ -71,30 +99,8 @@ PreprocessCommand EntryPreprocessCommand(const CompileEntry &entry) {
     const std::vector<std::string> &words = entry.arguments;
     if (words.empty()) return command;
     command.words.push_back(words[0]);
-    bool dropNextPassed = false;  // the next -Xpreprocessor word belongs to a dropped option
-    for (size_t i = 1; i < words.size(); ++i) {
-        const std::string &w = words[i];
-        if (w == "-Xpreprocessor" && i + 1 < words.size()) {
-            Fate fate = dropNextPassed ? Fate::Dropped : preprocessorFate(words[i + 1]);
-            dropNextPassed = fate == Fate::DroppedWithNext;
-            if (fate == Fate::Kept) command.words.insert(command.words.end(), {w, words[i + 1]});
-            ++i;
-            continue;
-        }
-        if (takesNextWord(w) && i + 1 < words.size()) {
-            command.words.insert(command.words.end(), {w, words[i + 1]});
-            ++i;
-            continue;
-        }
-        if (w.compare(0, 4, "-Wp,") == 0) {
-            std::string kept = withoutDependencies(w);
-            if (!kept.empty()) command.words.push_back(kept);
-            continue;
-        }
-        Fate fate = driverFate(w);
-        if (fate == Fate::DroppedWithNext) ++i;
-        if (fate == Fate::Kept) command.words.push_back(w);
-    }
+    bool passedDropped = false;
+    for (size_t i = 1; i < words.size();) i += filterOption(words, i, passedDropped, command.words);
     // -E last, before a "--" that ends the options (after it every word is a source).
     auto end = command.words.begin() + 1;
     while (end != command.words.end() && *end != "--") ++end;
