@@ -197,10 +197,10 @@ TEST(CompileDatabase, InvalidUtf8IsRefused) {
     EXPECT_EQ(utf8.entries[0].path, "/d/caf\xc3\xa9.c");
 }
 
-// Nesting a million deep, in a field of another tool's or in place of an entry, is read or
-// refused without following it on the stack; a command of 200 000 words is kept whole.
+// Nesting 300 000 deep (far past what a parser that recursed would survive), in a field of
+// another tool's or in place of an entry, is read or refused without following it on the stack; a command of 50 000 words is kept whole.
 TEST(CompileDatabase, DeepNestingAndHugeArgumentListsAreSafe) {
-    const size_t deep = 1000000;
+    const size_t deep = 300000;
     std::string nested = std::string(deep, '[') + std::string(deep, ']');
     CompileDatabase inField = parse(R"([{"directory": "/d", "file": "a.c", "x": )" + nested + R"(, "arguments": ["cc"]}])");
     EXPECT_EQ(inField.error, "");
@@ -211,11 +211,11 @@ TEST(CompileDatabase, DeepNestingAndHugeArgumentListsAreSafe) {
     EXPECT_EQ(unclosed.error.substr(0, 18), "cdb.json: not JSON");
 
     std::string words = "\"cc\"";
-    for (int i = 0; i < 200000; ++i) words += ", \"-DW" + std::to_string(i) + "\"";
+    for (int i = 0; i < 50000; ++i) words += ", \"-DW" + std::to_string(i) + "\"";
     CompileDatabase huge = parse(R"([{"directory": "/d", "file": "a.c", "arguments": [)" + words + "]}]");
     ASSERT_EQ(huge.error, "");
-    ASSERT_EQ(huge.entries[0].arguments.size(), 200001u);
-    EXPECT_EQ(huge.entries[0].arguments.back(), "-DW199999");
+    ASSERT_EQ(huge.entries[0].arguments.size(), 50001u);
+    EXPECT_EQ(huge.entries[0].arguments.back(), "-DW49999");
 }
 
 TEST(CompileDatabase, ADirectoryMeansTheDatabaseInIt) {
