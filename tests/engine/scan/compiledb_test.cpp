@@ -198,7 +198,8 @@ TEST(CompileDatabase, InvalidUtf8IsRefused) {
 }
 
 // Nesting 300 000 deep (far past what a parser that recursed would survive), in a field of
-// another tool's or in place of an entry, is read or refused without following it on the stack; a command of 50 000 words is kept whole.
+// another tool's or in place of an entry, is read or refused without following it on the
+// stack; a command of 50 000 words is kept whole.
 TEST(CompileDatabase, DeepNestingAndHugeArgumentListsAreSafe) {
     const size_t deep = 300000;
     std::string nested = std::string(deep, '[') + std::string(deep, ']');
