@@ -1,6 +1,8 @@
 // dotlang.cpp: quoting, the common header and the legend of the Graphviz writers.
 #include "engine/views/dotlang.h"
 
+#include <algorithm>
+
 const char *const DOT_ROOT_STYLE = "style=\"filled,bold\", penwidth=2, fillcolor=\"#ffe9a0\"";
 const char *const DOT_LIBRARY_STYLE = "shape=ellipse, color=gray45, fontcolor=gray30, style=dashed";
 const char *const DOT_BACK_CALL_STYLE = "color=\"#c0392b\", fontcolor=\"#c0392b\", style=bold, constraint=false";
@@ -36,4 +38,17 @@ void DotLegend(FILE *out, const std::vector<std::string> &statements) {
                out);
     for (const std::string &s : statements) std::fprintf(out, "        %s;\n", s.c_str());
     std::fputs("    }\n", out);
+}
+
+std::string DotSaid(std::string_view errors) {
+    std::string first;
+    for (size_t at = 0; at < errors.size();) {
+        size_t end = std::min(errors.find('\n', at), errors.size());
+        std::string line(errors.substr(at, end - at));
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.find("Error") != std::string::npos) return line;
+        if (first.empty()) first = line;
+        at = end + 1;
+    }
+    return first;
 }

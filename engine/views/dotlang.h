@@ -14,6 +14,9 @@ std::string LinesText(const std::vector<LONG> &lines);
 // The header every graph starts with: its name, the fonts of graph, nodes and edges, and
 // newrank (the ranking that also draws graphs whose clusters the older one gives up on).
 void DotBegin(FILE *out, std::string_view name);
+// What dot said of its failure, from its error stream: the first line that says "Error", else
+// its first line; "" when it said nothing.
+std::string DotSaid(std::string_view errors);
 // A small frame "Legend" with the given lines (node and edge statements), in the legend's
 // smaller type; its nodes are named "legend_...", which no graph node is.
 void DotLegend(FILE *out, const std::vector<std::string> &statements);

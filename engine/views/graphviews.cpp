@@ -3,8 +3,6 @@
 // a directory, or into the report.
 #include "engine/views/graphviews.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <exception>
 #include <new>
@@ -18,16 +16,16 @@
 #include "engine/ownedfile.h"
 #include "engine/streams.h"
 #include "engine/userio.h"
+#include "engine/views/dotlang.h"
 #include "engine/views/graphwriter.h"
 #include "engine/views/sizecheck.h"
 #include "platform/dos.h"
-#include "platform/intuition.h"
 
 namespace {
 constexpr CONST_STRPTR DOT_PROGRAM = "dot";
 constexpr CONST_STRPTR SCRATCH_DOT = "T:ramulet-graph.dot";
 constexpr CONST_STRPTR SCRATCH_PICTURE = "T:ramulet-graph.";  // and the format's extension
-constexpr CONST_STRPTR SCRATCH_DOT_ERRORS = "T:ramulet-graph.err";  // what dot says
+constexpr size_t DOT_OUTPUT_LIMIT = 1 << 16;  // dot writes its picture to a file: its standard output stays empty
 
 struct FormatName {
     GraphFormat format;
@@ -98,23 +96,6 @@ bool writeView(CONST_STRPTR path, bool toStdout, const GraphWriter &writer, cons
     return ok;
 }
 
-// The first line dot wrote that says "Error", else its first line; "" when it said nothing.
-std::string dotSaid() {
-    OwnedFile in(Fopen(SCRATCH_DOT_ERRORS, "rb"));
-    std::string text;
-    if (!in || !AppendStream(in.get(), text)) return {};
-    std::string first;
-    for (size_t at = 0; at < text.size();) {
-        size_t end = std::min(text.find('\n', at), text.size());
-        std::string line = text.substr(at, end - at);
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-        if (line.find("Error") != std::string::npos) return line;
-        if (first.empty()) first = line;
-        at = end + 1;
-    }
-    return first;
-}
-
 // dot -Tformat -o picture source, both in the scratch directory; a failure names the file the
 // user asked for (shown), not the scratch file, with dot's own words.
 bool runDot(GraphFormat format, const std::string &picture, CONST_STRPTR shown) {
@@ -122,17 +103,14 @@ bool runDot(GraphFormat format, const std::string &picture, CONST_STRPTR shown) 
         DisplayAarrgghh(Msg(msg::NeedGraphviz), Msg(msg::SystemProblem));
         return false;
     }
-    std::string line = CommandLineOf({DOT_PROGRAM, std::string("-T") + extensionOf(format), "-o",
-                                      ResolvePath(picture.c_str()), ResolvePath(SCRATCH_DOT)});
-    TagItem tags[] = {{SYS_ErrorKept, reinterpret_cast<uintptr_t>(SCRATCH_DOT_ERRORS)}, {TAG_DONE, 0}};
-    LONG rc = line.empty() ? -1 : System(line.c_str(), tags);
-    if (rc != 0) {
-        std::string said = rc > 0 ? dotSaid() : std::string();
-        if (said.empty()) tell(msg::DotFailed, shown, static_cast<long>(rc));
-        else tell(msg::DotSaid, shown, said.c_str());
-    }
-    DeleteFile(SCRATCH_DOT_ERRORS);
-    return rc == 0;
+    CapturedRun run = RunProgram({DOT_PROGRAM, std::string("-T") + extensionOf(format), "-o",
+                                  ResolvePath(picture.c_str()), ResolvePath(SCRATCH_DOT)},
+                                 "", DOT_OUTPUT_LIMIT);
+    if (run.started && run.status == 0) return true;
+    std::string said = run.started ? DotSaid(run.errors) : run.problem;
+    if (said.empty()) tell(msg::DotFailed, shown, static_cast<long>(run.status));
+    else tell(msg::DotSaid, shown, said.c_str());
+    return false;
 }
 
 // Copies a drawn picture to its place, whole or not at all.

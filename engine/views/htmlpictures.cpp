@@ -1,10 +1,9 @@
 // htmlpictures.cpp: the neighbourhood pictures of the function pages: their DOT text, the dot
-// runs (one a batch of pages, each graph drawn into a file of its own, the error stream kept
-// for dot's own words), and dot's SVG made elements of the pages.
+// runs (one a batch of pages, each graph drawn into a file of its own, dot's error stream read
+// for its own words), and dot's SVG made elements of the pages.
 #include "engine/views/htmlpictures.h"
 
 #include <cmath>
-#include <cstdint>
 #include <cstdlib>
 #include <set>
 #include <unordered_map>
@@ -14,7 +13,6 @@
 #include "engine/views/dotlang.h"
 #include "engine/views/htmltext.h"
 #include "platform/dos.h"
-#include "platform/intuition.h"
 
 const char *const NEIGHBOURHOOD_SCRIPT =
     "document.querySelectorAll('figure svg g.node[id^=\"p_\"]').forEach(function (node) {\n"
@@ -24,6 +22,7 @@ const char *const NEIGHBOURHOOD_SCRIPT =
 namespace {
 constexpr const char *DOT_PROGRAM = "dot";
 constexpr const char *TITLE_MARK = "<!-- Title: ";  // dot's comment before each graph's <svg>
+constexpr size_t DOT_OUTPUT_LIMIT = 1 << 16;       // its drawings go to files: its standard output stays empty
 
 std::set<size_t> neighbours(const Site &site, size_t f) {
     const CallGraph &g = site.graph;
@@ -53,15 +52,6 @@ std::string edge(const Site &site, const GraphCall &call) {
            (attributes.empty() ? "" : " [" + attributes + "]") + ";\n";
 }
 
-std::string firstLine(const std::string &file) {
-    OwnedFile in(Fopen(file.c_str(), "rb"));
-    std::string text;
-    if (!in || !AppendStream(in.get(), text)) return {};
-    size_t start = text.find_first_not_of(" \t\r\n");
-    if (start == std::string::npos) return {};
-    return text.substr(start, text.find('\n', start) - start);
-}
-
 // The name of the graph whose drawing a document of dot's output is.
 std::string graphName(const std::string &document) {
     size_t at = document.find(TITLE_MARK);
@@ -75,18 +65,17 @@ std::string graphName(const std::string &document) {
 // FILE.svg, FILE.2.svg, ...); their SVG elements by graph name, or why there are none.
 bool runDot(const std::string &dotText, size_t graphs, size_t run,
             std::unordered_map<std::string, std::string> &drawn, std::string &why) {
-    std::string stem = "T:ramulet-site-" + std::to_string(run);
-    std::string in = stem + ".dot", errors = stem + ".err";
+    std::string in = "T:ramulet-site-" + std::to_string(run) + ".dot";
     bool written = false;
     if (FILE *fp = Fopen(in.c_str(), "wb")) {
         written = std::fwrite(dotText.data(), 1, dotText.size(), fp) == dotText.size();
         written = std::fclose(fp) == 0 && written;
     }
-    std::string line = written ? CommandLineOf({DOT_PROGRAM, "-Tsvg", "-O", ResolvePath(in.c_str())}) : std::string();
-    TagItem tags[] = {{SYS_ErrorKept, reinterpret_cast<uintptr_t>(errors.c_str())}, {TAG_DONE, 0}};
-    LONG rc = line.empty() ? -1 : System(line.c_str(), tags);
+    CapturedRun dot;
+    if (written) dot = RunProgram({DOT_PROGRAM, "-Tsvg", "-O", ResolvePath(in.c_str())}, "", DOT_OUTPUT_LIMIT);
+    int rc = dot.started && dot.status == 0 ? 0 : -1;
     if (rc != 0) {
-        std::string said = firstLine(errors);
+        std::string said = dot.started ? DotSaid(dot.errors) : dot.problem;
         why = "Graphviz's dot could not draw the picture" + (said.empty() ? std::string(".") : ": " + said);
     }
     for (size_t i = 0; i < graphs; ++i) {
@@ -98,7 +87,6 @@ bool runDot(const std::string &dotText, size_t graphs, size_t run,
         DeleteFile(out.c_str());
     }
     DeleteFile(in.c_str());
-    DeleteFile(errors.c_str());
     return rc == 0;
 }
 }  // namespace
