@@ -106,6 +106,7 @@ bool runDot(GraphFormat format, const std::string &picture, CONST_STRPTR shown) 
     CapturedRun run = RunProgram({DOT_PROGRAM, std::string("-T") + extensionOf(format), "-o",
                                   ResolvePath(picture.c_str()), ResolvePath(SCRATCH_DOT)},
                                  "", DOT_OUTPUT_LIMIT);
+    if (run.noMemory) throw std::bad_alloc();  // told as memory running out, like the rest of the view
     if (run.started && run.status == 0) return true;
     std::string said = run.started ? DotSaid(run.errors) : run.problem;
     if (said.empty()) tell(msg::DotFailed, shown, static_cast<long>(run.status));

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <new>
 #include <set>
 #include <unordered_map>
 
@@ -73,6 +74,10 @@ bool runDot(const std::string &dotText, size_t graphs, size_t run,
     }
     CapturedRun dot;
     if (written) dot = RunProgram({DOT_PROGRAM, "-Tsvg", "-O", ResolvePath(in.c_str())}, "", DOT_OUTPUT_LIMIT);
+    if (dot.noMemory) {
+        DeleteFile(in.c_str());
+        throw std::bad_alloc();  // the site fails as memory running out
+    }
     int rc = dot.started && dot.status == 0 ? 0 : -1;
     if (rc != 0) {
         std::string said = dot.started ? DotSaid(dot.errors) : dot.problem;
