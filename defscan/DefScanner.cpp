@@ -1,5 +1,5 @@
 // DefScanner.cpp: RMDefScanner's start-up, shutdown, files and result codes.
-// The scanner itself is defscan.l; this file opens what it reads and writes.
+// The rules themselves are defrules.cpp; this file opens what they read and write.
 #include "defscan/DefScanner.h"
 
 #include <array>
