@@ -2,9 +2,12 @@
 // the runs of a whole list side by side (BUILDJOBS), each file's outcome taken in list order.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "GlobalObjects/catalog.h"
+#include "defscan/crules.h"
 #include "engine/jobs.h"
 #include "engine/model/RMStructs.h"
 
@@ -63,6 +66,10 @@ public:
     // Without composeShare every file has a run of its own.
     ParallelScans(const std::vector<std::string> &sources, const Compose &compose, LONG jobs,
                   const ComposeShare &composeShare = {});
+    // The shipped scanner's runs done in this process (DefScanInProcess) under rules, each file a
+    // job: no process is started but for a file whose run cannot vouch for the program's, which
+    // runs as the command composed for it.
+    ParallelScans(const std::vector<std::string> &sources, const Compose &compose, LONG jobs, crules::RuleSet rules);
     // False when the scratch directory cannot hold the files' outputs.
     static bool Possible();
     // The file at index (list order) once its run has ended.
@@ -81,6 +88,7 @@ private:
     static std::vector<Share> cut(const std::vector<File> &files, LONG jobs, bool together);
     static std::vector<size_t> sharesOfFiles(const std::vector<Share> &shares, size_t files);
     void runFile(size_t index);
+    bool runInProcess(File &f);
     void runShare(size_t index);
     bool runTogether(const Share &share);
     bool readShare(const Share &share);
@@ -88,5 +96,8 @@ private:
     std::vector<File> files_;
     std::vector<Share> shares_;
     std::vector<size_t> shareOf_;  // each file's share
-    JobRunner runner_;             // last: its threads end before the files go
+    bool inProcess_ = false;
+    crules::RuleSet rules_ = crules::RuleSet::Classic;
+    std::unique_ptr<ScannerCatalog> messages_;  // the in-process runs' texts
+    JobRunner runner_;                          // last: its threads end before the files and texts go
 };
