@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -20,9 +21,9 @@ constexpr ULONG GADTOOLS_VERSION = 50;
 
 void SetCurrentFunction(FILE *out, CONST_STRPTR ttext) {
     if (CheckKeywords(ttext)) return;  // tested as matched, asterisks included
-    std::array<char, NAME_BUFFER> line{};
-    StringNCopy(line.data(), FilterStars(ttext), NAME_BUFFER - 1);
-    std::fprintf(out, "%s\n", line.data());
+    CONST_STRPTR name = FilterStars(ttext);  // at most NAME_BUFFER - 1 characters
+    std::fwrite(name, 1, std::strlen(name), out);
+    std::fputc('\n', out);
 }
 
 void openThings() {

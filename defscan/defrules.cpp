@@ -76,6 +76,28 @@ constexpr auto LIST_PLAIN = table([](int c) { return c != ';' && c != '{'; });
 
 inline unsigned char byte(const char *at) { return static_cast<unsigned char>(*at); }
 
+// Sixteen bytes at a time (the compiler's vector types: SSE2 and the like, no header).
+using Bytes = unsigned char __attribute__((vector_size(16)));
+using Words = unsigned long long __attribute__((vector_size(16)));
+constexpr long VECTOR = 16;
+
+// The first byte of [p, end) at which a body rule but "any character" can start: a quote, '#',
+// '/', a brace, or a 't' followed by 'y' (typedef; a 't' before anything else starts nothing).
+const char *nextInBody(const char *p, const char *end) {
+    for (; end - p > VECTOR; p += VECTOR) {  // the byte behind the sixteen is read too
+        Bytes v, next;
+        std::memcpy(&v, p, VECTOR);
+        std::memcpy(&next, p + 1, VECTOR);
+        auto hit = (v == '\'') | (v == '"') | (v == '#') | (v == '/') | (v == '{') | (v == '}') |
+                   ((v == 't') & (next == 'y'));
+        Words w = reinterpret_cast<Words>(hit);
+        if (w[0]) return p + __builtin_ctzll(w[0]) / 8;
+        if (w[1]) return p + 8 + __builtin_ctzll(w[1]) / 8;
+    }
+    while (p < end && BODY_KINDS[byte(p)] == PLAIN) ++p;
+    return p;
+}
+
 // How far a rule's pattern was followed: behind its longest match (null: none), and the place
 // of the character that ended the attempt (the end of input, or the limit, when none did).
 struct Attempt {
@@ -155,6 +177,7 @@ private:
     bool skipTo(char c);
     void skipComment();
     void skipLine(void (*atEnd)());
+    void skipDirective();
     void tee();
     void word();
     void stars();
@@ -244,6 +267,10 @@ void DefRules::run() {
 }
 
 void DefRules::plain(const std::array<unsigned char, 256> &kinds) {
+    if (body_) {
+        p_ = nextInBody(p_ + 1, end_);
+        return;
+    }
     do ++p_;
     while (p_ < end_ && kinds[byte(p_)] == PLAIN);
 }
@@ -272,7 +299,7 @@ void DefRules::hash() {
     while (r < lim && ID_CHAR[byte(r)]) ++r;
     checkReach(r);
     p_ = r;
-    DiscardPreProc();
+    skipDirective();
 }
 
 void DefRules::slash() {
@@ -314,6 +341,19 @@ void DefRules::skipComment() {
     }
 }
 
+// Up to the newline that ends the directive (DiscardPreProc): the first one whose last byte
+// before it that is no newline, read since the routine began, is no backslash.
+void DefRules::skipDirective() {
+    const long long start = offsetOf(p_);
+    char last = '\0';  // the last byte read that was no newline
+    for (;;) {
+        if (!skipTo('\n')) return DiscardPreProc();
+        if (offsetOf(p_) > start && p_[-1] != '\n') last = p_[-1];
+        ++p_;
+        if (last != '\\') return;
+    }
+}
+
 // Up to and including the next newline (DiscardCPlusComment, DiscardTypeDef).
 void DefRules::skipLine(void (*atEnd)()) {
     if (!skipTo('\n')) return atEnd();
@@ -327,7 +367,7 @@ void DefRules::tee() {
         skipLine(DiscardTypeDef);
         return;
     }
-    ++p_;
+    p_ = nextInBody(p_ + 1, end_);  // the 't' alone, and the text behind it that starts nothing
 }
 
 // A word outside bodies: a definition, or else passed up to a typedef inside it, or whole.
