@@ -22,6 +22,7 @@
 #include "engine/jobs.h"
 #include "engine/model/RMStructs.h"
 #include "engine/scan/modernscan.h"
+#include "engine/report/pagesettings.h"
 #include "gui/questions.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
@@ -128,7 +129,8 @@ int main(int argc, char **argv) {
     double read = since(t);
     if (mode == "--whole") {
         auto output = text(work + "/report"), suffix = text(".diagram");
-        LONG r = Ramulet(list.data(), output.data(), suffix.data(), target.data(), 66, 80, 5, 5, FALSE);
+        LONG r = Ramulet(list.data(), output.data(), suffix.data(), target.data(),
+                         DefPageLength, DefPageWidth, DefRightMargin, DefLeftMargin, FALSE);
         return built == 0 && r == 0 ? 0 : 10;
     }
     Phases p = splitRun(list.data(), work + "/report.diagram", target.data());
