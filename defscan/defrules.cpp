@@ -25,9 +25,11 @@
 #include <climits>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "GlobalObjects/trace.h"
 #include "defscan/DefScanner.h"
@@ -147,13 +149,50 @@ struct Cut {
     const char *reason;
 };
 
-// A scan's window onto its input, made once a thread and kept from file to file. It is never
+// A scan's window onto its input, taken once a thread and kept from file to file. It is never
 // cleared (only what was read into it is looked at), so a small file touches only the pages it
-// fills.
+// fills. A thread that ends gives its window back for the next one: a build's threads come and
+// go, and a window handed back to the system (a mapping of its own) costs every thread of the
+// program a flush of its address translations.
 struct Window {
     std::unique_ptr<char[]> bytes;
     size_t size = 0;
+    Window() = default;
+    Window(const Window &) = delete;
+    Window &operator=(const Window &) = delete;
+    ~Window();
 };
+
+class WindowsKept {
+public:
+    std::unique_ptr<char[]> take() {
+        std::lock_guard<std::mutex> hold(lock_);
+        if (kept_.empty()) return nullptr;
+        std::unique_ptr<char[]> bytes = std::move(kept_.back());
+        kept_.pop_back();
+        return bytes;
+    }
+    void give(std::unique_ptr<char[]> bytes) {
+        std::lock_guard<std::mutex> hold(lock_);
+        kept_.push_back(std::move(bytes));
+    }
+
+private:
+    std::mutex lock_;
+    std::vector<std::unique_ptr<char[]>> kept_;
+};
+
+WindowsKept &windowsKept() {
+    static WindowsKept kept;
+    return kept;
+}
+
+Window::~Window() {
+    if (!bytes) return;
+    try {
+        windowsKept().give(std::move(bytes));
+    } catch (...) {}  // no room to keep it: it goes
+}
 
 class DefRules {
 public:
@@ -205,7 +244,8 @@ int activeSource() { return active ? active->next() : -1; }
 
 DefRules::DefRules(FILE *in, FILE *out, Window &window) : in_(in), out_(out) {
     if (!window.bytes) {
-        window.bytes = std::make_unique_for_overwrite<char[]>(CHUNK + KEEP + 1);
+        window.bytes = windowsKept().take();
+        if (!window.bytes) window.bytes = std::make_unique_for_overwrite<char[]>(CHUNK + KEEP + 1);
         window.size = CHUNK + KEEP + 1;
     }
     buf_ = window.bytes.get();

@@ -104,7 +104,16 @@ ParallelScans::ParallelScans(const std::vector<std::string> &sources, const Comp
       inProcess_(true),
       rules_(rules),
       messages_(std::make_unique<ScannerCatalog>()),
-      runner_(shares_.size(), jobs, [this](size_t i) { runShare(i); }) {}
+      runner_(shares_.size(), threadsFor(files_, jobs), [this](size_t i) { runShare(i); }) {}
+
+// The threads of in-process scans: one for every MIN_THREAD_BYTES of the files that run, jobs at
+// most; none (the waiting thread scans) where one would do.
+LONG ParallelScans::threadsFor(const std::vector<File> &files, LONG jobs) {
+    long long bytes = 0;
+    for (const File &f : files) bytes += f.fits ? f.bytes : 0;
+    long long threads = std::min<long long>(jobs, (bytes + MIN_THREAD_BYTES - 1) / MIN_THREAD_BYTES);
+    return threads > 1 ? static_cast<LONG>(threads) : 0;
+}
 
 // Every file's output names and command, composed before any job starts.
 std::vector<ParallelScans::File> ParallelScans::prepare(const std::vector<std::string> &sources, const Compose &compose) {

@@ -22,6 +22,10 @@ constexpr CONST_STRPTR SHIPPED_SCANNER = "RMDefScanner";
 // process that scans it, so a small list goes to fewer processes than there are jobs.
 constexpr size_t MAX_SHARE_FILES = 128;
 constexpr long long MIN_SHARE_BYTES = 64 * 1024;
+// The bytes of source an in-process scan's thread has at least: a smaller list is scanned by
+// fewer threads, one that small by none (the builder's own thread scans each file in its turn),
+// as starting a thread and handing it files costs more than scanning so little.
+constexpr long long MIN_THREAD_BYTES = 64 * 1024;
 
 // What one scanner run left: the result of System (-1 also for a refused command), then the
 // names its output file holds or why that file did not open, and in a job what the scanner
@@ -87,6 +91,7 @@ private:
     static std::vector<Share> plan(std::vector<File> &files, LONG jobs, const ComposeShare &composeShare);
     static std::vector<Share> cut(const std::vector<File> &files, LONG jobs, bool together);
     static std::vector<size_t> sharesOfFiles(const std::vector<Share> &shares, size_t files);
+    static LONG threadsFor(const std::vector<File> &files, LONG jobs);
     void runFile(size_t index);
     bool runInProcess(File &f);
     void runShare(size_t index);

@@ -452,8 +452,9 @@ TEST_F(BuildSideBySide, SharesOfALongListGiveTheFileAndMessagesOfTheOneAtATimeBu
 }
 
 // With the program directory the test program's, SCANNERNAME starts the shipped scanner: the
-// build side by side scans in this process. Hostile files under both rules, and with the
-// commands' error streams shown and not, give what the one-at-a-time build's processes give.
+// build side by side scans in this process (a small list in the builder's own thread, a larger
+// one on several). Hostile files under both rules, and with the commands' error streams shown
+// and not, give what the one-at-a-time build's processes give.
 TEST_F(BuildSideBySide, ScansInProcessGiveTheFileAndMessagesOfTheOneAtATimeBuild) {
     PlatformInit(nullptr);
     ASSERT_TRUE(IsShippedProgram(SCANNER_PATH, SHIPPED_SCANNER));
@@ -470,8 +471,15 @@ TEST_F(BuildSideBySide, ScansInProcessGiveTheFileAndMessagesOfTheOneAtATimeBuild
     ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
     std::string broken = path("absent.c"), refused = path("q\"uote.c");
     std::vector<std::string> hostile = {files[0], unended, opener, overflow, endings, longName, binary, files[1], files[2]};
+    std::vector<std::string> large = hostile;  // enough source for several threads (MIN_THREAD_BYTES)
+    for (int i = 0; i < 8; ++i) {
+        std::string text;
+        for (int d = 0; d < 1000; ++d) text += "int f" + std::to_string(i) + "_" + std::to_string(d) + "(void)\n{\n}\n";
+        large.insert(large.begin() + 2 * i, writeFile("big" + std::to_string(i) + ".c", text));
+    }
     std::vector<Case> cases = {
         {"hostile files", hostile, 9},
+        {"hostile files among large ones, on several threads", large, 17},
         {"missing in the middle", {files[0], files[1], broken, files[2]}, 4},
         {"no regular file", {files[3], fifo, files[4]}, 3},
         {"command refused", {files[5], refused, files[6]}, 3},
