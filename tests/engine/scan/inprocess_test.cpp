@@ -7,10 +7,12 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "defscan/DefScanner.h"
@@ -106,6 +108,37 @@ TEST_F(InProcess, HostileFilesGiveWhatTheProgramGives) {
             bool vouched = expectSame(write("hostile.c", h.text), rules, nullptr, label);
             EXPECT_EQ(vouched, rules == RuleSet::Classic || h.modernVouches) << label;
         }
+}
+
+// Runs side by side keep to their own state (the scanner, its window, its names, its trace, its
+// catalog): many threads scanning the hostile files over and over give each what one run alone
+// gives.
+TEST_F(InProcess, RunsSideBySideGiveWhatEachGivesAlone) {
+    std::vector<std::string> sources;
+    std::vector<Hostile> files = hostileFiles();
+    for (size_t i = 0; i < files.size(); ++i) sources.push_back(write("h" + std::to_string(i) + ".c", files[i].text));
+    sources.push_back(tmp / "missing.c");
+    for (RuleSet rules : {RuleSet::Classic, RuleSet::Modern}) {
+        std::vector<DefScanRun> alone(sources.size());
+        std::vector<bool> vouched(sources.size());
+        for (size_t i = 0; i < sources.size(); ++i) vouched[i] = DefScanInProcess(sources[i].c_str(), rules, nullptr, alone[i]);
+        std::atomic<int> differing{0};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t)
+            threads.emplace_back([&, t] {
+                for (int round = 0; round < 20; ++round)
+                    for (size_t k = 0; k < sources.size(); ++k) {
+                        size_t i = (k + static_cast<size_t>(t)) % sources.size();  // each thread in its own order
+                        DefScanRun run;
+                        bool v = DefScanInProcess(sources[i].c_str(), rules, nullptr, run);
+                        if (v != vouched[i] || (v && (run.status != alone[i].status || run.output != alone[i].output ||
+                                                      run.errors != alone[i].errors)))
+                            ++differing;
+                    }
+            });
+        for (std::thread &t : threads) t.join();
+        EXPECT_EQ(differing.load(), 0) << (rules == RuleSet::Modern ? "modern" : "classic");
+    }
 }
 
 // Sources that do not open, or open as no regular file, and names as a command line gives them.
