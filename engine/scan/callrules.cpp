@@ -337,6 +337,7 @@ private:
     bool skipTo(char c);
     void skipComment();
     void skipLine(void (*atEnd)());
+    void skipDirective();
 
     FILE *in_;
     char *buf_;               // buf_[0] holds the byte read before the window's first one
@@ -480,7 +481,7 @@ void CallRules::hash() {
     while (r < lim && ID_CHAR[byte(r)]) ++r;
     checkReach(r);
     p_ = r;
-    DiscardPreProc();
+    skipDirective();
 }
 
 void CallRules::slash() {
@@ -520,6 +521,23 @@ void CallRules::skipComment() {
         }
         p_ += p_[1] == '/' ? 2 : 1;
         if (p_[-1] == '/') return;
+    }
+}
+
+// Up to the newline that ends the directive (DiscardPreProc): the first one whose last byte
+// before it that is no newline, read since the routine began, is no backslash.
+void CallRules::skipDirective() {
+    if (p_ == end_ && !fill()) return DiscardPreProc();
+    if (*p_ == '\n') {  // nothing read before it
+        ++p_;
+        return;
+    }
+    char last = '\0';
+    for (;;) {
+        if (!skipTo('\n')) return DiscardPreProc();
+        if (p_[-1] != '\n') last = p_[-1];
+        ++p_;
+        if (last != '\\') return;
     }
 }
 
