@@ -205,10 +205,13 @@ namespace {
 // This thread's trace kept in text while it lives.
 class TraceInto {
 public:
-    explicit TraceInto(std::string &text) { CaptureTrace(&text); }
-    ~TraceInto() { CaptureTrace(nullptr); }
+    explicit TraceInto(std::string &text) : saved_(TraceCapture()) { CaptureTrace(&text); }
+    ~TraceInto() { CaptureTrace(saved_); }
     TraceInto(const TraceInto &) = delete;
     TraceInto &operator=(const TraceInto &) = delete;
+
+private:
+    std::string *saved_;
 };
 
 // Whether the modern tokenizer may end inside a block comment and say so: only where some "/*"
