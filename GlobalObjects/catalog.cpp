@@ -240,14 +240,36 @@ const MessageDef *CommonMessages(size_t *count) {
     return commonMessages;
 }
 
+namespace {
+thread_local const Catalog *threadCatalog = nullptr;
+thread_local bool threadCatalogSet = false;
+}  // namespace
+
 CONST_STRPTR CMsg(LONG number, CONST_STRPTR defaultText) {
-    if (catalog) return GetCatalogStr(catalog, number, defaultText);
+    const Catalog *from = threadCatalogSet ? threadCatalog : catalog;
+    if (from) return GetCatalogStr(from, number, defaultText);
     return defaultText;
+}
+
+ThreadCatalog::ThreadCatalog(const Catalog *messages) : saved_(threadCatalog), wasSet_(threadCatalogSet) {
+    threadCatalog = messages;
+    threadCatalogSet = true;
+}
+
+ThreadCatalog::~ThreadCatalog() {
+    threadCatalog = saved_;
+    threadCatalogSet = wasSet_;
+}
+
+ScannerCatalog::ScannerCatalog() : catalog_(OpenCatalog(nullptr, "ramulet.catalog", nullptr)) {}
+
+ScannerCatalog::~ScannerCatalog() {
+    if (catalog_) CloseCatalog(catalog_);
 }
 
 Catalog *getCatalog(CONST_STRPTR name) { return OpenCatalogTags(name, "english"); }
 
-void OpenProgramCatalog() { catalog = OpenCatalog(nullptr, "ramulet.catalog", nullptr); }
+void OpenProgramCatalog() { catalog = OpenCatalog(nullptr, "ramulet.catalog", nullptr); }  // as ScannerCatalog
 
 void CloseProgramCatalog() {
     CloseCatalog(catalog);

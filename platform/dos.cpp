@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <new>
 #include <mutex>
 #include <set>
@@ -422,6 +423,34 @@ bool IsOwnProgram(CONST_STRPTR name, CONST_STRPTR own) {
     struct stat a{}, b{};
     return !found.empty() && stat(found.c_str(), &a) == 0 && stat(beside.c_str(), &b) == 0 &&
            a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+bool IsShippedProgram(CONST_STRPTR name, CONST_STRPTR own) {
+    if (!IsOwnProgram(name, own)) return false;
+    std::unique_ptr<char, decltype(&std::free)> real(realpath(findProgram(name).c_str(), nullptr), &std::free);
+    return real && std::string(real.get()) == ProgramDirectory() + "/" + own;
+}
+
+bool CommandErrorsShown() { return commandErrorsShown; }
+
+MemoryOutput::MemoryOutput() : stream_(open_memstream(&data_, &size_)) {}
+
+MemoryOutput::~MemoryOutput() {
+    if (stream_) std::fclose(stream_);
+    std::free(data_);
+}
+
+bool MemoryOutput::Take(std::string &bytes) {
+    if (!stream_) return false;
+    bool ok = !std::ferror(stream_);
+    ok = std::fclose(stream_) == 0 && ok;
+    stream_ = nullptr;
+    if (ok) bytes.assign(data_ ? data_ : "", size_);
+    return ok;
+}
+
+FILE *OpenMemoryInput(const std::string &bytes) {
+    return bytes.empty() ? nullptr : fmemopen(const_cast<char *>(bytes.data()), bytes.size(), "r");
 }
 
 LONG System(CONST_STRPTR command, const struct TagItem *tags) {

@@ -62,6 +62,26 @@ FILE *Fopen(const char *name, const char *mode);
 FILE *FopenTemp(const char *name);
 LONG CommitTemp(FILE *fp);
 void AbandonTemp(FILE *fp);
+// A stream written into memory, for what a command would write to a file; Take closes it and
+// gives its bytes. stream() is null when no memory could be had.
+class MemoryOutput {
+public:
+    MemoryOutput();
+    ~MemoryOutput();
+    MemoryOutput(const MemoryOutput &) = delete;
+    MemoryOutput &operator=(const MemoryOutput &) = delete;
+    FILE *stream() const { return stream_; }
+    // False when the stream failed (no memory) and bytes were lost.
+    bool Take(std::string &bytes);
+
+private:
+    FILE *stream_ = nullptr;
+    char *data_ = nullptr;
+    size_t size_ = 0;
+};
+// A stream reading bytes, which stay alive and unchanged while it is open; null when none
+// could be made (an empty text needs none: nothing is read from it).
+FILE *OpenMemoryInput(const std::string &bytes);
 // Why name cannot be read as a source: empty when it opens as a regular file, otherwise the
 // reason, as the system says it ("No such file or directory") or "not a regular file".
 std::string ReadProblem(const char *name);
@@ -154,6 +174,11 @@ bool ProgramAvailable(CONST_STRPTR name);
 // True when the program System would start for name is own, the program of that name in the
 // program's own directory (the one shipped beside it), however name is written.
 bool IsOwnProgram(CONST_STRPTR name, CONST_STRPTR own);
+// True when IsOwnProgram is and the program's real file (links resolved) lies in the program's
+// own directory under that name: then it finds what this program finds beside it (catalogs).
+bool IsShippedProgram(CONST_STRPTR name, CONST_STRPTR own);
+// Whether commands write their error stream (ShowCommandErrors).
+bool CommandErrorsShown();
 // Appends text to the command in buffer (size bytes in all) as one argument. FALSE, with the
 // buffer unchanged, when it does not fit or cannot be said as one word (it holds a '"').
 BOOL AppendArgument(STRPTR buffer, LONG size, CONST_STRPTR text);
