@@ -5,6 +5,7 @@
 //   profile_bench SCANNER TARGET WORKDIR --whole FILE.c...   the same through the profile run
 //                                                           itself (for an outside timer)
 // The engine's traces go to the standard error stream; the script sends them to /dev/null.
+// RAMULET_BUILD_JOBS=N sets BUILDJOBS, RAMULET_RULES=modern the modern rules.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -24,6 +25,7 @@
 #include "engine/model/stats.h"
 #include "engine/model/tables.h"
 #include "engine/report/diagram.h"
+#include "engine/scan/modernscan.h"
 #include "engine/report/pagesettings.h"
 #include "engine/report/profile.h"
 #include "engine/report/reports.h"
@@ -116,6 +118,7 @@ int main(int argc, char **argv) {
     SetTraceStream(nullptr);  // as batch mode without --verbose: the trace is not written
     Views.keepGraph = false;  // and without a view: no call graph, lines or references gathered
     if (const char *jobs = std::getenv("RAMULET_BUILD_JOBS")) TTBuildJobs = std::atoi(jobs);
+    if (const char *rules = std::getenv("RAMULET_RULES")) crules::ParseRuleSet(rules, &CRules);
     std::string work = argv[3], mode = argv[4];
     std::strcpy(TTScannerOutput, (work + "/scan.out").c_str());
     std::ofstream listFile(work + "/list.rm");
