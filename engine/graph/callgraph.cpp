@@ -3,9 +3,6 @@
 #include "engine/graph/callgraph.h"
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/model/RMStructs.h"
 #include "engine/model/locations.h"
@@ -286,14 +283,11 @@ namespace {
 CallGraph readCallGraph() {
     CallGraph g;
     Builder b(g);
-    auto T=std::chrono::steady_clock::now(); auto st=[&](const char*w){ if(getenv("RM_TIMES")) fprintf(stderr,"G %8.3f %s\n", std::chrono::duration<double>(std::chrono::steady_clock::now()-T).count(), w);};
     b.readModules();
-    auto recs = b.readDefinitions(); st("defs");
-    b.readCalls(recs); st("calls");
-    b.markDuplicates(); st("dups");
-    b.readLines(); st("lines");
-    b.readReferences(); st("refs");
-    if(getenv("RM_TIMES")) fprintf(stderr,"G functions %zu calls %zu sites %zu defsites %zu refs %zu\n", g.functions.size(), g.calls.size(), Locations.calls.size(), Locations.definitions.size(), Locations.references.size());
+    b.readCalls(b.readDefinitions());
+    b.markDuplicates();
+    b.readLines();
+    b.readReferences();
     return g;
 }
 }  // namespace

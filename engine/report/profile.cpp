@@ -1,7 +1,6 @@
 // profile.cpp: the profile run: one call turns the list file, the program model and the page
 // settings into the whole report file, with progress texts, pauses and questions.
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -27,8 +26,6 @@
 #include "platform/dos.h"
 
 namespace {
-auto T0 = std::chrono::steady_clock::now();
-void stamp(const char *w){ if(getenv("RM_TIMES")) fprintf(stderr,"T %8.3f %s\n", std::chrono::duration<double>(std::chrono::steady_clock::now()-T0).count(), w);}
 constexpr ULONG PAUSE_TICKS = 50;  // one second, so that the progress texts can be read
 constexpr LONG NARROWEST = 39;     // a usable width of this or less is refused
 
@@ -210,13 +207,11 @@ static LONG profileRun(const ProfileRequest &request) {
         ComposeMessage(msg::PageTooNarrow, static_cast<int>(width));
         return failedStep(msg::UserError);
     }
-    stamp("scan start");
     ShowStatus(Msg(msg::ScanningCalls));
     if (CallScan(ListFileName, request.keepGraph) != 0) {
         ComposeMessage(msg::ScanProblem, ListFileName ? ListFileName : "");
         return failedStep(msg::SystemProblem);
     }
-    stamp("scan end");
     ShowStatus(Msg(msg::CountingModules));
     CountModules(Modules);
     CountSFuncs();
@@ -225,15 +220,12 @@ static LONG profileRun(const ProfileRequest &request) {
     SortFunctions(fCount);
     ShowStatus(Msg(msg::TaggingLibrary));
     TagLibraryFuncs();
-    stamp("tables");
-    if (request.keepGraph) KeepCallGraph();
-    stamp("graph");  // the views' graph, before the printer changes the model
+    if (request.keepGraph) KeepCallGraph();  // the views' graph, before the printer changes the model
     Views.rules = crules::RuleSetName(CRules);  // the rules this scan read the sources by
     std::vector<Function *> targets;
     if (LONG title = findTargets(TargetFName, targets)) return failedStep(title);
     lineCnt = 0;
     printDiagrams(targets, request.statsOnly);
-    stamp("diagrams");
     Delay(PAUSE_TICKS);
     PrintStats(ModCnt);
     if (!ConsolidateFuncs(fCount)) {
@@ -247,7 +239,6 @@ static LONG profileRun(const ProfileRequest &request) {
     ShowStatus(Msg(msg::GeneratingUnused));
     PrintUnusedFuncs(fCount, TargetFName);
     PrintReferencedSection(fCount);
-    stamp("reports");
     if (!closeReport(name)) return 0;  // told; the report is not whole
     RestoreTitle();
     return 0;
@@ -289,7 +280,7 @@ ProfileOutcome RunProfile(const ProfileRequest &request) {
     if (!request.functionFile.empty()) {
         ShowStatus(Msg(msg::SettingUpModules));
         StringNCopy(name, request.functionFile.c_str(), NAME_BUFFER - 1);
-        stamp("read start");ReadInDefinedFuncs(name);stamp("read end");
+        ReadInDefinedFuncs(name);
         // A limit of the classic rules reached in the read (told there): the model lacks what the
         // file holds beyond it, and a report of it would only mislead.
         if (LimitReached()) {

@@ -3,8 +3,6 @@
 #include "engine/scan/callrules.h"
 
 #include <memory>
-#include <chrono>
-#include <cstdlib>
 #include <new>
 #include <optional>
 #include <string>
@@ -23,8 +21,6 @@
 
 
 namespace {
-auto T1 = std::chrono::steady_clock::now();
-void stamp1(const char *w){ if(getenv("RM_TIMES")) fprintf(stderr,"S %8.3f %s\n", std::chrono::duration<double>(std::chrono::steady_clock::now()-T1).count(), w);}
 // Scans one open source file from its start, outside any function with depth 0, and its
 // references to the defined functions (none without defined). A match attempt too long for the
 // classic rules' look-ahead ends only this file: CALLSCAN_CUT (told by CallScanStream). The
@@ -154,9 +150,7 @@ LONG modernScan(STRPTR ListFileName, const DefinedNames *defined) {
         if (ModernScanLog *log = logs.Log(i)) MarkStaticDefinitions(*log);
         if (slot == ModuleSlots()) break;  // the scan ends after a file without a module
     }
-    stamp1("logs+statics");
     TellMultipleDefinitions();
-    stamp1("dups");
     LONG result = 0;
     LONG slot = 0;
     for (size_t i = 0; i < files.size() && slot < ModuleSlots(); ++i) {
