@@ -25,11 +25,21 @@ public:
     // storage class static stands among the specifiers of this declaration (before or after
     // the type, beside attributes; not inside a parameter list or a bracket).
     virtual void Definition(std::string_view name, LONG line, bool isStatic) = 0;
-    // Inside the body of function: name followed by '(' (blanks, newlines and comments may
-    // stand between), not a keyword, not a member (p->name(, s.name().
+    // Inside the body of function: a call of the function name: name followed by '(' (blanks,
+    // newlines and comments may stand between), or "(name)(", where name is no keyword, no
+    // member, not spelled or declared as a type, no pointer (see IndirectCall), and does not
+    // begin with __builtin_ (the compiler's own, never a call).
     virtual void Call(std::string_view name, LONG line, std::string_view function) { (void)name, (void)line, (void)function; }
+    // Inside the body of function: a call through an object named name, not a call of a function
+    // of that name: through a member (p->name(, s.name(, (*p->name)(), a parameter, local or
+    // file-scope name that this file declares as a pointer to a function (int (*name)(int),
+    // void (*name[4])(void), handler_t name with "typedef void (*handler_t)(int);" in the file),
+    // or written as one ((*name)(, name[i](). A parameter or local counts only in its body.
+    virtual void IndirectCall(std::string_view name, LONG line, std::string_view function) { (void)name, (void)line, (void)function; }
     // A name used without being called, in a body (function is the one whose body it is) or
-    // in a file-scope initialiser (function empty): not a keyword, not a member, not a tag.
+    // in a file-scope initialiser (function empty): not a keyword, not a member, not a tag, not
+    // a local declaration's pointer ("int (*cmp)(...)"). "a[i](x)" tells a's use, then the
+    // indirect call through it.
     virtual void Use(std::string_view name, LONG line, std::string_view function) { (void)name, (void)line, (void)function; }
     // Conditional directives: at #if/#ifdef/#ifndef the recogniser keeps its state, at #elif
     // and #else it goes back to that state (the brace depth of the #if), at #endif it forgets it.

@@ -10,8 +10,14 @@
 namespace ctok {
 
 namespace {
-bool isNameStart(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool isNameChar(int c) { return isNameStart(c) || (c >= '0' && c <= '9'); }
+constexpr bool isNameStart(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+constexpr bool isNameChar(int c) { return isNameStart(c) || (c >= '0' && c <= '9'); }
+// The bytes a name goes on with, as a table: a name's bytes are tested one by one.
+constexpr std::array<bool, 256> nameBytes = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<size_t>(c)] = isNameChar(c);
+    return table;
+}();
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -36,39 +42,58 @@ constexpr std::string_view groupList[] = {
     "typeof", "typeof_unqual",
 };
 
-// A word list as a small hash table: every identifier of a body is looked up, so the test
-// costs one hash and, mostly, no comparison at all.
-class WordTable {
-public:
-    template <size_t N> explicit WordTable(const std::string_view (&list)[N]) {
-        for (std::string_view w : list) {
-            size_t h = hash(w);
-            while (!slots_[h].empty()) h = (h + 1) % SLOTS;
-            slots_[h] = w;
-        }
-    }
-    bool has(std::string_view w) const {
-        if (w.size() < 2 || w.size() > 16) return false;  // no listed word is shorter or longer
-        for (size_t h = hash(w); !slots_[h].empty(); h = (h + 1) % SLOTS)
-            if (slots_[h] == w) return true;
-        return false;
-    }
-
-private:
-    static constexpr size_t SLOTS = 512;  // well over the words listed: short probe runs
-    static size_t hash(std::string_view w) {
-        return (w.size() * 131 + static_cast<unsigned char>(w[0]) * 31 + static_cast<unsigned char>(w[w.size() - 1]) * 7 +
-                static_cast<unsigned char>(w[w.size() / 2])) % SLOTS;
-    }
-    std::array<std::string_view, SLOTS> slots_{};
+// The declaration specifiers: type specifiers, qualifiers, storage classes, function
+// specifiers and attribute words.
+constexpr std::string_view typeWordList[] = {
+    "_BitInt", "_Bool", "_Complex", "_Decimal128", "_Decimal32", "_Decimal64", "_Float128", "_Float16",
+    "_Float32", "_Float64", "__auto_type", "__complex__", "__int128", "__signed", "__signed__", "__typeof",
+    "__typeof__", "bool", "char", "double", "enum", "float", "int", "long", "short", "signed", "struct",
+    "typeof", "typeof_unqual", "union", "unsigned", "void",
+};
+constexpr std::string_view specifierList[] = {
+    "_Alignas", "_Atomic", "_BitInt", "_Bool", "_Complex", "_Decimal128", "_Decimal32", "_Decimal64",
+    "_Float128", "_Float16", "_Float32", "_Float64", "_Noreturn", "_Thread_local", "__attribute",
+    "__attribute__", "__auto_type", "__complex__", "__const", "__const__", "__declspec", "__extension__",
+    "__inline", "__inline__", "__int128", "__restrict", "__restrict__", "__signed", "__signed__",
+    "__thread", "__typeof", "__typeof__", "__volatile", "__volatile__", "alignas", "auto", "bool", "char",
+    "const", "constexpr", "double", "enum", "extern", "float", "inline", "int", "long", "register",
+    "restrict", "short", "signed", "static", "struct", "thread_local", "typedef", "typeof",
+    "typeof_unqual", "union", "unsigned", "void", "volatile",
 };
 
-const WordTable keywords(keywordList);
-const WordTable groupWords(groupList);
+// The words and what each is, as the hash table WordClass reads.
+class WordTable {
+public:
+    WordTable() {
+        for (std::string_view w : keywordList) add(w, KEYWORD);
+        for (std::string_view w : groupList) add(w, KEYWORD | GROUP);
+        for (std::string_view w : specifierList) add(w, KEYWORD | SPECIFIER);
+        for (std::string_view w : typeWordList) add(w, KEYWORD | SPECIFIER | TYPE);
+        for (std::string_view w : {"if", "while", "for", "switch"}) add(w, KEYWORD | CONDITION);
+        for (std::string_view w : {"struct", "union", "enum"}) add(w, KEYWORD | AGGREGATE);
+        add("static", STATIC);
+        add("typedef", TYPEDEF);
+        add("goto", GOTO);
+    }
+    const std::array<detail::WordSlot, detail::WORD_SLOTS> &slots() const { return slots_; }
+
+private:
+    void add(std::string_view w, UWORD flags) {
+        size_t h = detail::WordHash(w);
+        while (!slots_[h].word.empty() && slots_[h].word != w) h = (h + 1) % detail::WORD_SLOTS;
+        slots_[h].word = w;
+        slots_[h].flags |= flags;
+    }
+    std::array<detail::WordSlot, detail::WORD_SLOTS> slots_{};
+};
+
+const WordTable words;
 }  // namespace
 
-bool IsKeyword(std::string_view word) { return keywords.has(word); }
-bool TakesGroup(std::string_view word) { return groupWords.has(word); }
+const std::array<detail::WordSlot, detail::WORD_SLOTS> &detail::WordSlots = words.slots();
+
+bool IsKeyword(std::string_view word) { return WordClass(word) & KEYWORD; }
+bool TakesGroup(std::string_view word) { return WordClass(word) & GROUP; }
 
 // Keeps the unread bytes and appends what the file gives; the next byte, or -1 at the end.
 int Tokenizer::refill() {
@@ -98,8 +123,12 @@ bool Tokenizer::atSplice() {
 
 void Tokenizer::skipBlockComment() {
     for (;;) {
-        // Most of a comment is neither a newline nor an asterisk: step over such runs at once.
-        while (pos_ < len_ && buf_[pos_] != '*' && buf_[pos_] != '\n') ++pos_;
+        // Most of a comment is no asterisk: step to the next one at once, counting the lines.
+        const char *at = buf_.data() + pos_, *end = buf_.data() + len_;
+        const auto *star = static_cast<const char *>(std::memchr(at, '*', static_cast<size_t>(end - at)));
+        const char *stop = star ? star : end;
+        for (; (at = static_cast<const char *>(std::memchr(at, '\n', static_cast<size_t>(stop - at)))); ++at) ++line_;
+        pos_ = static_cast<size_t>(stop - buf_.data());
         int c = get();
         if (c < 0) {
             if (!quiet_) std::fputs(Msg(msg::EofComment), stderr);
@@ -152,19 +181,28 @@ bool Tokenizer::skipBlanksAndComments() {
 }
 
 void Tokenizer::readName(int first) {
-    nameLen_ = 0;
-    name_[nameLen_++] = static_cast<char>(first);
+    room_ ^= 1;
+    char *name = names_[room_].data();
+    int length = 0;
+    name[length++] = static_cast<char>(first);
+    constexpr size_t SHORT = 16;  // most names: copied as one block of this size
     for (;;) {
         if (pos_ >= len_ && refill() < 0) break;
-        size_t start = pos_;
-        while (pos_ < len_ && isNameChar(static_cast<unsigned char>(buf_[pos_]))) ++pos_;
-        size_t room = static_cast<size_t>(NAME_BUFFER - 1 - nameLen_);
-        size_t take = std::min(room, pos_ - start);
-        std::memcpy(name_.data() + nameLen_, buf_.data() + start, take);
-        nameLen_ += static_cast<int>(take);
+        size_t start = pos_, end = start;
+        const char *bytes = buf_.data();
+        while (end < len_ && nameBytes[static_cast<unsigned char>(bytes[end])]) ++end;
+        pos_ = end;
+        size_t n = end - start;
+        size_t room = static_cast<size_t>(NAME_BUFFER - 1 - length);  // the rest is cut
+        if (n < SHORT && room >= SHORT && start + SHORT <= buf_.size())
+            std::memcpy(name + length, buf_.data() + start, SHORT);  // the bytes after it are overwritten or ignored
+        else
+            std::memcpy(name + length, buf_.data() + start, std::min(room, n));
+        length += static_cast<int>(std::min(room, n));
         if (pos_ < len_) break;  // a character that ends the name
     }
-    name_[nameLen_] = '\0';
+    name[length] = '\0';
+    nameLen_ = length;
 }
 
 // At a quote in a number: a digit separator when a name character follows (read first when the
@@ -279,8 +317,8 @@ Token Tokenizer::Next() {
         readName(c);
         int q = peek();
         bool prefix = (q == '"' || q == '\'') &&
-                      (std::string_view(name_.data(), nameLen_) == "L" || std::string_view(name_.data(), nameLen_) == "u" ||
-                       std::string_view(name_.data(), nameLen_) == "U" || std::string_view(name_.data(), nameLen_) == "u8");
+                      (std::string_view(names_[room_].data(), nameLen_) == "L" || std::string_view(names_[room_].data(), nameLen_) == "u" ||
+                       std::string_view(names_[room_].data(), nameLen_) == "U" || std::string_view(names_[room_].data(), nameLen_) == "u8");
         if (prefix) {
             ++pos_;
             skipLiteral(q);
@@ -288,7 +326,7 @@ Token Tokenizer::Next() {
             return t;
         }
         t.kind = Kind::Identifier;
-        t.text = std::string_view(name_.data(), static_cast<size_t>(nameLen_));
+        t.text = std::string_view(names_[room_].data(), static_cast<size_t>(nameLen_));
         return t;
     }
     if (isDigit(c) || (c == '.' && isDigit(peek()))) {

@@ -38,7 +38,9 @@ struct Token {
     bool column0 = false;    // the token starts in the first column of its line
     Cond cond = Cond::None;  // Kind::Directive: #if/#ifdef/#ifndef, #if 0, #elif, #else, #endif
     LONG line = 1;           // where the token starts, the first line being 1
-    std::string_view text;   // Kind::Identifier: the name; valid until the next call of Next
+    std::string_view text;   // Kind::Identifier: the name; valid until the identifier after the
+                             // next one is read (two rooms in turn: a reader sees a name and
+                             // the token after it, or the name after it, side by side)
 };
 
 class Tokenizer {
@@ -66,7 +68,7 @@ private:
     void skipBlockComment();         // after "/*"
     void skipLineComment();          // after "//"
     bool skipBlanksAndComments();    // true when a newline was passed
-    void readName(int first);        // an identifier into name_
+    void readName(int first);        // an identifier into the next of the two rooms
     void skipNumber();
     bool separatesDigits();          // at a quote in a number
     void skipLiteral(int quote);     // after the opening quote
@@ -82,15 +84,48 @@ private:
     LONG line_ = 1;
     bool lineStart_ = true;  // nothing but blanks and comments since the last newline
     bool column0_ = true;    // nothing at all since the last newline
-    std::array<char, NAME_BUFFER> name_{};
+    // Two rooms for names, used in turn: a name stays valid while the next token is read.
+    std::array<std::array<char, NAME_BUFFER>, 2> names_{};
+    int room_ = 0;
     int nameLen_ = 0;
 };
 
-// True for the words of C (and of its common extensions) that never name a function: types,
-// storage classes, qualifiers, statements, operators such as sizeof, and attribute words.
+// What a word is to the rules, as flags (0: an ordinary name).
+enum WordFlag : UWORD {
+    KEYWORD = 1,     // never names a function: types, storage classes, qualifiers, statements,
+                     // operators such as sizeof, attribute words
+    GROUP = 2,       // its parenthesised group belongs to it (__attribute__((...)), asm("..."),
+                     // typeof(x), _Alignas(n), ...): the group names no function, declares nothing
+    CONDITION = 4,   // if, while, for, switch
+    SPECIFIER = 8,   // may begin a declaration: type words, qualifiers, storage classes, inline, attributes
+    TYPE = 16,       // names a type: int, unsigned, struct, typeof, ...
+    AGGREGATE = 32,  // struct, union, enum
+    STATIC = 64,
+    TYPEDEF = 128,
+    GOTO = 256,
+};
+namespace detail {
+// The table of the words, hashed: every identifier of a body is looked up, so the test costs
+// one hash and, mostly, no comparison at all.
+struct WordSlot {
+    std::string_view word;
+    UWORD flags = 0;
+};
+constexpr size_t WORD_SLOTS = 512;  // well over the words listed: short probe runs
+constexpr size_t WordHash(std::string_view w) {
+    return (w.size() * 131 + static_cast<unsigned char>(w[0]) * 31 + static_cast<unsigned char>(w[w.size() - 1]) * 7 +
+            static_cast<unsigned char>(w[w.size() / 2])) % WORD_SLOTS;
+}
+extern const std::array<WordSlot, WORD_SLOTS> &WordSlots;
+}  // namespace detail
+inline UWORD WordClass(std::string_view word) {
+    if (word.size() < 2 || word.size() > 16) return 0;  // no listed word is shorter or longer
+    const std::array<detail::WordSlot, detail::WORD_SLOTS> &slots = detail::WordSlots;
+    for (size_t h = detail::WordHash(word); !slots[h].word.empty(); h = (h + 1) % detail::WORD_SLOTS)
+        if (slots[h].word == word) return slots[h].flags;
+    return 0;
+}
 bool IsKeyword(std::string_view word);
-// The keywords whose parenthesised group belongs to the word (__attribute__((...)), asm("..."),
-// typeof(x), _Alignas(n), ...): the group names no function and declares nothing.
 bool TakesGroup(std::string_view word);
 
 }  // namespace ctok

@@ -14,6 +14,9 @@ public:
         add("def " + std::string(name) + " " + std::to_string(line) + (isStatic ? " static" : ""));
     }
     void Call(std::string_view name, LONG line, std::string_view function) override { inBody("call", name, line, function); }
+    void IndirectCall(std::string_view name, LONG line, std::string_view function) override {
+        inBody("indirect", name, line, function);
+    }
     void Use(std::string_view name, LONG line, std::string_view function) override { inBody("use", name, line, function); }
     void ConditionalOpened() override { add("#if"); }
     void ConditionalRestored() override { add("#else"); }
