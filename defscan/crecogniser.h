@@ -228,6 +228,7 @@ public:
 private:
     // crules.cpp
     void directive(ctok::Cond cond);
+    void changeFile(std::string_view path);
     void resolve(const Token &next);  // the pending name, knowing the token after it
     // cdecls.cpp: file scope
     void fileName(bool paren);
@@ -379,7 +380,10 @@ inline void Recogniser::bodyFeed(const Token &t) {
 }
 
 inline void Recogniser::feed(const Token &t) {
-    if (t.kind == Kind::Directive) return directive(t.cond);  // a name before it waits: "f\n#endif\n("
+    if (t.kind == Kind::Directive) {
+        if (t.fileChanged) changeFile(t.file);
+        return directive(t.cond);  // a name before it waits: "f\n#endif\n("
+    }
     if (skipping_ && t.kind != Kind::End) return;
     if (s_.inBody) return bodyFeed(t);
     if (pending_) {

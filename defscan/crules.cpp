@@ -11,6 +11,16 @@
 namespace crules {
 namespace detail {
 
+// A line marker names another file: what waits is told in the file it came from.
+void Recogniser::changeFile(std::string_view path) {
+    if (pending_) {
+        pending_ = false;
+        resolve(Token{});
+    }
+    settle();
+    listener_.File(path);
+}
+
 void Recogniser::directive(ctok::Cond cond) {
     using ctok::Cond;
     if (s_.inBody && cond != Cond::None) {  // a pattern is not followed across a conditional
@@ -110,8 +120,8 @@ bool ParseRuleSet(std::string_view text, RuleSet *rules) {
 
 CONST_STRPTR RuleSetName(RuleSet rules) { return rules == RuleSet::Modern ? "modern" : "classic"; }
 
-void Recognise(FILE *in, Listener &listener, bool quiet) {
-    ctok::Tokenizer tokens(in, quiet);
+void Recognise(FILE *in, Listener &listener, Input input) {
+    ctok::Tokenizer tokens(in, input.quiet, ctok::READ_BLOCK, input.preprocessed);
     detail::Recogniser r(listener);
     for (;;) {
         detail::Token t = tokens.Next();

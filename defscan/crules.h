@@ -45,13 +45,24 @@ public:
     // and #else it goes back to that state (the brace depth of the #if), at #endif it forgets it.
     // A conditional that begins inside a function's header keeps its first branch and skips
     // the others ("#ifdef W fw (...) #else f (...) #endif {" defines fw). #if 0 is skipped.
+    // Preprocessed input only: a line marker names another original file than the one before
+    // (the first marker too): what follows comes from path (as the marker spells it, escapes
+    // resolved), and every line told from here on is a line of that file. Told where nothing
+    // waits: a name before the marker is told first, as not followed by '('.
+    virtual void File(std::string_view path) { (void)path; }
     virtual void ConditionalOpened() {}
     virtual void ConditionalRestored() {}
     virtual void ConditionalClosed() {}
 };
 
-// Reads in from its current position to its end and reports to listener. Quiet: nothing on
-// the standard error stream (a second pass over a file already told about).
-void Recognise(FILE *in, Listener &listener, bool quiet = false);
+// How the input is read.
+struct Input {
+    bool quiet = false;         // nothing on the standard error stream (a second pass over a file already told about)
+    bool preprocessed = false;  // a preprocessor's output: its line markers give the original files and lines
+};
+
+// Reads in from its current position to its end and reports to listener. A plain source's
+// line markers ("# 12 \"x\"") are directives like any other, its lines its own.
+void Recognise(FILE *in, Listener &listener, Input input = {});
 
 }  // namespace crules

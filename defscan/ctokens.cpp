@@ -274,16 +274,24 @@ int Tokenizer::directiveChar() {
 }
 
 Cond Tokenizer::readDirective() {
+    fileChanged_ = false;
     int c = directiveChar();
     while (isBlank(c)) c = directiveChar();
+    bool marker = preprocessed_ && isDigit(c);  // "# 123 \"file\""
     char word[8] = {};
     size_t n = 0;
-    while (isNameChar(c)) {
+    while (!marker && isNameChar(c)) {
         if (n < sizeof word - 1) word[n++] = static_cast<char>(c);
         else n = sizeof word;  // too long for any conditional
         c = directiveChar();
     }
     std::string_view name(word, n < sizeof word ? n : 0);
+    if (preprocessed_ && name == "line") {  // "#line 123 \"file\""
+        while (isBlank(c)) c = directiveChar();
+        marker = isDigit(c);
+    }
+    LONG next = 0;
+    if (marker) c = readMarker(c, &next);
     // The rest, literals taken whole; for #if only its first two non-blank characters matter.
     char rest[2] = {};
     int restLen = 0;
@@ -296,12 +304,65 @@ Cond Tokenizer::readDirective() {
         c = directiveChar();
     }
     lineStart_ = column0_ = true;
+    if (marker) {
+        line_ = next;  // the directive's newline is read: the line after it is the marker's
+        return Cond::None;
+    }
     if (name == "if") return restLen == 1 && rest[0] == '0' ? Cond::IfZero : Cond::If;
     if (name == "ifdef" || name == "ifndef") return Cond::If;
     if (name == "elif" || name == "elifdef" || name == "elifndef") return Cond::Elif;
     if (name == "else") return Cond::Else;
     if (name == "endif") return Cond::Endif;
     return Cond::None;
+}
+
+// The marker's line number and file name (a C string: \\, \", octal and the other escapes);
+// a file other than the current one becomes the current one.
+int Tokenizer::readMarker(int c, LONG *next) {
+    constexpr LONG MOST = 1000000000;  // a larger number is taken as this one: the lines after it still count up
+    for (*next = 0; isDigit(c); c = directiveChar()) *next = *next >= MOST / 10 ? MOST : std::min(MOST, *next * 10 + (c - '0'));
+    while (isBlank(c)) c = directiveChar();
+    if (c != '"') return c;
+    markerFile_.clear();
+    auto add = [this](int byte) {
+        if (markerFile_.size() < FILE_ROOM) markerFile_.push_back(static_cast<char>(byte));
+    };
+    // Read as skipLiteral reads a literal (splices joined, a backslash taking the next byte), so
+    // the directive ends where it ends in a plain source.
+    for (int b = peek(); b >= 0 && b != '\n' && b != '"'; b = peek()) {
+        if (b == '\\' && atSplice()) continue;
+        ++pos_;
+        if (b != '\\') {
+            add(b);
+            continue;
+        }
+        int e = peek();
+        if (e < 0 || e == '\n') break;
+        ++pos_;
+        if (e >= '0' && e <= '7') {  // up to three octal digits
+            int value = e - '0';
+            for (int k = 1; k < 3 && peek() >= '0' && peek() <= '7'; ++k) value = value * 8 + (get() - '0');
+            add(value & 0xff);
+        } else if (e == 'x') {
+            int value = 0;
+            for (int h = peek(); isDigit(h) || (h >= 'a' && h <= 'f') || (h >= 'A' && h <= 'F'); h = peek()) {
+                ++pos_;
+                value = value * 16 + (isDigit(h) ? h - '0' : (h | 0x20) - 'a' + 10);
+                value &= 0xff;
+            }
+            add(value);
+        } else {
+            constexpr std::string_view from = "abfnrtv", to = "\a\b\f\n\r\t\v";
+            size_t k = from.find(static_cast<char>(e));
+            add(k == std::string_view::npos ? e : to[k]);  // \\, \", \', \? and any other: the character
+        }
+    }
+    if (peek() == '"') ++pos_;
+    if (markerFile_ != file_) {
+        file_.swap(markerFile_);
+        fileChanged_ = true;
+    }
+    return directiveChar();
 }
 
 Token Tokenizer::Next() {
@@ -342,6 +403,10 @@ Token Tokenizer::Next() {
     if (c == '#' && lineStart) {
         t.kind = Kind::Directive;
         t.cond = readDirective();
+        if (fileChanged_) {
+            t.fileChanged = true;
+            t.file = file_;
+        }
         return t;
     }
     t.kind = Kind::Punct;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 #include "GlobalObjects/BufferSizes.h"
@@ -37,10 +38,14 @@ struct Token {
     bool arrow = false;      // Kind::Punct: "->" rather than '>'
     bool column0 = false;    // the token starts in the first column of its line
     Cond cond = Cond::None;  // Kind::Directive: #if/#ifdef/#ifndef, #if 0, #elif, #else, #endif
-    LONG line = 1;           // where the token starts, the first line being 1
+    bool fileChanged = false;  // Kind::Directive: a line marker naming another file than the one before
+    LONG line = 1;           // where the token starts, the first line being 1 (in preprocessed
+                             // text: the line of the original file, as the last marker gives it)
     std::string_view text;   // Kind::Identifier: the name; valid until the identifier after the
                              // next one is read (two rooms in turn: a reader sees a name and
                              // the token after it, or the name after it, side by side)
+    std::string_view file;   // fileChanged: the original file from here on, escapes resolved;
+                             // valid until the next line marker
 };
 
 class Tokenizer {
@@ -48,9 +53,11 @@ public:
     // Reads in from its current position. An unterminated comment is told on the standard
     // error stream with the classic scanners' message, unless quiet. A read asks for at most
     // block bytes, never fewer than the look-ahead needs (tests ask for a few, so that every
-    // token somewhere straddles two reads).
-    explicit Tokenizer(FILE *in, bool quiet = false, size_t block = READ_BLOCK)
-        : in_(in), quiet_(quiet), block_(std::clamp(block, LOOK_AHEAD, READ_BLOCK)) {}
+    // token somewhere straddles two reads). Preprocessed: the input is a preprocessor's output,
+    // whose line markers ("# 123 \"file\" flags", "#line 123 \"file\"") give the original file
+    // and line of what follows; elsewhere such a line is a directive like any other.
+    explicit Tokenizer(FILE *in, bool quiet = false, size_t block = READ_BLOCK, bool preprocessed = false)
+        : in_(in), quiet_(quiet), preprocessed_(preprocessed), block_(std::clamp(block, LOOK_AHEAD, READ_BLOCK)) {}
     Tokenizer(const Tokenizer &) = delete;
     Tokenizer &operator=(const Tokenizer &) = delete;
 
@@ -73,11 +80,16 @@ private:
     bool separatesDigits();          // at a quote in a number
     void skipLiteral(int quote);     // after the opening quote
     Cond readDirective();            // after '#'
+    int readMarker(int c, LONG *next);  // a line marker from its number: the character after its name
     int directiveChar();             // the next character of a directive, comments as blanks; '\n' at its end
 
     FILE *in_;
     bool quiet_;
+    bool preprocessed_;
     size_t block_;
+    bool fileChanged_ = false;           // the directive just read changed the file
+    std::string file_, markerFile_;      // the original file; the one a marker is naming
+    static constexpr size_t FILE_ROOM = 4095;  // the longest file name kept; a longer one is cut
     std::array<char, READ_BLOCK> buf_;  // filled by reading, never read beyond len_
     size_t pos_ = 0, len_ = 0;
     bool eof_ = false;

@@ -85,5 +85,5 @@ void ScanReferences(FILE *in, const DefinedNames &defined) {
     if (!CurrentModule) return;
     std::rewind(in);
     ReferenceRecorder recorder(currentSlot(), &defined);
-    crules::Recognise(in, recorder, true);
+    crules::Recognise(in, recorder, {.quiet = true});
 }

@@ -93,6 +93,22 @@ private:
     std::vector<LONG> lineAtIf_, definitionAtIf_;
 };
 
+// The events of a preprocessed reading: well-formed names and files, any lines.
+class Marked : public crules::Listener {
+public:
+    void Definition(std::string_view name, LONG, bool) override { checkName(name); }
+    void Call(std::string_view name, LONG, std::string_view) override { checkName(name); }
+    void IndirectCall(std::string_view name, LONG, std::string_view) override { checkName(name); }
+    void Use(std::string_view name, LONG, std::string_view) override { checkName(name); }
+    void File(std::string_view path) override {
+        fuzz::Check(path.size() <= 4095 && path != last_, NAME, "a file too long, or told again unchanged");
+        last_ = path;
+    }
+
+private:
+    std::string last_;
+};
+
 // RMDefScanner's modern scan of the input: the names it writes.
 std::string defScanned(const uint8_t *data, size_t size) {
     fuzz::File in = fuzz::ReadFrom(data, size);
@@ -109,11 +125,16 @@ int FuzzCRules(const uint8_t *data, size_t size) {
     Events first(lines), second(lines);
     {
         fuzz::File in = fuzz::ReadFrom(data, size);
-        crules::Recognise(in.get(), first, true);
+        crules::Recognise(in.get(), first, {.quiet = true});
         std::rewind(in.get());
-        crules::Recognise(in.get(), second, true);
+        crules::Recognise(in.get(), second, {.quiet = true});
     }
     fuzz::Check(first.text() == second.text(), NAME, "a second pass reads something else");
+    {  // the same input as a preprocessor's output: any lines, names as ever
+        fuzz::File in = fuzz::ReadFrom(data, size);
+        Marked marked;
+        crules::Recognise(in.get(), marked, {.quiet = true, .preprocessed = true});
+    }
     fuzz::Check(defScanned(data, size) == first.definitions(), NAME, "RMDefScanner lists other names than the recogniser");
     return 0;
 }
