@@ -275,10 +275,11 @@ int Tokenizer::directiveChar() {
 
 Cond Tokenizer::readDirective() {
     fileChanged_ = false;
+    detail_ = DirectiveDetail{};
     int c = directiveChar();
     while (isBlank(c)) c = directiveChar();
     bool marker = preprocessed_ && isDigit(c);  // "# 123 \"file\""
-    char word[8] = {};
+    char word[16] = {};  // include_next, the longest word read
     size_t n = 0;
     while (!marker && isNameChar(c)) {
         if (n < sizeof word - 1) word[n++] = static_cast<char>(c);
@@ -292,6 +293,7 @@ Cond Tokenizer::readDirective() {
     }
     LONG next = 0;
     if (marker) c = readMarker(c, &next);
+    else if (keepDirectives_) c = readDetail(name, c);
     // The rest, literals taken whole; for #if only its first two non-blank characters matter.
     char rest[2] = {};
     int restLen = 0;
@@ -361,6 +363,34 @@ int Tokenizer::readMarker(int c, LONG *next) {
     if (markerFile_ != file_) {
         file_.swap(markerFile_);
         fileChanged_ = true;
+    }
+    return directiveChar();
+}
+
+// "#define NAME" or "NAME(" right after it; "#include \"name\"" or <name> (read as they stand,
+// splices joined, no escapes).
+int Tokenizer::readDetail(std::string_view name, int c) {
+    bool define = name == "define";
+    if (!define && name != "include" && name != "include_next") return c;
+    while (isBlank(c)) c = directiveChar();
+    size_t n = 0;
+    if (define) {
+        if (!isNameStart(c)) return c;
+        for (; isNameChar(c); c = directiveChar())
+            if (n < detailText_.size() - 1) detailText_[n++] = static_cast<char>(c);
+        detail_ = DirectiveDetail{DirectiveDetail::What::Define, c == '(', false, std::string_view(detailText_.data(), n)};
+        return c;
+    }
+    if (c != '"' && c != '<') return c;  // a macro naming the header: not followed
+    char close = c == '"' ? '"' : '>';
+    for (int b = peek(); b >= 0 && b != '\n'; b = peek()) {
+        if (b == '\\' && atSplice()) continue;
+        ++pos_;
+        if (b == close) {
+            if (n > 0) detail_ = DirectiveDetail{DirectiveDetail::What::Include, false, close == '>', std::string_view(detailText_.data(), n)};
+            break;
+        }
+        if (n < detailText_.size() - 1) detailText_[n++] = static_cast<char>(b);
     }
     return directiveChar();
 }

@@ -48,6 +48,16 @@ struct Token {
                              // valid until the next line marker
 };
 
+// What a #define or #include says, for a reader of macros (Tokenizer::KeepDirectives).
+struct DirectiveDetail {
+    enum class What : UBYTE { Other, Define, Include };
+    What what = What::Other;
+    bool functionLike = false;  // Define: '(' right after the name ("#define F(x)"; "#define F (x)" is no such macro)
+    bool angled = false;        // Include: <name> rather than "name"
+    std::string_view text;      // Define: the macro's name; Include: the header's name as written;
+                                // cut to NAME_BUFFER - 1 bytes; valid until the next directive
+};
+
 class Tokenizer {
 public:
     // Reads in from its current position. An unterminated comment is told on the standard
@@ -62,6 +72,12 @@ public:
     Tokenizer &operator=(const Tokenizer &) = delete;
 
     Token Next();
+    // From now on the #define and #include directives are read into Detail (a reader of macros
+    // asks for it; the rules never do). Such a directive then ends at its line's end even when
+    // a comment after an include's <name> runs on.
+    void KeepDirectives(bool keep) { keepDirectives_ = keep; }
+    // What the last directive said: valid until the next one is read.
+    const DirectiveDetail &Detail() const { return detail_; }
 
 private:
     int peek() { return pos_ < len_ ? static_cast<unsigned char>(buf_[pos_]) : refill(); }
@@ -81,6 +97,7 @@ private:
     void skipLiteral(int quote);     // after the opening quote
     Cond readDirective();            // after '#'
     int readMarker(int c, LONG *next);  // a line marker from its number: the character after its name
+    int readDetail(std::string_view name, int c);  // a #define's or #include's words: the character after them
     int directiveChar();             // the next character of a directive, comments as blanks; '\n' at its end
 
     FILE *in_;
@@ -88,6 +105,9 @@ private:
     bool preprocessed_;
     size_t block_;
     bool fileChanged_ = false;           // the directive just read changed the file
+    bool keepDirectives_ = false;
+    DirectiveDetail detail_;
+    std::array<char, NAME_BUFFER> detailText_{};
     std::string file_, markerFile_;      // the original file; the one a marker is naming
     static constexpr size_t FILE_ROOM = 4095;  // the longest file name kept; a longer one is cut
     std::array<char, READ_BLOCK> buf_;  // filled by reading, never read beyond len_

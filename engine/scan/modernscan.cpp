@@ -35,17 +35,25 @@ private:
     std::string referenced_, referrer_;
 };
 
-// The modern call scanner: definitions and calls into the call recording, with their lines.
+// The modern call scanner: definitions and calls into the call recording, with their lines;
+// indirect calls and macro uses apart.
 class CallRecorder : public ReferenceRecorder {
 public:
-    using ReferenceRecorder::ReferenceRecorder;
+    CallRecorder(LONG slot, const ModernScan &scan) : ReferenceRecorder(slot, scan.defined), scan_(scan) {}
     void Definition(std::string_view name, LONG line, bool) override {
         copy(name);
         SetCurrentFunc(token_, line);
     }
-    void Call(std::string_view name, LONG line, std::string_view) override {
+    void Call(std::string_view name, LONG line, std::string_view function) override {
+        if (scan_.macros && scan_.macros->Has(name) && !(scan_.functions && scan_.functions->Has(name))) {
+            if (scan_.apart) scan_.apart->macros.push_back({slot_, std::string(function), std::string(name), line});
+            return;
+        }
         copy(name);
         AddCalledFunc(token_, line);
+    }
+    void IndirectCall(std::string_view name, LONG line, std::string_view function) override {
+        if (scan_.apart) scan_.apart->indirect.push_back({slot_, std::string(function), std::string(name), line});
     }
     // A branch of a conditional goes on with the function current at its #if.
     void ConditionalOpened() override { current_.push_back(CurrentFuncDefn); }
@@ -62,6 +70,7 @@ private:
         name.copy(token_, n);
         token_[n] = '\0';
     }
+    const ModernScan &scan_;
     char token_[NAME_BUFFER] = {};
     std::vector<Function *> current_;
 };
@@ -75,11 +84,13 @@ DefinedNames DefinedNames::Read() {
     return defined;
 }
 
-void ModernScanFile(FILE *in, const DefinedNames *defined) {
+void ModernScanFile(FILE *in, const ModernScan &scan) {
     if (!CurrentModule) return;  // a file without a module: nothing to record into
-    CallRecorder recorder(currentSlot(), defined);
-    crules::Recognise(in, recorder);
+    CallRecorder recorder(currentSlot(), scan);
+    crules::Recognise(in, recorder, {.preprocessed = scan.preprocessed});
 }
+
+void ModernScanFile(FILE *in, const DefinedNames *defined) { ModernScanFile(in, ModernScan{.defined = defined}); }
 
 void ScanReferences(FILE *in, const DefinedNames &defined) {
     if (!CurrentModule) return;

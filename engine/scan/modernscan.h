@@ -6,8 +6,10 @@
 #include <string>
 #include <string_view>
 #include <unordered_set>
+#include <vector>
 
 #include "defscan/crules.h"
+#include "engine/scan/macros.h"
 #include "platform/types.h"
 
 // The rules the call scan and the build use: the CRULES setting (classic by default).
@@ -28,10 +30,36 @@ private:
     std::unordered_set<std::string, Hash, std::equal_to<>> names_;
 };
 
+// What the modern call scan tells apart from calls, with where each is: calls through pointers
+// and members (IndirectCall), and uses of macros written as calls.
+struct ApartSite {
+    LONG module;           // the module slot of the file
+    std::string function;  // the function whose body holds it
+    std::string name;      // the pointer's or member's name; the macro's
+    LONG line;
+};
+struct ScanApart {
+    std::vector<ApartSite> indirect;
+    std::vector<ApartSite> macros;
+};
+
+// How a file is scanned under the modern rules.
+struct ModernScan {
+    const DefinedNames *defined = nullptr;    // the references to these are recorded (null: none)
+    // A call of a name the table holds is a macro's use, not a call (never a library call),
+    // unless functions holds it too: a name the listed files define as a function stays a call.
+    const MacroTable *macros = nullptr;
+    const DefinedNames *functions = nullptr;
+    ScanApart *apart = nullptr;               // where indirect calls and macro uses are kept (null: dropped)
+    bool preprocessed = false;                // a preprocessor's output: lines from its line markers
+};
+
 // Scans one open source file into the current module (CurrentModule; none: nothing is
 // recorded): definitions, calls, their lines, and the references to the defined functions
-// when defined is given (null: the scan keeps no locations).
-void ModernScanFile(FILE *in, const DefinedNames *defined);
+// when defined is given (null: the scan keeps no locations). When memory runs out it stops
+// with std::bad_alloc, as the locations' recording does.
+void ModernScanFile(FILE *in, const ModernScan &scan);
+void ModernScanFile(FILE *in, const DefinedNames *defined);  // the same, defined alone given
 // The reference pass after a classic scan of the file: rewinds it and records the references
 // to defined functions, changing no call record.
 void ScanReferences(FILE *in, const DefinedNames &defined);

@@ -62,6 +62,20 @@ std::vector<Seen> tokens(const uint8_t *data, size_t size, size_t block, LONG li
     return seen;
 }
 
+// The #define and #include lines a reader of macros asks for: a define names a name, an
+// include a header of 1 to 511 bytes.
+void checkDirectives(const uint8_t *data, size_t size) {
+    fuzz::File in = fuzz::ReadFrom(data, size);
+    ctok::Tokenizer tokenizer(in.get(), true);
+    tokenizer.KeepDirectives(true);
+    for (ctok::Token t = tokenizer.Next(); t.kind != ctok::Kind::End; t = tokenizer.Next()) {
+        const ctok::DirectiveDetail &d = tokenizer.Detail();
+        if (t.kind != ctok::Kind::Directive) continue;
+        if (d.what == ctok::DirectiveDetail::What::Define) checkName(std::string(d.text));
+        else if (d.what == ctok::DirectiveDetail::What::Include)
+            fuzz::Check(!d.text.empty() && d.text.size() <= static_cast<size_t>(NAME_BUFFER - 1), NAME, "a header name of no or too many bytes");
+    }
+}
 }  // namespace
 
 int FuzzCTokens(const uint8_t *data, size_t size) {
@@ -74,5 +88,6 @@ int FuzzCTokens(const uint8_t *data, size_t size) {
     fuzz::Check(tokens(data, size, 3, lines, true) == marked, NAME, "preprocessed tokens change with where a read ends");
     for (Seen &s : whole) s.line = 0;
     fuzz::Check(marked == whole, NAME, "line markers change a token other than its line");
+    checkDirectives(data, size);
     return 0;
 }
