@@ -18,12 +18,17 @@
 namespace crules::detail {
 
 namespace {
-// Names spelled as types are: size_t, u32, __le16, BYTE, INTERNAL_SIZE_T.
+// Names without a lower-case letter are macros' by the custom of C: PROG, DYNARRAY_NAME.
+bool spelledAsMacro(std::string_view w) {
+    for (char c : w)
+        if (c >= 'a' && c <= 'z') return false;
+    return true;
+}
+
+// Names spelled as types are: size_t, u32, __le16, and in a cast the macros' too (BYTE, U32).
 bool spelledAsType(std::string_view w) {
     if (w.size() > 2 && w.substr(w.size() - 2) == "_t") return true;
-    bool lower = false;
-    for (char c : w) lower = lower || (c >= 'a' && c <= 'z');
-    if (!lower) return true;
+    if (spelledAsMacro(w)) return true;
     std::string_view rest = w.substr(0, 2) == "__" ? w.substr(2) : w;  // u8, s32, __u16, __le32, be64
     if (rest.substr(0, 2) == "le" || rest.substr(0, 2) == "be") rest = rest.substr(2);
     else if (!rest.empty() && (rest[0] == 'u' || rest[0] == 's')) rest = rest.substr(1);
@@ -349,9 +354,10 @@ void Recogniser::closeParen() {
 
 // A parameter list closing at the declarator level makes its name the candidate, unless it is
 // an attribute macro's after a declaration's list ("f(struct s *s) __acquires(s->lock)").
-// "(name)" alone is also a declarator group when a list follows and nothing before was a type:
-// "size_t (table_size) (table_t t)" defines table_size, "void NAME (add) (int x)" (a macro that
-// makes the name) defines NAME as before.
+// "(name)" alone is also a declarator group when a list follows, nothing before was a type and
+// the name before it is no macro's by its spelling: "size_t (table_size) (table_t t)" defines
+// table_size; "void NAME (add) (int x)" and "PROG (read) (struct regs *r)" (macros that make
+// the name) define NAME and PROG as before.
 void Recogniser::closeParams(const ParenFrame &f) {
     s_.params = NO_FRAME;
     s_.brackets = 0;
@@ -369,7 +375,7 @@ void Recogniser::closeParams(const ParenFrame &f) {
     c.isStatic = s_.isStatic;
     c.pointers = std::move(s_.paramPointers);
     s_.paramPointers.clear();
-    if (f.names == 1 && f.tokens == 1 && !s_.listAfterType) {
+    if (f.names == 1 && f.tokens == 1 && !s_.listAfterType && !spelledAsMacro(s_.paramsOf)) {
         s_.nameGroupClosed = true;
         s_.groupName = s_.soleName;
         s_.groupLine = s_.soleLine;

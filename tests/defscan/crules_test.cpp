@@ -83,6 +83,7 @@ const GapCase gapCases[] = {
      {"def table_size 2", "call count 4 table_size"}},
     {"T (name) (params) with a keyword type", "static int\n(isalpha) (int c)\n{\n}\n", {"def isalpha 2 static"}},
     {"a macro call before a definition stays apart", "FOO (x)\nint f (void)\n{\n}\n", {"def f 2"}},
+    {"an upper-case macro making the name defines the macro's name", "PROG (read) (struct regs *r)\n{\n}\n", {"def PROG 1"}},
     {"a macro making the name after a type defines the macro's name",
      "static inline void\nNAME (add) (struct list *l, int x)\n{\n  if (NAME (has_failed) (l))\n    return;\n}\n",
      {"def NAME 2 static", "call NAME 4 NAME"}},
