@@ -32,6 +32,35 @@ void pvCloseCatalog();
 void OpenProgramCatalog();   // opens "ramulet.catalog" into catalog
 void CloseProgramCatalog();
 
+// "ramulet.catalog" as OpenProgramCatalog opens it, held apart from catalog: the texts
+// RMDefScanner shows, for its scans run inside Ramulet. Opened and closed on one thread; while
+// open it is only read. get() is null for the built-in texts.
+class ScannerCatalog {
+public:
+    ScannerCatalog();
+    ~ScannerCatalog();
+    ScannerCatalog(const ScannerCatalog &) = delete;
+    ScannerCatalog &operator=(const ScannerCatalog &) = delete;
+    const Catalog *get() const { return catalog_; }
+
+private:
+    Catalog *catalog_;
+};
+
+// While one lives, this thread's program messages (CMsg, Msg) come from messages (null: the
+// built-in texts) instead of catalog: a scan run for RMDefScanner speaks as it would.
+class ThreadCatalog {
+public:
+    explicit ThreadCatalog(const Catalog *messages);
+    ~ThreadCatalog();
+    ThreadCatalog(const ThreadCatalog &) = delete;
+    ThreadCatalog &operator=(const ThreadCatalog &) = delete;
+
+private:
+    const Catalog *saved_;
+    bool wasSet_;
+};
+
 // The numbers of the program's messages (ramulet.catalog): every message is used by name.
 namespace msg {
 enum : LONG {
@@ -74,6 +103,7 @@ enum : LONG {
     DotFailed = 181, UnknownGraphFormat = 182, SaveGraphTitle = 183, SaveJsonTitle = 184,
     FindLabel = 185, NotFound = 186, ZoomIn = 187, ZoomOut = 188, ZoomFit = 189, GraphWindowTitle = 190,
     ReportWindowTitle = 191, NoGraph = 192,
+    PictureTooLarge = 200, DrawableWith = 201, NothingDrawable = 202, DotSaid = 203, SiteNotOurs = 204,
 };
 }
 // The numbers of the common library's messages (commonfuncs.catalog).

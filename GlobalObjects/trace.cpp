@@ -23,6 +23,7 @@ void capture(CONST_STRPTR format, va_list args) {
 void SetTraceStream(FILE *stream) { traceStream = stream; }
 FILE *TraceStream() { return traceStream; }
 void CaptureTrace(std::string *into) { captured = into; }
+std::string *TraceCapture() { return captured; }
 
 void Trace(CONST_STRPTR format, ...) {
     if ((!traceStream && !captured) || !format) return;

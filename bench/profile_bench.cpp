@@ -5,6 +5,7 @@
 //   profile_bench SCANNER TARGET WORKDIR --whole FILE.c...   the same through the profile run
 //                                                           itself (for an outside timer)
 // The engine's traces go to the standard error stream; the script sends them to /dev/null.
+// RAMULET_BUILD_JOBS=N sets BUILDJOBS, RAMULET_RULES=modern the modern rules.
 #include <sys/resource.h>
 
 #include <chrono>
@@ -20,6 +21,8 @@
 #include "engine/graph/views.h"
 #include "engine/jobs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/scan/modernscan.h"
+#include "engine/report/pagesettings.h"
 #include "gui/questions.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
@@ -107,6 +110,7 @@ int main(int argc, char **argv) {
     SetTraceStream(nullptr);  // as batch mode without --verbose: the trace is not written
     Views.keepGraph = false;  // and without a view: no call graph, lines or references gathered
     if (const char *jobs = std::getenv("RAMULET_BUILD_JOBS")) TTBuildJobs = std::atoi(jobs);
+    if (const char *rules = std::getenv("RAMULET_RULES")) crules::ParseRuleSet(rules, &CRules);
     std::string work = argv[3], mode = argv[4];
     std::strcpy(TTScannerOutput, (work + "/scan.out").c_str());
     std::ofstream listFile(work + "/list.rm");
@@ -125,7 +129,8 @@ int main(int argc, char **argv) {
     double read = since(t);
     if (mode == "--whole") {
         auto output = text(work + "/report"), suffix = text(".diagram");
-        LONG r = Ramulet(list.data(), output.data(), suffix.data(), target.data(), 66, 80, 5, 5, FALSE);
+        LONG r = Ramulet(list.data(), output.data(), suffix.data(), target.data(),
+                         DefPageLength, DefPageWidth, DefRightMargin, DefLeftMargin, FALSE);
         return built == 0 && r == 0 ? 0 : 10;
     }
     Phases p = splitRun(list.data(), work + "/report.diagram", target.data());

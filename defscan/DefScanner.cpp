@@ -1,14 +1,17 @@
 // DefScanner.cpp: RMDefScanner's start-up, shutdown, files and result codes.
-// The scanner itself is defscan.l; this file opens what it reads and writes.
+// The rules themselves are defrules.cpp; this file opens what they read and write.
 #include "defscan/DefScanner.h"
 
 #include <array>
 #include <cerrno>
+#include <cstring>
+#include <memory>
 #include <string>
 
 #include "GlobalObjects/StringFuncs.h"
 #include "GlobalObjects/catalog.h"
 #include "GlobalObjects/libraries.h"
+#include "GlobalObjects/trace.h"
 #include "defscan/crules.h"
 #include "defscan/skip.h"
 #include "platform/dos.h"
@@ -16,14 +19,11 @@
 
 constexpr ULONG GADTOOLS_VERSION = 50;
 
-static FILE *InputFP = nullptr;   // the source file
-static FILE *OutputFP = nullptr;  // the output file: one name a line
-
 void SetCurrentFunction(FILE *out, CONST_STRPTR ttext) {
     if (CheckKeywords(ttext)) return;  // tested as matched, asterisks included
-    std::array<char, NAME_BUFFER> line{};
-    StringNCopy(line.data(), FilterStars(ttext), NAME_BUFFER - 1);
-    std::fprintf(out, "%s\n", line.data());
+    CONST_STRPTR name = FilterStars(ttext);  // at most NAME_BUFFER - 1 characters
+    std::fwrite(name, 1, std::strlen(name), out);
+    std::fputc('\n', out);
 }
 
 void openThings() {
@@ -51,14 +51,13 @@ void closeThings() {
 
 // Closes the output; a name list that could not be written completely is a failure, never
 // a result 0 that would make the caller take a cut list for the whole one.
-static int closeOutput(CONST_STRPTR name) {
-    bool failed = std::ferror(OutputFP) != 0;
+static int closeOutput(FILE *out, CONST_STRPTR name) {
+    bool failed = std::ferror(out) != 0;
     int err = errno;
-    if (std::fclose(OutputFP) != 0 && !failed) {
+    if (std::fclose(out) != 0 && !failed) {
         failed = true;
         err = errno;
     }
-    OutputFP = nullptr;
     if (!failed) return 0;
     std::fprintf(stderr, Msg(msg::CouldNotOpenWrite), name);
     return IoErrFromErrno(err ? err : EIO, true);
@@ -109,40 +108,37 @@ static bool answerQuery(int argc, char **argv) {
     return true;
 }
 
-// Opens the source file (trimming its name in place, as the messages then show it); its
-// result when it cannot be opened, told on the standard error stream.
-static int openSource(char *source) {
-    if ((InputFP = OpenFile(source, "r"))) return 0;
-    std::fprintf(stderr, Msg(msg::CouldNotOpenRead), source);
-    return IoErr();
+// Opens the source file (trimming its name in place, as the messages then show it); null when
+// it cannot be opened, told on the error stream, result then its code. The message goes through
+// the trace, which is this program's error stream, so that a scan run inside Ramulet keeps it.
+static FILE *openSource(char *source, int &result) {
+    if (FILE *in = OpenFile(source, "r")) return in;
+    Trace(Msg(msg::CouldNotOpenRead), source);
+    result = IoErr();
+    return nullptr;
 }
 
 // The open source file scanned into the open output: the scanner's result.
-static int scanOpen(const char *source, crules::RuleSet rules) {
+static int scanOpen(FILE *in, FILE *out, const char *source, crules::RuleSet rules) {
     errno = 0;
-    return rules == crules::RuleSet::Modern ? DefScanModernStream(InputFP, OutputFP)
-                                            : DefScanStream(InputFP, OutputFP, source);
-}
-
-static void closeSource() {
-    if (InputFP) std::fclose(InputFP);
-    InputFP = nullptr;
+    return rules == crules::RuleSet::Modern ? DefScanModernStream(in, out) : DefScanStream(in, out, source);
 }
 
 // The two-argument form: one source file, one output file.
 static int scanOne(char *source, char *output, crules::RuleSet rules) {
-    int result = openSource(source);
-    if (result == 0 && !(OutputFP = OpenFile(output, "w"))) {
+    int result = 0;
+    FILE *in = openSource(source, result), *out = nullptr;
+    if (in && !(out = OpenFile(output, "w"))) {
         result = IoErr();
         std::fprintf(stderr, Msg(msg::CouldNotOpenWrite), output);
-    } else if (result == 0) {
-        result = scanOpen(source, rules);
+    } else if (in) {
+        result = scanOpen(in, out, source, rules);
     }
-    if (OutputFP) {
-        int closed = closeOutput(output);
+    if (out) {
+        int closed = closeOutput(out, output);
         if (result == 0) result = closed;
     }
-    closeSource();
+    if (in) std::fclose(in);
     return result;
 }
 
@@ -162,18 +158,19 @@ static int intoForm(int argc, char **argv, crules::RuleSet &rules, bool &badRule
 // The --into form: every source in turn into the one output, each source's names ended by
 // the line SHARE_END; the first result that is not 0 ends the run.
 static int scanAllInto(int argc, char **argv, int output, crules::RuleSet rules) {
-    if (!(OutputFP = OpenFile(argv[output], "w"))) {
+    FILE *out = OpenFile(argv[output], "w");
+    if (!out) {
         int result = IoErr();
         std::fprintf(stderr, Msg(msg::CouldNotOpenWrite), argv[output]);
         return result;
     }
     int result = 0;
     for (int i = output + 1; i < argc && result == 0; ++i) {
-        if ((result = openSource(argv[i])) == 0 && (result = scanOpen(argv[i], rules)) == 0)
-            std::fprintf(OutputFP, "%s\n", SHARE_END);
-        closeSource();
+        FILE *in = openSource(argv[i], result);
+        if (in && (result = scanOpen(in, out, argv[i], rules)) == 0) std::fprintf(out, "%s\n", SHARE_END);
+        if (in) std::fclose(in);
     }
-    int closed = closeOutput(argv[output]);
+    int closed = closeOutput(out, argv[output]);
     return result == 0 ? closed : result;
 }
 
@@ -200,4 +197,74 @@ int DefScanMain(int argc, char **argv) {
     }
     closeThings();
     return result;
+}
+
+// ---- The first form run inside another program ----
+
+namespace {
+// This thread's trace kept in text while it lives.
+class TraceInto {
+public:
+    explicit TraceInto(std::string &text) : saved_(TraceCapture()) { CaptureTrace(&text); }
+    ~TraceInto() { CaptureTrace(saved_); }
+    TraceInto(const TraceInto &) = delete;
+    TraceInto &operator=(const TraceInto &) = delete;
+
+private:
+    std::string *saved_;
+};
+
+// Whether the modern tokenizer may end inside a block comment and say so: only where some "/*"
+// has no "*/" beginning two or more bytes behind it (it opens comments at "/*" and closes them
+// at the first "*/" after). Cautious: a "/*" inside a string counts too.
+bool mayEndInComment(const std::string &text) {
+    size_t close = text.rfind("*/");
+    size_t from = close == std::string::npos ? 0 : (close == 0 ? 0 : close - 1);
+    return text.find("/*", from) != std::string::npos;
+}
+
+// Everything the open source holds, read as the modern tokenizer reads it: to the first read
+// that gives nothing (the end, or a failed read).
+std::string readAll(FILE *in) {
+    std::string text;
+    char block[READ_BLOCK];
+    for (size_t n; (n = std::fread(block, 1, sizeof block, in)) > 0;) text.append(block, n);
+    return text;
+}
+
+// The scan of the open source under the rules into out, as scanOpen does it; false when it
+// cannot vouch for the program's messages.
+bool scanInProcess(FILE *in, FILE *out, const char *source, crules::RuleSet rules, int &result) {
+    if (rules == crules::RuleSet::Classic) {
+        result = scanOpen(in, out, source, rules);
+        return true;
+    }
+    std::string text = readAll(in);
+    if (mayEndInComment(text)) return false;
+    std::unique_ptr<FILE, int (*)(FILE *)> memory(OpenMemoryInput(text), &std::fclose);
+    if (!text.empty() && !memory) return false;
+    errno = 0;
+    result = memory ? DefScanModernQuietly(memory.get(), out) : 0;  // nothing to read: no names
+    return true;
+}
+}  // namespace
+
+bool DefScanInProcess(const char *source, crules::RuleSet rules, const Catalog *messages, DefScanRun &run) {
+    try {
+        run = DefScanRun{};
+        ThreadCatalog speaking(messages);
+        TraceInto told(run.errors);
+        std::string name = source ? source : "";  // trimmed in place, as the program's argument
+        int result = 0;
+        std::unique_ptr<FILE, int (*)(FILE *)> in(openSource(name.data(), result), &std::fclose);
+        if (in) {
+            MemoryOutput out;
+            if (!out.stream() || !scanInProcess(in.get(), out.stream(), name.c_str(), rules, result)) return false;
+            if (!out.Take(run.output)) return false;
+        }
+        run.status = result & 0xFF;  // what the exit status keeps of it
+        return true;
+    } catch (...) {
+        return false;
+    }
 }

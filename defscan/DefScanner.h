@@ -2,9 +2,13 @@
 // The program's logic is callable in-process, so tests and benchmarks run it without a process.
 #pragma once
 #include <cstdio>
+#include <string>
 
 #include "GlobalObjects/BufferSizes.h"
+#include "defscan/crules.h"
 #include "platform/types.h"
+
+struct Catalog;
 
 
 // Results besides 0 and the system's error code of a failed open.
@@ -26,6 +30,23 @@ int DefScanStream(FILE *in, FILE *out, const char *name);
 
 // The same under the modern rules; always 0.
 int DefScanModernStream(FILE *in, FILE *out);
+// The same, telling nothing of an unterminated comment.
+int DefScanModernQuietly(FILE *in, FILE *out);
+
+// What one run of the program's first form ("RMDefScanner [--rules modern] SOURCE OUTPUT")
+// leaves: its exit status, the bytes of its output file and what it writes to its error stream.
+struct DefScanRun {
+    int status = 0;
+    std::string output;
+    std::string errors;
+};
+// That run done in this thread instead of by starting the program, for the program started
+// beside this one, whose messages come from messages (ScannerCatalog; null: the built-in
+// texts): the same status, output and messages, the output kept in memory instead of a file.
+// Safe beside other such runs on other threads. False when this run cannot vouch for being the
+// program's (a modern scan that may meet the end of its input inside a comment, whose message
+// the modern tokenizer writes to the error stream itself; no memory): start the program then.
+bool DefScanInProcess(const char *source, crules::RuleSet rules, const Catalog *messages, DefScanRun &run);
 
 // Writes the name in ttext (asterisks removed) as one line, unless it is a keyword.
 void SetCurrentFunction(FILE *out, CONST_STRPTR ttext);

@@ -121,7 +121,7 @@ bool ParseRuleSet(std::string_view text, RuleSet *rules) {
 CONST_STRPTR RuleSetName(RuleSet rules) { return rules == RuleSet::Modern ? "modern" : "classic"; }
 
 void Recognise(FILE *in, Listener &listener, Input input) {
-    ctok::Tokenizer tokens(in, input.quiet, ctok::READ_BLOCK, input.preprocessed);
+    ctok::Tokenizer tokens(in, input.quiet, ctok::TOKEN_READ_BLOCK, input.preprocessed);
     detail::Recogniser r(listener);
     for (;;) {
         detail::Token t = tokens.Next();

@@ -16,8 +16,8 @@
 
 namespace ctok {
 
-constexpr size_t READ_BLOCK = 1 << 16;  // bytes read from the file at a time
-constexpr size_t LOOK_AHEAD = 3;        // the most bytes a decision looks at: a backslash, CR, LF
+constexpr size_t TOKEN_READ_BLOCK = 1 << 16;  // bytes read from the file at a time
+constexpr size_t TOKEN_LOOK_AHEAD = 3;        // the most bytes a decision looks at: a backslash, CR, LF
 
 enum class Kind : UBYTE {
     End,         // end of input
@@ -66,8 +66,8 @@ public:
     // token somewhere straddles two reads). Preprocessed: the input is a preprocessor's output,
     // whose line markers ("# 123 \"file\" flags", "#line 123 \"file\"") give the original file
     // and line of what follows; elsewhere such a line is a directive like any other.
-    explicit Tokenizer(FILE *in, bool quiet = false, size_t block = READ_BLOCK, bool preprocessed = false)
-        : in_(in), quiet_(quiet), preprocessed_(preprocessed), block_(std::clamp(block, LOOK_AHEAD, READ_BLOCK)) {}
+    explicit Tokenizer(FILE *in, bool quiet = false, size_t block = TOKEN_READ_BLOCK, bool preprocessed = false)
+        : in_(in), quiet_(quiet), preprocessed_(preprocessed), block_(std::clamp(block, TOKEN_LOOK_AHEAD, TOKEN_READ_BLOCK)) {}
     Tokenizer(const Tokenizer &) = delete;
     Tokenizer &operator=(const Tokenizer &) = delete;
 
@@ -110,7 +110,7 @@ private:
     std::array<char, NAME_BUFFER> detailText_{};
     std::string file_, markerFile_;      // the original file; the one a marker is naming
     static constexpr size_t FILE_ROOM = 4095;  // the longest file name kept; a longer one is cut
-    std::array<char, READ_BLOCK> buf_;  // filled by reading, never read beyond len_
+    std::array<char, TOKEN_READ_BLOCK> buf_;  // filled by reading, never read beyond len_
     size_t pos_ = 0, len_ = 0;
     bool eof_ = false;
     LONG line_ = 1;

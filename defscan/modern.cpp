@@ -19,8 +19,14 @@ private:
 };
 }  // namespace
 
-int DefScanModernStream(FILE *in, FILE *out) {
+namespace {
+int scanModern(FILE *in, FILE *out, bool quiet) {
     NameWriter writer(out);
-    crules::Recognise(in, writer);
+    crules::Recognise(in, writer, {.quiet = quiet});
     return 0;  // nothing in any input is too long for these rules
 }
+}  // namespace
+
+int DefScanModernStream(FILE *in, FILE *out) { return scanModern(in, out, false); }
+
+int DefScanModernQuietly(FILE *in, FILE *out) { return scanModern(in, out, true); }

@@ -10,7 +10,7 @@
 
 const std::array<CONST_STRPTR, 7> keywords = {"while", "if", "for", "sizeof", "switch", "return",
                                               nullptr};
-std::array<char, NAME_BUFFER> FilteredName{};
+thread_local std::array<char, NAME_BUFFER> FilteredName{};
 
 static int noInput() { return -1; }
 thread_local int (*SkipInput)() = noInput;

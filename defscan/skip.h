@@ -10,8 +10,8 @@
 
 // The six words never taken for a function name, ended by a null entry.
 extern const std::array<CONST_STRPTR, 7> keywords;
-// The result of the last FilterStars call; callers copy it at once.
-extern std::array<char, NAME_BUFFER> FilteredName;
+// The result of this thread's last FilterStars call; callers copy it at once.
+extern thread_local std::array<char, NAME_BUFFER> FilteredName;
 
 // The character source: the next input byte as 0..255 (NUL is an ordinary byte), or -1 at the
 // end of input. What it returns is consumed. The running scanner installs it; until then it

@@ -17,7 +17,7 @@ LONG BuildJobCount(LONG setting, LONG files) {
 
 JobRunner::JobRunner(size_t count, LONG jobs, std::function<void(size_t)> task)
     : task_(std::move(task)), ended_(count, 0) {
-    size_t threads = std::min<size_t>(count, static_cast<size_t>(std::max<LONG>(jobs, 1)));
+    size_t threads = std::min<size_t>(count, static_cast<size_t>(std::max<LONG>(jobs, 0)));
     try {
         threads_.reserve(threads);
         for (size_t t = 0; t < threads; ++t) threads_.emplace_back([this] { work(); });

@@ -24,7 +24,8 @@ LONG BuildJobCount(LONG setting, LONG files);
 class JobRunner {
 public:
     // Starts jobs threads that run task(0), task(1), ... task(count - 1), each once, a task
-    // taken by the first thread free. A task must not throw.
+    // taken by the first thread free. A task must not throw. With jobs 0 no thread starts:
+    // WaitFor runs the tasks up to the one waited for, in number order, in its own thread.
     JobRunner(size_t count, LONG jobs, std::function<void(size_t)> task);
     ~JobRunner();  // Stop(), then every thread is joined
     JobRunner(const JobRunner &) = delete;

@@ -5,7 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <chrono>
 #include <mutex>
+#include <thread>
 
 namespace {
 std::mutex recordLock;
@@ -43,6 +46,41 @@ pid_t StartRecordedCommand(const std::function<int(pid_t *)> &spawn) {
     if (stopped) kill(-pid, SIGKILL);
     running.insert(pid);
     return pid;
+}
+
+CommandSpawn::CommandSpawn() {
+    posix_spawnattr_init(&attr);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) sigaddset(&defaults, sig);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setsigdefault(&attr, &defaults);
+    posix_spawnattr_setpgroup(&attr, 0);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
+    posix_spawn_file_actions_init(&actions);
+}
+
+CommandSpawn::~CommandSpawn() {
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attr);
+}
+
+int WaitForCommand(pid_t pid) {
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {}
+    ForgetRunningCommand(pid);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    // posix_spawn itself reports a program that cannot be executed, so every exit code,
+    // 127 included, is the command's own.
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+void StayWhileProgramEnds() {
+    while (RunningCommandsStopped()) std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
 void ForgetRunningCommand(pid_t pid) {

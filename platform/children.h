@@ -2,6 +2,7 @@
 // leader of a process group of its own), kept so that the program's end can end them and
 // what they started.
 #pragma once
+#include <spawn.h>
 #include <sys/types.h>
 
 #include <functional>
@@ -16,6 +17,26 @@ pid_t StartRecordedCommand(const std::function<int(pid_t *)> &spawn);
 // The command has ended (it is waited for without being reaped): it leaves the record before it
 // is reaped, so that its process number, free again once reaped, is never signalled.
 void ForgetRunningCommand(pid_t pid);
+
+// The spawn attributes and file actions every command starts with: a process group of its own
+// (so that the clean-up ends what it starts too), the signals the program holds for its
+// clean-up (InstallSignalCleanup) unblocked and at their defaults again, SIGPIPE and SIGXFSZ
+// at their defaults. A caller adds its own file actions.
+struct CommandSpawn {
+    posix_spawnattr_t attr;
+    posix_spawn_file_actions_t actions;
+    CommandSpawn();
+    ~CommandSpawn();
+    CommandSpawn(const CommandSpawn &) = delete;
+    CommandSpawn &operator=(const CommandSpawn &) = delete;
+};
+// Waits for a recorded command to end and gives its exit code, 128 + the signal that ended it,
+// or -1. It leaves the record before it is reaped, so that the clean-up never signals a
+// process id the system may have reused.
+int WaitForCommand(pid_t pid);
+// Returns at once unless the program is ending (StopRunningCommands): then never, so that a
+// caller whose command was ended by the clean-up does not go on with its result.
+void StayWhileProgramEnds();
 
 // Sends signal to the process group of every command running now and gives their numbers.
 // It takes a lock, so it is for a thread, never a signal handler: the program's ending signals

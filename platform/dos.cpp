@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <new>
 #include <mutex>
 #include <set>
@@ -247,6 +248,7 @@ FileFacts ExamineFile(const char *name) {
     if (path.empty() || stat(path.c_str(), &st) != 0) return facts;
     facts.exists = true;
     facts.regular = S_ISREG(st.st_mode);
+    facts.directory = S_ISDIR(st.st_mode);
     facts.bytes = facts.regular ? static_cast<long long>(st.st_size) : 0;
     return facts;
 }
@@ -386,48 +388,16 @@ std::string findProgram(const std::string &name) {
     return {};
 }
 
-// Waits for a started child: it leaves the record of running commands before it is reaped,
-// so that the clean-up never signals a process id the system may have reused.
-int waitForChild(pid_t pid) {
-    siginfo_t info{};
-    while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {}
-    ForgetRunningCommand(pid);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
-    // posix_spawn itself reports a program that cannot be executed, so every exit code,
-    // 127 included, is the command's own.
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-}
-
 std::atomic<bool> commandErrorsShown{true};
 
-// The spawn attributes of a command: its own process group, the signals the program holds for
-// its clean-up (InstallSignalCleanup) unblocked and at their defaults again, and its error
-// stream nowhere when command errors are not shown, else in errorPath when one is given.
-struct SpawnSetup {
-    posix_spawnattr_t attr;
-    posix_spawn_file_actions_t actions;
-    explicit SpawnSetup(const std::string &errorPath) {
-        posix_spawnattr_init(&attr);
-        sigset_t none, defaults;
-        sigemptyset(&none);
-        sigemptyset(&defaults);
-        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) sigaddset(&defaults, sig);
-        posix_spawnattr_setsigmask(&attr, &none);
-        posix_spawnattr_setsigdefault(&attr, &defaults);
-        posix_spawnattr_setpgroup(&attr, 0);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-        posix_spawn_file_actions_init(&actions);
+// The spawn setup of a command (children.h), its error stream nowhere when command errors
+// are not shown, else in errorPath when one is given.
+struct SystemSpawn : CommandSpawn {
+    explicit SystemSpawn(const std::string &errorPath) {
         if (!commandErrorsShown)
             posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
         else if (!errorPath.empty())
             posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    }
-    ~SpawnSetup() {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attr);
     }
 };
 
@@ -455,6 +425,34 @@ bool IsOwnProgram(CONST_STRPTR name, CONST_STRPTR own) {
            a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
 
+bool IsShippedProgram(CONST_STRPTR name, CONST_STRPTR own) {
+    if (!IsOwnProgram(name, own)) return false;
+    std::unique_ptr<char, decltype(&std::free)> real(realpath(findProgram(name).c_str(), nullptr), &std::free);
+    return real && std::string(real.get()) == ProgramDirectory() + "/" + own;
+}
+
+bool CommandErrorsShown() { return commandErrorsShown; }
+
+MemoryOutput::MemoryOutput() : stream_(open_memstream(&data_, &size_)) {}
+
+MemoryOutput::~MemoryOutput() {
+    if (stream_) std::fclose(stream_);
+    std::free(data_);
+}
+
+bool MemoryOutput::Take(std::string &bytes) {
+    if (!stream_) return false;
+    bool ok = !std::ferror(stream_);
+    ok = std::fclose(stream_) == 0 && ok;
+    stream_ = nullptr;
+    if (ok) bytes.assign(data_ ? data_ : "", size_);
+    return ok;
+}
+
+FILE *OpenMemoryInput(const std::string &bytes) {
+    return bytes.empty() ? nullptr : fmemopen(const_cast<char *>(bytes.data()), bytes.size(), "r");
+}
+
 LONG System(CONST_STRPTR command, const struct TagItem *tags) {
     std::vector<std::string> words = SplitCommandLine(command);
     if (words.empty()) return -1;
@@ -463,7 +461,7 @@ LONG System(CONST_STRPTR command, const struct TagItem *tags) {
     std::vector<char *> argv;
     for (auto &w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    SpawnSetup setup(errorStreamPath(tags));
+    SystemSpawn setup(errorStreamPath(tags));
     // What the program wrote so far comes out before what the command writes. Only the two
     // streams it shares with the command: flushing every open file would write the build's
     // output file in pieces, once a command.
@@ -472,9 +470,8 @@ LONG System(CONST_STRPTR command, const struct TagItem *tags) {
     pid_t pid = StartRecordedCommand([&](pid_t *started) {
         return posix_spawn(started, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
     });
-    LONG result = pid > 0 ? waitForChild(pid) : -1;
-    // A command ended because the program is ending: the caller must not go on meanwhile.
-    while (RunningCommandsStopped()) std::this_thread::sleep_for(std::chrono::hours(1));
+    LONG result = pid > 0 ? WaitForCommand(pid) : -1;
+    StayWhileProgramEnds();
     return result;
 }
 

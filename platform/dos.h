@@ -62,6 +62,26 @@ FILE *Fopen(const char *name, const char *mode);
 FILE *FopenTemp(const char *name);
 LONG CommitTemp(FILE *fp);
 void AbandonTemp(FILE *fp);
+// A stream written into memory, for what a command would write to a file; Take closes it and
+// gives its bytes. stream() is null when no memory could be had.
+class MemoryOutput {
+public:
+    MemoryOutput();
+    ~MemoryOutput();
+    MemoryOutput(const MemoryOutput &) = delete;
+    MemoryOutput &operator=(const MemoryOutput &) = delete;
+    FILE *stream() const { return stream_; }
+    // False when the stream failed (no memory) and bytes were lost.
+    bool Take(std::string &bytes);
+
+private:
+    FILE *stream_ = nullptr;
+    char *data_ = nullptr;
+    size_t size_ = 0;
+};
+// A stream reading bytes, which stay alive and unchanged while it is open; null when none
+// could be made (an empty text needs none: nothing is read from it).
+FILE *OpenMemoryInput(const std::string &bytes);
 // Why name cannot be read as a source: empty when it opens as a regular file, otherwise the
 // reason, as the system says it ("No such file or directory") or "not a regular file".
 std::string ReadProblem(const char *name);
@@ -69,6 +89,7 @@ std::string ReadProblem(const char *name);
 struct FileFacts {
     bool exists = false;
     bool regular = false;  // a regular file, not a directory, FIFO or device
+    bool directory = false;
     long long bytes = 0;   // a regular file's size
 };
 FileFacts ExamineFile(const char *name);
@@ -125,6 +146,26 @@ std::string CommandWord(const std::string &word);
 // The command line that System splits into exactly these words; empty when none does (a word
 // holds a double quote).
 std::string CommandLineOf(const std::vector<std::string> &words);
+// A program run with its standard output taken in (RunProgram).
+struct CapturedRun {
+    bool started = false;  // false: it could not be started, and problem says why
+    int status = -1;       // its exit code, or 128 + the signal that ended it
+    std::string output;    // its standard output
+    bool cut = false;      // the output passed the limit: the program was killed, output holds the limit
+    std::string errors;    // the start of its standard error stream (RUN_ERROR_BYTES at most)
+    std::string problem;   // why it did not start or was stopped, in the system's words
+    bool noMemory = false; // it did not start, or was stopped, for want of memory
+};
+constexpr size_t RUN_ERROR_BYTES = 64 * 1024;
+// Runs the program words[0] with the arguments words, in directory (empty: the current one),
+// without a shell. The program is looked up as make looks it up: a name with a slash as it
+// stands (from directory), any other in PATH. Its standard input is empty; its standard output
+// is read into memory up to outputLimit bytes (past it the program is killed); the start of
+// its error stream is kept. Like System's, the command is in the record of children.h, runs
+// in a process group of its own and is ended with the program; several threads may run
+// programs at once. It never throws: no memory for the output ends the program too.
+CapturedRun RunProgram(const std::vector<std::string> &words, const std::string &directory, size_t outputLimit);
+
 // The processors this process may run on (its affinity: a run under taskset gets its set), 1
 // at least.
 LONG ProcessorCount();
@@ -133,6 +174,11 @@ bool ProgramAvailable(CONST_STRPTR name);
 // True when the program System would start for name is own, the program of that name in the
 // program's own directory (the one shipped beside it), however name is written.
 bool IsOwnProgram(CONST_STRPTR name, CONST_STRPTR own);
+// True when IsOwnProgram is and the program's real file (links resolved) lies in the program's
+// own directory under that name: then it finds what this program finds beside it (catalogs).
+bool IsShippedProgram(CONST_STRPTR name, CONST_STRPTR own);
+// Whether commands write their error stream (ShowCommandErrors).
+bool CommandErrorsShown();
 // Appends text to the command in buffer (size bytes in all) as one argument. FALSE, with the
 // buffer unchanged, when it does not fit or cannot be said as one word (it holds a '"').
 BOOL AppendArgument(STRPTR buffer, LONG size, CONST_STRPTR text);

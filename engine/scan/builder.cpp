@@ -101,8 +101,12 @@ std::string shareCommand(CONST_STRPTR scanner, const std::vector<const ParallelS
     return CommandLineOf(words);
 }
 
-// The build side by side; the shipped scanner (and only it: another program need not know the
-// form) takes each job's share of the list in one run, into one output file.
+// The build side by side. The shipped scanner (SHIPPED_SCANNER: the program that SCANNERNAME
+// starts is the one beside Ramulet, its real file there too, so it reads the same catalogs)
+// scans in this process, its runs' results and messages being the program's; a program of that
+// name that only links to the one beside Ramulet takes each job's share of the list in one run,
+// into one output file (its --into form: another program need not know it); any other program
+// runs once a file.
 std::unique_ptr<ParallelScans> parallelScans(const std::vector<std::string> &paths, STRPTR scannerName, LONG jobs) {
     // An odd source never runs in a job: its turn refuses it as the one-at-a-time build does.
     auto command = [scannerName](CONST_STRPTR source, CONST_STRPTR output, std::string &line, long long &bytes) {
@@ -110,6 +114,8 @@ std::unique_ptr<ParallelScans> parallelScans(const std::vector<std::string> &pat
         bytes = facts.bytes;
         return !oddSource(facts) && composeCommand(scannerName, source, output, line);
     };
+    if (IsShippedProgram(scannerName, SHIPPED_SCANNER))
+        return std::make_unique<ParallelScans>(paths, command, jobs, CRules);
     ParallelScans::ComposeShare share;
     if (IsOwnProgram(scannerName, SHIPPED_SCANNER))
         share = [scannerName](const std::vector<const ParallelScans::File *> &files, const std::string &output) {

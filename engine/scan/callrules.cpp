@@ -334,6 +334,10 @@ private:
     void apostrophe();
     void hash();
     void slash();
+    bool skipTo(char c);
+    void skipComment();
+    void skipLine(void (*atEnd)());
+    void skipDirective();
 
     FILE *in_;
     char *buf_;               // buf_[0] holds the byte read before the window's first one
@@ -477,7 +481,7 @@ void CallRules::hash() {
     while (r < lim && ID_CHAR[byte(r)]) ++r;
     checkReach(r);
     p_ = r;
-    DiscardPreProc();
+    skipDirective();
 }
 
 void CallRules::slash() {
@@ -487,8 +491,60 @@ void CallRules::slash() {
         return;
     }
     p_ += 2;
-    if (second == '/') DiscardCPlusComment();
-    else DiscardComment();
+    if (second == '/') skipLine(DiscardCPlusComment);
+    else skipComment();
+}
+
+// The skipping routines, taken over the window instead of a character at a time: they consume
+// exactly what the routine would (newlines are counted from the window as ever). At the end of
+// input the routine itself finds it and tells.
+
+// Consumes up to the next c (not itself); false when the input ends first.
+bool CallRules::skipTo(char c) {
+    for (;;) {
+        if (const void *at = std::memchr(p_, c, static_cast<size_t>(end_ - p_))) {
+            p_ = static_cast<const char *>(at);
+            return true;
+        }
+        p_ = end_;
+        if (!fill()) return false;
+    }
+}
+
+// Up to and including the next asterisk-slash pair (DiscardComment).
+void CallRules::skipComment() {
+    for (;;) {
+        if (!skipTo('*')) return DiscardComment();
+        if (end_ - p_ < 2 && !fill()) {  // the input ends with the asterisk
+            p_ = end_;
+            return DiscardComment();
+        }
+        p_ += p_[1] == '/' ? 2 : 1;
+        if (p_[-1] == '/') return;
+    }
+}
+
+// Up to the newline that ends the directive (DiscardPreProc): the first one whose last byte
+// before it that is no newline, read since the routine began, is no backslash.
+void CallRules::skipDirective() {
+    if (p_ == end_ && !fill()) return DiscardPreProc();
+    if (*p_ == '\n') {  // nothing read before it
+        ++p_;
+        return;
+    }
+    char last = '\0';
+    for (;;) {
+        if (!skipTo('\n')) return DiscardPreProc();
+        if (p_[-1] != '\n') last = p_[-1];
+        ++p_;
+        if (last != '\\') return;
+    }
+}
+
+// Up to and including the next newline (DiscardCPlusComment, DiscardTypeDef).
+void CallRules::skipLine(void (*atEnd)()) {
+    if (!skipTo('\n')) return atEnd();
+    ++p_;
 }
 
 void CallRules::word() {
@@ -562,7 +618,7 @@ void CallRules::passWord(const char *r) {
         return;
     }
     p_ += at + word.size();
-    DiscardTypeDef();
+    skipLine(DiscardTypeDef);
 }
 
 // The rules over in, their findings going where found sends them.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "defscan/DefScanner.h"
@@ -95,6 +96,25 @@ ParallelScans::ParallelScans(const std::vector<std::string> &sources, const Comp
       shareOf_(sharesOfFiles(shares_, files_.size())),
       runner_(shares_.size(), jobs, [this](size_t i) { runShare(i); }) {}
 
+ParallelScans::ParallelScans(const std::vector<std::string> &sources, const Compose &compose, LONG jobs,
+                             crules::RuleSet rules)
+    : files_(prepare(sources, compose)),
+      shares_(plan(files_, jobs, {})),
+      shareOf_(sharesOfFiles(shares_, files_.size())),
+      inProcess_(true),
+      rules_(rules),
+      messages_(std::make_unique<ScannerCatalog>()),
+      runner_(shares_.size(), threadsFor(files_, jobs), [this](size_t i) { runShare(i); }) {}
+
+// The threads of in-process scans: one for every MIN_THREAD_BYTES of the files that run, jobs at
+// most; none (the waiting thread scans) where one would do.
+LONG ParallelScans::threadsFor(const std::vector<File> &files, LONG jobs) {
+    long long bytes = 0;
+    for (const File &f : files) bytes += f.fits ? f.bytes : 0;
+    long long threads = std::min<long long>(jobs, (bytes + MIN_THREAD_BYTES - 1) / MIN_THREAD_BYTES);
+    return threads > 1 ? static_cast<LONG>(threads) : 0;
+}
+
 // Every file's output names and command, composed before any job starts.
 std::vector<ParallelScans::File> ParallelScans::prepare(const std::vector<std::string> &sources, const Compose &compose) {
     std::vector<File> files(sources.size());
@@ -171,6 +191,7 @@ void ParallelScans::Done(size_t index) { files_[index].outcome = ScanOutcome{}; 
 void ParallelScans::runFile(size_t index) {
     File &f = files_[index];
     if (!f.fits) return;  // left to the builder in its turn
+    if (inProcess_ && runInProcess(f)) return;
     try {
         f.outcome = ScanOutcome{};
         DeleteFile(f.output.c_str());  // a file left by an earlier run is never taken for this one
@@ -180,6 +201,29 @@ void ParallelScans::runFile(size_t index) {
         DeleteFile(f.errorFile.c_str());
         DeleteFile(f.output.c_str());
     } catch (...) {}  // out of memory around the run: what it got so far is reported in its turn
+}
+
+// The shipped scanner's run of the file done here: the outcome its process would leave, its
+// names read from the output as from the file it would write. False: the file runs as a command.
+bool ParallelScans::runInProcess(File &f) {
+    try {
+        DefScanRun run;
+        if (!DefScanInProcess(f.source.c_str(), rules_, messages_->get(), run)) return false;
+        ScanOutcome o;
+        o.rc = run.status;
+        if (o.rc == 0) {
+            o.opened = true;
+            o.outputName = f.output;
+            std::unique_ptr<FILE, int (*)(FILE *)> names(OpenMemoryInput(run.output), &std::fclose);
+            if (!run.output.empty() && !names) return false;
+            if (names) readNames(names.get(), o.names);
+        }
+        if (CommandErrorsShown()) o.errors = std::move(run.errors);  // else the command's went nowhere
+        f.outcome = std::move(o);
+        return true;
+    } catch (...) {
+        return false;  // no memory: the command tells what it can
+    }
 }
 
 // A share's job: its files in one run, or (a single file, a run that cannot be said, or one

@@ -2,9 +2,12 @@
 // the runs of a whole list side by side (BUILDJOBS), each file's outcome taken in list order.
 #pragma once
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "GlobalObjects/catalog.h"
+#include "defscan/crules.h"
 #include "engine/jobs.h"
 #include "engine/model/RMStructs.h"
 
@@ -19,6 +22,10 @@ constexpr CONST_STRPTR SHIPPED_SCANNER = "RMDefScanner";
 // process that scans it, so a small list goes to fewer processes than there are jobs.
 constexpr size_t MAX_SHARE_FILES = 128;
 constexpr long long MIN_SHARE_BYTES = 64 * 1024;
+// The bytes of source an in-process scan's thread has at least: a smaller list is scanned by
+// fewer threads, one that small by none (the builder's own thread scans each file in its turn),
+// as starting a thread and handing it files costs more than scanning so little.
+constexpr long long MIN_THREAD_BYTES = 64 * 1024;
 
 // What one scanner run left: the result of System (-1 also for a refused command), then the
 // names its output file holds or why that file did not open, and in a job what the scanner
@@ -63,6 +70,10 @@ public:
     // Without composeShare every file has a run of its own.
     ParallelScans(const std::vector<std::string> &sources, const Compose &compose, LONG jobs,
                   const ComposeShare &composeShare = {});
+    // The shipped scanner's runs done in this process (DefScanInProcess) under rules, each file a
+    // job: no process is started but for a file whose run cannot vouch for the program's, which
+    // runs as the command composed for it.
+    ParallelScans(const std::vector<std::string> &sources, const Compose &compose, LONG jobs, crules::RuleSet rules);
     // False when the scratch directory cannot hold the files' outputs.
     static bool Possible();
     // The file at index (list order) once its run has ended.
@@ -80,7 +91,9 @@ private:
     static std::vector<Share> plan(std::vector<File> &files, LONG jobs, const ComposeShare &composeShare);
     static std::vector<Share> cut(const std::vector<File> &files, LONG jobs, bool together);
     static std::vector<size_t> sharesOfFiles(const std::vector<Share> &shares, size_t files);
+    static LONG threadsFor(const std::vector<File> &files, LONG jobs);
     void runFile(size_t index);
+    bool runInProcess(File &f);
     void runShare(size_t index);
     bool runTogether(const Share &share);
     bool readShare(const Share &share);
@@ -88,5 +101,8 @@ private:
     std::vector<File> files_;
     std::vector<Share> shares_;
     std::vector<size_t> shareOf_;  // each file's share
-    JobRunner runner_;             // last: its threads end before the files go
+    bool inProcess_ = false;
+    crules::RuleSet rules_ = crules::RuleSet::Classic;
+    std::unique_ptr<ScannerCatalog> messages_;  // the in-process runs' texts
+    JobRunner runner_;                          // last: its threads end before the files and texts go
 };

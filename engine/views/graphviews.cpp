@@ -1,10 +1,12 @@
-// graphviews.cpp: the kept call graph's views written to their files, drawn by Graphviz's dot
-// when the format asks for it; the callers trees written into the report.
+// graphviews.cpp: the kept call graph's views written as their rows say: to their files, drawn
+// by Graphviz's dot when the format asks for it and the picture is not too large for it, into
+// a directory, or into the report.
 #include "engine/views/graphviews.h"
 
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <string_view>
 #include <vector>
 
 #include "GlobalObjects/CommonFuncs.h"
@@ -14,13 +16,16 @@
 #include "engine/ownedfile.h"
 #include "engine/streams.h"
 #include "engine/userio.h"
+#include "engine/views/dotlang.h"
 #include "engine/views/graphwriter.h"
+#include "engine/views/sizecheck.h"
 #include "platform/dos.h"
 
 namespace {
 constexpr CONST_STRPTR DOT_PROGRAM = "dot";
 constexpr CONST_STRPTR SCRATCH_DOT = "T:ramulet-graph.dot";
 constexpr CONST_STRPTR SCRATCH_PICTURE = "T:ramulet-graph.";  // and the format's extension
+constexpr size_t DOT_OUTPUT_LIMIT = 1 << 16;  // dot writes its picture to a file: its standard output stays empty
 
 struct FormatName {
     GraphFormat format;
@@ -33,6 +38,14 @@ CONST_STRPTR extensionOf(GraphFormat format) {
     for (const FormatName &f : FORMATS)
         if (f.format == format) return f.extension;
     return "";
+}
+
+// The name's extension: what follows the last '.' of its file part; null when it has none.
+CONST_STRPTR extensionIn(CONST_STRPTR path) {
+    CONST_STRPTR dot = nullptr;
+    for (CONST_STRPTR p = FilePart(path ? path : ""); *p; ++p)
+        if (*p == '.') dot = p;
+    return dot ? dot + 1 : nullptr;
 }
 
 template <typename... Args> void tell(LONG message, Args... args) {
@@ -51,10 +64,13 @@ std::vector<size_t> callersTargets(const CallGraph &g) {
     return targets;
 }
 
-// Runs one writer into path, written whole or not at all ("-": the standard output).
-bool writeView(CONST_STRPTR path, const GraphWriter &writer, const GraphSelection &shown,
+bool toStandardOutput(const GraphView &view, CONST_STRPTR path) {
+    return view.standardOutput && StringComp(path, "-") == 0;
+}
+
+// Runs one writer into path, written whole or not at all (or to the standard output).
+bool writeView(CONST_STRPTR path, bool toStdout, const GraphWriter &writer, const GraphSelection &shown,
                const std::vector<size_t> &trees) {
-    bool toStdout = StringComp(path, "-") == 0;
     FILE *out = toStdout ? stdout : FopenTemp(path);
     if (!out) {
         tell(msg::CouldNotOpenWrite, path);
@@ -81,17 +97,21 @@ bool writeView(CONST_STRPTR path, const GraphWriter &writer, const GraphSelectio
 }
 
 // dot -Tformat -o picture source, both in the scratch directory; a failure names the file the
-// user asked for (shown), not the scratch file.
+// user asked for (shown), not the scratch file, with dot's own words.
 bool runDot(GraphFormat format, const std::string &picture, CONST_STRPTR shown) {
     if (!GraphvizAvailable()) {
         DisplayAarrgghh(Msg(msg::NeedGraphviz), Msg(msg::SystemProblem));
         return false;
     }
-    std::string line = CommandLineOf({DOT_PROGRAM, std::string("-T") + extensionOf(format), "-o",
-                                      ResolvePath(picture.c_str()), ResolvePath(SCRATCH_DOT)});
-    LONG rc = line.empty() ? -1 : System(line.c_str(), nullptr);
-    if (rc != 0) tell(msg::DotFailed, shown, static_cast<long>(rc));
-    return rc == 0;
+    CapturedRun run = RunProgram({DOT_PROGRAM, std::string("-T") + extensionOf(format), "-o",
+                                  ResolvePath(picture.c_str()), ResolvePath(SCRATCH_DOT)},
+                                 "", DOT_OUTPUT_LIMIT);
+    if (run.noMemory) throw std::bad_alloc();  // told as memory running out, like the rest of the view
+    if (run.started && run.status == 0) return true;
+    std::string said = run.started ? DotSaid(run.errors) : run.problem;
+    if (said.empty()) tell(msg::DotFailed, shown, static_cast<long>(run.status));
+    else tell(msg::DotSaid, shown, said.c_str());
+    return false;
 }
 
 // Copies a drawn picture to its place, whole or not at all.
@@ -106,15 +126,66 @@ bool copyFile(const std::string &from, CONST_STRPTR to) {
     return ok;
 }
 
-// A picture of the given format: the DOT text, then dot's drawing of it (copied to path).
-bool writePicture(CONST_STRPTR path, GraphFormat format, const GraphWriter &writer, const GraphSelection &shown) {
-    if (format == GraphFormat::Unknown) {
+// What a drawn view's picture shows: the modules, the callers of the callers trees' functions,
+// or the calls from the roots down.
+PictureKind kindOf(const GraphView &view) {
+    if (view.writer == &ModuleGraphWriter) return PictureKind::Modules;
+    if (view.shows == ViewShows::CallersOrRootsDown && !Views.callers.empty()) return PictureKind::Callers;
+    return PictureKind::Calls;
+}
+
+// A picture that dot is not given: its size, and the options that would make it drawable.
+bool fitsToDraw(CONST_STRPTR path, const GraphView &view, const GraphSelection &shown) {
+    const CallGraph &g = KeptCallGraph();
+    PictureKind kind = kindOf(view);
+    PictureSize size = SizeOfPicture(g, shown, Views, kind);
+    if (Drawable(size, Views)) return true;
+    std::vector<size_t> starts = kind == PictureKind::Callers ? callersTargets(g) : g.roots;
+    std::string options;
+    for (const std::string &o : DrawableWith(g, starts, Views, kind)) options += (options.empty() ? "" : ", ") + o;
+    std::string advice(Msg(msg::NothingDrawable));
+    if (!options.empty()) {
+        ComposeMessage(msg::DrawableWith, options.c_str());
+        advice = ErrMsg;
+    }
+    tell(msg::PictureTooLarge, path, static_cast<long>(size.nodes), static_cast<long>(size.edges),
+         static_cast<long>(Views.maxNodes), advice.c_str());
+    return false;
+}
+
+// A drawn view: the DOT text, then dot's drawing of it in the file's format (copied to path),
+// when it is not too large to draw.
+bool writePicture(CONST_STRPTR path, const GraphView &view, const GraphSelection &shown,
+                  const std::vector<size_t> &trees) {
+    GraphFormat format = GraphFormatOf(path);
+    if (!SuitsView(view, path) || format == GraphFormat::Unknown) {
         tell(msg::UnknownGraphFormat, path);
         return false;
     }
-    if (!NeedsGraphviz(format)) return writeView(path, writer, shown, {});
+    if (!NeedsGraphviz(format)) return writeView(path, false, *view.writer, shown, trees);
+    if (!fitsToDraw(path, view, shown)) return false;
     std::string picture = std::string(SCRATCH_PICTURE) + extensionOf(format);
-    return writeView(SCRATCH_DOT, writer, shown, {}) && runDot(format, picture, path) && copyFile(picture, path);
+    return writeView(SCRATCH_DOT, false, *view.writer, shown, trees) && runDot(format, picture, path) &&
+           copyFile(picture, path);
+}
+
+// A directory view: its writer makes the directory and its files, and tells what fails.
+bool writeDirectory(CONST_STRPTR path, const GraphView &view, const GraphSelection &shown,
+                    const std::vector<size_t> &trees) {
+    std::string directory = ResolvePath(path);
+    if (directory.empty()) {
+        tell(msg::CouldNotOpenWrite, path);
+        return false;
+    }
+    try {
+        WriterContext context{KeptCallGraph(), shown, Views, trees, nullptr, {}, directory};
+        return RunWriter(*view.writer, context);
+    } catch (const std::bad_alloc &) {
+        throw;  // told by guarded()
+    } catch (const std::exception &) {
+        tell(msg::CouldNotOpenWrite, path);
+        return false;
+    }
 }
 
 bool haveGraph() {
@@ -132,55 +203,72 @@ template <typename Write> bool guarded(Write write) {
     });
 }
 
-GraphSelection graphSelection() {
+GraphSelection selectionOf(const GraphView &view) {
     const CallGraph &g = KeptCallGraph();
-    return Views.callers.empty() ? SelectDown(g, g.roots, Views) : SelectUp(g, callersTargets(g), Views);
+    if (view.shows == ViewShows::Everything) return SelectAll(g);
+    if (view.shows == ViewShows::CallersOrRootsDown && !Views.callers.empty())
+        return SelectUp(g, callersTargets(g), Views);
+    return SelectDown(g, g.roots, Views);
+}
+
+std::vector<size_t> treesOf(const GraphView &view) {
+    return view.trees ? callersTargets(KeptCallGraph()) : std::vector<size_t>{};
 }
 }  // namespace
 
 GraphFormat GraphFormatOf(CONST_STRPTR path) {
-    CONST_STRPTR name = FilePart(path ? path : "");
-    CONST_STRPTR dot = nullptr;
-    for (CONST_STRPTR p = name; *p; ++p)
-        if (*p == '.') dot = p;
+    CONST_STRPTR extension = extensionIn(path);
     for (const FormatName &f : FORMATS)
-        if (dot && StringIComp(dot + 1, f.extension) == 0) return f.format;
+        if (extension && StringIComp(extension, f.extension) == 0) return f.format;
     return GraphFormat::Unknown;
 }
 
 bool NeedsGraphviz(GraphFormat format) { return format != GraphFormat::Dot; }
 bool GraphvizAvailable() { return ProgramAvailable(DOT_PROGRAM); }
 
+bool SuitsView(const GraphView &view, CONST_STRPTR path) {
+    if (!view.drawnByDot) return true;
+    CONST_STRPTR extension = extensionIn(path);
+    std::string_view offered = view.extensions;
+    while (extension && !offered.empty()) {
+        size_t blank = offered.find(' ');
+        std::string one(offered.substr(0, blank));
+        if (!one.empty() && StringIComp(extension, one.c_str()) == 0) return true;
+        offered = blank == std::string_view::npos ? std::string_view() : offered.substr(blank + 1);
+    }
+    return false;
+}
+
+bool ViewNeedsGraphviz(const GraphView &view, CONST_STRPTR path) {
+    return view.drawnByDot && NeedsGraphviz(GraphFormatOf(path));
+}
+
 void PrintCallersTrees() {
     if (!outputFP || Views.callers.empty() || !HaveCallGraph()) return;
-    const CallGraph &g = KeptCallGraph();
-    GraphSelection none = SelectAll(g);  // out of memory: the profile run fails as a whole
-    WriterContext context{g, none, Views, callersTargets(g), outputFP, {}};
-    RunWriter(CallersTreeWriter, context);
+    for (const GraphView &view : GraphViews()) {
+        if (view.target != ViewTarget::Report) continue;
+        GraphSelection shown = selectionOf(view);  // out of memory: the profile run fails as a whole
+        WriterContext context{KeptCallGraph(), shown, Views, treesOf(view), outputFP, {}};
+        RunWriter(*view.writer, context);
+    }
 }
 
-bool WriteGraphFile(CONST_STRPTR path) {
-    return guarded([&] { return writePicture(path, GraphFormatOf(path), DotWriter, graphSelection()); });
-}
-
-bool WriteModuleGraphFile(CONST_STRPTR path) {
+bool WriteGraphView(const GraphView &view, CONST_STRPTR path) {
     return guarded([&] {
-        const CallGraph &g = KeptCallGraph();
-        return writePicture(path, GraphFormatOf(path), ModuleGraphWriter, SelectDown(g, g.roots, Views));
+        GraphSelection shown = selectionOf(view);
+        std::vector<size_t> trees = treesOf(view);
+        if (view.target == ViewTarget::Directory) return writeDirectory(path, view, shown, trees);
+        if (view.drawnByDot) return writePicture(path, view, shown, trees);
+        return writeView(path, toStandardOutput(view, path), *view.writer, shown, trees);
     });
 }
 
-bool WriteJsonFile(CONST_STRPTR path) {
-    return guarded([&] {
-        const CallGraph &g = KeptCallGraph();
-        return writeView(path, JsonWriter, SelectAll(g), callersTargets(g));
-    });
-}
-
-bool DrawGraphPicture(std::string &png) {
+bool DrawViewPicture(const GraphView &view, std::string &png) {
     return guarded([&] {
         png = std::string(SCRATCH_PICTURE) + extensionOf(GraphFormat::Png);
-        bool ok = writeView(SCRATCH_DOT, DotWriter, graphSelection(), {}) && runDot(GraphFormat::Png, png, png.c_str());
+        GraphSelection shown = selectionOf(view);
+        bool ok = fitsToDraw(png.c_str(), view, shown) && writeView(SCRATCH_DOT, false, *view.writer, shown, treesOf(view)) &&
+                  runDot(GraphFormat::Png, png, png.c_str());
         png = ResolvePath(png.c_str());
         return ok;
     });

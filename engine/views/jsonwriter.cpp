@@ -18,9 +18,9 @@ constexpr int FORMAT_VERSION = 1;
 
 struct State {
     JsonStream json;
-    bool inTrees = false;     // "functions" is closed, "callers_of" open
-    size_t treeOf = 0;        // the function of the callers tree being written
-    std::vector<LONG> open;   // the depths of the tree's nodes whose "callers" are open
+    bool inTrees = false;      // "functions" is closed, "callers_of" open
+    size_t treeOf = 0;         // the function of the callers tree being written
+    std::vector<LONG> open{};  // the depths of the tree's nodes whose "callers" are open
 };
 State &state(WriterContext &c) { return std::any_cast<State &>(c.state); }
 

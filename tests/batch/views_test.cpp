@@ -54,9 +54,10 @@ protected:
 TEST_F(BatchViews, HelpNamesEveryViewOption) {
     Outcome r = runAlone({program().string(), "--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char *option : {"--graph", "--module-graph", "--json", "--callers", "--depth", "--exclude",
-                               "--no-library", "--roots", "--references"})
-        EXPECT_TRUE(contains(r.out, std::string("  ") + option + " ")) << option;
+    for (const char *head : {"      --graph FILE ", "      --module-graph FILE ", "      --json FILE ",
+                             "  -r, --callers NAME ", "  -d, --depth N ", "      --exclude PATTERN ",
+                             "      --no-library ", "      --roots all ", "      --references "})
+        EXPECT_TRUE(contains(r.out, std::string("\n") + head)) << head;
     EXPECT_TRUE(contains(r.out, "graphviz"));
 }
 
@@ -166,7 +167,7 @@ TEST_F(BatchViews, PicturesAreDrawnAndJsonCanGoToTheStandardOutput) {
 TEST_F(BatchViews, TheSelectionOptionsShapeThePicture) {
     ASSERT_EQ(run({"--graph", "g.dot", "--no-library", "--exclude", "table_*", "--depth", "1"}).status, 0);
     std::string graph = readFile(file("g.dot"));
-    EXPECT_FALSE(contains(graph, "shape=ellipse"));  // no library function
+    EXPECT_EQ(count(graph, "shape=ellipse"), 1u);  // no library function: the legend's library box alone
     EXPECT_FALSE(contains(graph, "table_"));
     EXPECT_TRUE(contains(graph, "label=\"read_words\""));
     EXPECT_FALSE(contains(graph, "label=\"next_word\""));  // two calls below main

@@ -186,6 +186,11 @@ const Expected kProgramTexts[] = {
     {190, "Call graph of %s"},
     {191, "Report %s"},
     {192, "There is no call graph yet: make a profile first!"},
+    {200, "%s would have %ld nodes and %ld edges, more than --max-nodes %ld: it is not drawn.\n%s"},
+    {201, "Drawable with %s; a .dot file is written at any size."},
+    {202, "No option makes it drawable here; a .dot file is written at any size."},
+    {203, "Graphviz's dot could NOT draw %s: %s"},
+    {204, "%s is not a site that Ramulet wrote: it is left as it is.\nName a new directory for the HTML site."},
 };
 
 // Program messages whose default is described rather than given.
@@ -243,13 +248,13 @@ TEST_F(MessageTest, LeadingAndTrailingBlanksArePartOfTheTexts) {
 TEST_F(MessageTest, TheUnlistedNumbersDoNotExist) {
     std::set<LONG> listed(kDescribed);
     for (const Expected &e : kProgramTexts) listed.insert(e.number);
-    EXPECT_EQ(listed.size(), 168u);  // 0 to 149 less the 15 unused, and 160 to 192
+    EXPECT_EQ(listed.size(), 173u);  // 0 to 149 less the 15 unused, 160 to 192, and 200 to 204
     for (LONG n : {31, 32, 86, 92, 106, 110, 117, 119, 124, 125, 128, 129, 130, 131, 132})
         EXPECT_EQ(MsgDefault(n), nullptr) << n;
-    for (LONG n = -1; n <= 200; ++n) EXPECT_EQ(MsgDefault(n) != nullptr, listed.count(n) == 1) << n;
+    for (LONG n = -1; n <= 250; ++n) EXPECT_EQ(MsgDefault(n) != nullptr, listed.count(n) == 1) << n;
     size_t count = 0;
     const MessageDef *all = ProgramMessages(&count);
-    ASSERT_EQ(count, 168u);
+    ASSERT_EQ(count, 173u);
     for (size_t i = 0; i < count; ++i) {
         EXPECT_EQ(listed.count(all[i].number), 1u) << all[i].number;
         if (i > 0) {

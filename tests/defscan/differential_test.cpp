@@ -97,6 +97,56 @@ TEST(Differential, RunsInBodies) {
     }
 }
 
+// The table-driven scanner's buffer cannot grow: a match attempt that reads 16383 bytes or more
+// ends the scan. Each text makes one attempt of about that length (the fillers start no rule of
+// their own, so the reference does not try it again from every character), at the end of input
+// or before the character that ends it, behind prefixes that put it at different places of the
+// buffer.
+TEST(Differential, MatchAttemptsAtTheBufferLimit) {
+    using Text = std::string (*)(size_t n);
+    const struct {
+        const char *what;
+        Text text;
+    } attempts[] = {
+        {"a name outside bodies, then a blank and a word", [](size_t n) { return "a" + std::string(n, '1') + " x;"; }},
+        {"a name outside bodies to the end", [](size_t n) { return "a" + std::string(n, '1'); }},
+        {"a directive's name", [](size_t n) { return "#a" + std::string(n, '1') + "\n"; }},
+        {"a string cut by its line", [](size_t n) { return "\"" + std::string(n, ' ') + "\n"; }},
+        {"a closed string", [](size_t n) { return "\"" + std::string(n, ' ') + "\"\n"; }},
+        {"a string to the end", [](size_t n) { return "\"" + std::string(n, ' '); }},
+        {"a string with an escaped quote", [](size_t n) { return "\"\\\"" + std::string(n, ' ') + "\"\n"; }},
+        {"a parameter list to a semicolon", [](size_t n) { return "f(" + std::string(n, ',') + ");\n"; }},
+        {"a parameter list to a brace", [](size_t n) { return "f(" + std::string(n, ',') + "){}\n"; }},
+        {"a parameter list, newlines and a brace", [](size_t n) { return "f(" + std::string(n, ',') + ")\n\n{}\n"; }},
+        {"a parameter list to a brace without ')'", [](size_t n) { return "f(" + std::string(n, ',') + "{}\n"; }},
+        {"a parameter list to the end", [](size_t n) { return "f (" + std::string(n, ','); }},
+        {"blanks before the list", [](size_t n) { return "f" + std::string(n, ' ') + "(){}\n"; }},
+        {"asterisks before a name", [](size_t n) { return std::string(n, '*') + "f(){}\n"; }},
+    };
+    const std::string prefixes[] = {"", "int p(void)\n{\n" + std::string(9000, ' ') + "}\n",
+                                    "/*" + std::string(16000, ' ') + "*/\n"};
+    for (const auto &a : attempts)
+        for (const std::string &prefix : prefixes)
+            for (size_t n = 16372; n < 16388; ++n) {
+                expectSame(prefix + a.text(n), std::string(a.what) + " " + std::to_string(n));
+                if (HasFailure()) return;
+            }
+}
+
+// Words, asterisks and parameter lists outside bodies, in mixtures the generated texts seldom
+// make: a failed definition's look-ahead, and words behind it before and after its end.
+TEST(Differential, DefinitionsTriedAgain) {
+    const char *const texts[] = {
+        "X(a) Y(b);\nZ(c)\n{\n}\n",       "X(a) /* ; */ Y(b)\n{\n}\n", "X(a {\nY(b)\n{\n}\n",
+        "X(a) \"{\" Y(b)\n{\n}\n",        "X(a) 'b' typedef Y(b)\n{\n}\n", "X(a ( ) Y(b) {}\n",
+        "**X(a) *Y(b) {}\n",                "* X(a) {}\n",                  "*9X(a) {}\n",
+        "X(a)\r\n{}\nY(b)\n\n\n{}\n",     "mytypedefs(a) {}\n",            "typedef(a) {}\n",
+        "xtypedef y(a) {}\nz(b) {}\n",      "X\t \t(a) {}\n",               "X\n(a) {}\nY (b) {}\n",
+        "X(a) # define Y(b) {\nZ(c) {}\n",  "X(a) // ;\nY(b) {}\n",         "if (a) {}\nwhile(b) {}\n*if(c) {}\n",
+    };
+    for (const char *text : texts) expectSame(text, text);
+}
+
 TEST(Differential, Corpus) {
     const char *list = std::getenv("RAMULET_CORPUS_LIST");
     if (!list) GTEST_SKIP() << "RAMULET_CORPUS_LIST is not set";

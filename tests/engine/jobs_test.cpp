@@ -96,3 +96,20 @@ TEST(JobRunner, NoTasksNeedNoThreads) {
     EXPECT_FALSE(runner.WaitFor(0));
     EXPECT_FALSE(ran);
 }
+
+// Without jobs the tasks run in the waiting thread, in number order, up to the one waited for.
+TEST(JobRunner, WithoutJobsTheWaiterRunsTheTasksInOrder) {
+    std::vector<size_t> order;
+    std::vector<std::thread::id> where;
+    JobRunner runner(4, 0, [&](size_t i) {
+        order.push_back(i);
+        where.push_back(std::this_thread::get_id());
+    });
+    EXPECT_TRUE(order.empty());  // nothing runs before it is waited for
+    EXPECT_TRUE(runner.WaitFor(1));
+    EXPECT_EQ(order, (std::vector<size_t>{0, 1}));
+    EXPECT_TRUE(runner.WaitFor(0));  // already run: not again
+    EXPECT_TRUE(runner.WaitFor(3));
+    EXPECT_EQ(order, (std::vector<size_t>{0, 1, 2, 3}));
+    for (std::thread::id id : where) EXPECT_EQ(id, std::this_thread::get_id());
+}

@@ -10,6 +10,7 @@
 
 #include "engine/scan/modernscan.h"
 #include "engine/scan/outcome.h"
+#include "engine/scan/scanruns.h"
 #include "tests/engine/scan/scan_fixture.h"
 
 using testsupport::commandOutput;
@@ -448,6 +449,53 @@ TEST_F(BuildSideBySide, SharesOfALongListGiveTheFileAndMessagesOfTheOneAtATimeBu
     };
     expectTheSame(cases, SCANNER_PATH);
     expectTheSame(cases, ownScanner());
+}
+
+// With the program directory the test program's, SCANNERNAME starts the shipped scanner: the
+// build side by side scans in this process (a small list in the builder's own thread, a larger
+// one on several). Hostile files under both rules, and with the commands' error streams shown
+// and not, give what the one-at-a-time build's processes give.
+TEST_F(BuildSideBySide, ScansInProcessGiveTheFileAndMessagesOfTheOneAtATimeBuild) {
+    PlatformInit(nullptr);
+    ASSERT_TRUE(IsShippedProgram(SCANNER_PATH, SHIPPED_SCANNER));
+    std::vector<std::string> files;
+    for (int i = 0; i < 8; ++i)
+        files.push_back(writeFile("s" + std::to_string(i) + ".c", "int s" + std::to_string(i) + "(void)\n{\n}\n"));
+    std::string unended = writeFile("unended.c", "int u(void)\n{\n}\n/* no end");
+    std::string opener = writeFile("opener.c", "int o(void)\n{\n    s = \"/*\";\n}\n");  // modern: run as the program
+    std::string overflow = writeFile("overflow.c", "int o(void)\n{\n}\nint g(" + rep(20000, 'x') + ")\n{\n}\n");
+    std::string endings = writeFile("endings.c", "int e(void)\n{\n}\ntypedef int t");
+    std::string longName = writeFile("long.c", "int " + rep(511, 'n') + "(void)\n{\n}\n");
+    std::string binary = writeFile("binary.c", std::string("int b(void)\n{\n\0\xff\x01}\n", 19));
+    std::string fifo = path("pipe.c");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    std::string broken = path("absent.c"), refused = path("q\"uote.c");
+    std::vector<std::string> hostile = {files[0], unended, opener, overflow, endings, longName, binary, files[1], files[2]};
+    std::vector<std::string> large = hostile;  // enough source for several threads (MIN_THREAD_BYTES)
+    for (int i = 0; i < 8; ++i) {
+        std::string text;
+        for (int d = 0; d < 1000; ++d) text += "int f" + std::to_string(i) + "_" + std::to_string(d) + "(void)\n{\n}\n";
+        large.insert(large.begin() + 2 * i, writeFile("big" + std::to_string(i) + ".c", text));
+    }
+    std::vector<Case> cases = {
+        {"hostile files", hostile, 9},
+        {"hostile files among large ones, on several threads", large, 17},
+        {"missing in the middle", {files[0], files[1], broken, files[2]}, 4},
+        {"no regular file", {files[3], fifo, files[4]}, 3},
+        {"command refused", {files[5], refused, files[6]}, 3},
+        {"empty line", {files[7], "", files[0]}, 3},
+        {"list shorter than the count", {files[0], files[1]}, 4},
+    };
+    for (crules::RuleSet rules : {crules::RuleSet::Classic, crules::RuleSet::Modern}) {
+        CRules = rules;
+        for (bool shown : {true, false}) {
+            SCOPED_TRACE(std::string(crules::RuleSetName(rules)) + (shown ? "" : ", errors not shown"));
+            ShowCommandErrors(shown);
+            expectTheSame(cases, SCANNER_PATH);
+        }
+    }
+    ShowCommandErrors(true);
+    CRules = crules::RuleSet::Classic;
 }
 
 // A job's output file lies in the scratch directory; one deep enough (TMPDIR) gives it a name

@@ -4,7 +4,7 @@
 // directory holds two sources, a list file and RMDefScanner, which is the only program that
 // can be started. Every run ends with one of the documented exit statuses, and the files that
 // appeared or changed are the ones the arguments name (the report also under its default
-// name): the sources and the list file are only read.
+// name), or lie in a directory they name: the sources and the list file are only read.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,13 +95,15 @@ std::vector<std::string> arguments(const uint8_t *data, size_t size) {
 }
 
 // The names the arguments give: each argument, trimmed as opening trims it, the value of a
-// NAME=VALUE, and each of them (or the default report) followed by a suffix given or the default.
+// NAME=VALUE (--output=NAME and --set=NAME=VALUE too), a value attached to short options (-oNAME, -voNAME), and each
+// of them (or the default report) followed by a suffix given or the default.
 std::set<std::string> namesGiven(const std::vector<std::string> &args) {
     std::set<std::string> bases = {DEFAULT_REPORT}, suffixes = {DEFAULT_SUFFIX, ""};
     for (const std::string &a : args) {
         bases.insert(a);
-        size_t eq = a.find('=');
-        if (eq != std::string::npos) {
+        if (a.size() > 2 && a[0] == '-' && a[1] != '-')
+            for (size_t k = 2; k < a.size(); ++k) bases.insert(a.substr(k));
+        for (size_t eq = a.find('='); eq != std::string::npos; eq = a.find('=', eq + 1)) {  // --set=NAME=VALUE
             bases.insert(a.substr(eq + 1));
             suffixes.insert(a.substr(eq + 1));
         }
@@ -117,9 +119,12 @@ std::set<std::string> namesGiven(const std::vector<std::string> &args) {
     return names;
 }
 
-// A file the run may have changed: one named by the arguments; a source or the list file only
-// when a setting names it (the user asked the build to write there).
+// A file the run may have changed: one named by the arguments, or in a directory they name (the
+// HTML site's pages); a source or the list file only when a setting names it (the user asked
+// the build to write there).
 bool mayChange(const std::string &file, const std::set<std::string> &given, const std::vector<std::string> &args) {
+    size_t slash = file.find('/');
+    if (slash != std::string::npos && given.count(file.substr(0, slash))) return true;
     if (!READ_ONLY.count(file)) return given.count(file) > 0;
     for (const std::string &a : args) {
         size_t eq = a.find('=');

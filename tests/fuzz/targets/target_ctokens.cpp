@@ -81,10 +81,10 @@ void checkDirectives(const uint8_t *data, size_t size) {
 int FuzzCTokens(const uint8_t *data, size_t size) {
     LONG lines = 1;
     for (size_t i = 0; i < size; ++i) lines += data[i] == '\n';
-    std::vector<Seen> whole = tokens(data, size, ctok::READ_BLOCK, lines);
+    std::vector<Seen> whole = tokens(data, size, ctok::TOKEN_READ_BLOCK, lines);
     for (size_t block : {3, 4, 5, 7})
         fuzz::Check(tokens(data, size, block, lines) == whole, NAME, "the tokens change with where a read ends");
-    std::vector<Seen> marked = tokens(data, size, ctok::READ_BLOCK, lines, true);
+    std::vector<Seen> marked = tokens(data, size, ctok::TOKEN_READ_BLOCK, lines, true);
     fuzz::Check(tokens(data, size, 3, lines, true) == marked, NAME, "preprocessed tokens change with where a read ends");
     for (Seen &s : whole) s.line = 0;
     fuzz::Check(marked == whole, NAME, "line markers change a token other than its line");
