@@ -5,12 +5,19 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <mutex>
 
 namespace {
 std::mutex recordLock;
 std::set<pid_t> running;
 bool stopped = false;  // the program is ending: no command starts any more
+int starting = 0;      // commands between their start and their record
+std::condition_variable startsRecorded;
+// A start returns once its program runs or has failed, so it is waited for; the bound is
+// only against a start that cannot finish (an error-stream file that blocks its open).
+constexpr auto START_WAIT = std::chrono::seconds(2);
 
 std::set<pid_t> signalRecorded(int signal, bool stopping) {
     std::lock_guard<std::mutex> hold(recordLock);
@@ -34,15 +41,19 @@ pid_t StartRecordedCommand(const std::function<int(pid_t *)> &spawn) {
     {
         std::lock_guard<std::mutex> hold(recordLock);
         if (stopped) return 0;
+        ++starting;
     }
     pid_t pid = 0;
     bool started = spawn(&pid) == 0 && pid > 0;  // unlocked: commands start side by side
-    if (!started) return 0;
     std::lock_guard<std::mutex> hold(recordLock);
-    // The end came while it started: the clean-up could not see it, so it ends here, at once.
-    if (stopped) kill(-pid, SIGKILL);
-    running.insert(pid);
-    return pid;
+    --starting;
+    if (started) {
+        // The end came while it started: the clean-up could not see it, so it ends here, at once.
+        if (stopped) kill(-pid, SIGKILL);
+        running.insert(pid);
+    }
+    startsRecorded.notify_all();
+    return started ? pid : 0;
 }
 
 void ForgetRunningCommand(pid_t pid) {
@@ -60,6 +71,14 @@ int RunningCommands() {
 void StopRunningCommands() { signalRecorded(SIGTERM, true); }
 
 void EndRunningCommands() {
+    {
+        // A command whose start is under way is not in the record yet: without this wait the
+        // program could die before the starting thread records (and kills) it, and the command
+        // would outlive the program.
+        std::unique_lock<std::mutex> hold(recordLock);
+        stopped = true;
+        startsRecorded.wait_for(hold, START_WAIT, [] { return starting == 0; });
+    }
     std::set<pid_t> ending = signalRecorded(SIGTERM, true);
     for (int i = 0; i < 100 && !allEnded(ending); ++i) usleep(10000);  // a second to end on their own
     signalRecorded(SIGKILL, true);

@@ -7,11 +7,12 @@
 #include <functional>
 #include <set>
 
-// Runs spawn (a posix_spawn that fills in the process id and gives its result) and records the
-// process it started. Several threads start commands at once: the record is held to look and
-// to note, never while a command starts. 0 when spawn fails, or when the program is ending:
-// from then on no command starts, and one that started while the end came is killed as it is
-// recorded, so none slips past the clean-up.
+// Runs spawn (SpawnCommand, or the like: it fills in the process id and gives its result) and
+// records the process it started. Several threads start commands at once: the record is held
+// to look and to note, never while a command starts. 0 when spawn fails, or when the program
+// is ending: from then on no command starts, and one that started while the end came is
+// killed as it is recorded; the clean-up waits for every start under way, so none slips past
+// it.
 pid_t StartRecordedCommand(const std::function<int(pid_t *)> &spawn);
 // The command has ended (it is waited for without being reaped): it leaves the record before it
 // is reaped, so that its process number, free again once reaped, is never signalled.
@@ -25,8 +26,9 @@ std::set<pid_t> SignalRunningCommands(int signal);
 int RunningCommands();
 
 // The signal clean-up: StopRunningCommands asks every command System is running to end
-// (SIGTERM) and starts no more; EndRunningCommands waits a second for them and kills those
-// left. A System call whose command was ended so never returns: the program is ending.
+// (SIGTERM) and starts no more; EndRunningCommands waits for the starts under way to be
+// recorded, a second for the commands to end, and kills those left. A System call whose
+// command was ended so never returns: the program is ending.
 void StopRunningCommands();
 void EndRunningCommands();
 bool RunningCommandsStopped();  // StopRunningCommands or EndRunningCommands was called

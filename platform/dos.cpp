@@ -2,7 +2,6 @@
 #include "platform/dos.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,8 +23,8 @@
 
 #include "platform/children.h"
 #include "platform/intuition.h"
-
-extern char **environ;
+#include "platform/spawn.h"
+#include "platform/stale.h"
 
 namespace {
 thread_local LONG lastError = 0;
@@ -135,6 +134,38 @@ bool takePending(FILE *fp, PendingFile &file) {
 // Files a command of this run is to create (NoteFileToCreate), by resolved path.
 std::mutex createdLock;
 std::set<std::string> filesToCreate;
+
+// A file being written whole is a hidden name of its own beside its target: this prefix and
+// the writing process's number (stale.h), short enough beside a name of any length.
+constexpr const char *TEMP_PREFIX = ".ramulet-";
+
+// The directory part of path, with its slash ("" for a name in the current directory).
+std::string directoryPart(const std::string &path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+// The temporaries that runs ended outright left in the directory where this run writes a
+// file whole, removed once a run for each directory.
+void removeStaleTemps(const std::string &path) {
+    static std::mutex sweptLock;
+    static std::set<std::string> swept;
+    std::string dir = directoryPart(path);
+    if (InOwnScratchDirectory(path)) return;  // made fresh for this run
+    {
+        std::lock_guard<std::mutex> hold(sweptLock);
+        if (!swept.insert(dir).second) return;
+    }
+    RemoveStaleEntries(dir.empty() ? "." : dir, TEMP_PREFIX, false);
+}
+
+// Whether this process may write the existing file at path, as opening it would check: a
+// file it may not write is never replaced by renaming another over it.
+bool mayWrite(const std::string &path) {
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return true;
+    SetIoErr(IoErrFromErrno(errno, true));
+    return false;
+}
 }  // namespace
 
 FILE *FopenTemp(const char *name) {
@@ -149,7 +180,9 @@ FILE *FopenTemp(const char *name) {
         SetIoErr(path.empty() ? ERROR_READ_PROTECTED : ERROR_OBJECT_WRONG_TYPE);
         return nullptr;
     }
-    std::string temp = path + ".XXXXXX";
+    if (existing && !mayWrite(path)) return nullptr;
+    removeStaleTemps(path);
+    std::string temp = directoryPart(path) + OwnedNamePattern(TEMP_PREFIX);
     // Made and noted under the lock, so that the clean-up of a signal never runs between the
     // two (it would miss the file); none is made once it has run.
     std::unique_lock<std::mutex> hold(pendingLock);
@@ -157,11 +190,12 @@ FILE *FopenTemp(const char *name) {
         SetIoErr(ERROR_OBJECT_IN_USE);
         return nullptr;
     }
-    int fd = mkstemp(temp.data());
+    int fd = mkostemp(temp.data(), O_CLOEXEC);  // the commands this run starts never hold it
     if (fd < 0) {
         SetIoErr(IoErrFromErrno(errno, true));
         return nullptr;
     }
+    HoldAsOwner(fd);  // a later run sees that it is being written
     mode_t mask = umask(0);  // a new file gets the usual permissions, a replaced one keeps its own
     umask(mask);
     fchmod(fd, existing ? (st.st_mode & 07777) : (0666 & ~mask));
@@ -395,41 +429,13 @@ int waitForChild(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) return -1;
-    // posix_spawn itself reports a program that cannot be executed, so every exit code,
+    // A program that cannot be executed is reported by the start itself, so every exit code,
     // 127 included, is the command's own.
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
 std::atomic<bool> commandErrorsShown{true};
-
-// The spawn attributes of a command: its own process group, the signals the program holds for
-// its clean-up (InstallSignalCleanup) unblocked and at their defaults again, and its error
-// stream nowhere when command errors are not shown, else in errorPath when one is given.
-struct SpawnSetup {
-    posix_spawnattr_t attr;
-    posix_spawn_file_actions_t actions;
-    explicit SpawnSetup(const std::string &errorPath) {
-        posix_spawnattr_init(&attr);
-        sigset_t none, defaults;
-        sigemptyset(&none);
-        sigemptyset(&defaults);
-        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) sigaddset(&defaults, sig);
-        posix_spawnattr_setsigmask(&attr, &none);
-        posix_spawnattr_setsigdefault(&attr, &defaults);
-        posix_spawnattr_setpgroup(&attr, 0);
-        posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-        posix_spawn_file_actions_init(&actions);
-        if (!commandErrorsShown)
-            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        else if (!errorPath.empty())
-            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    }
-    ~SpawnSetup() {
-        posix_spawn_file_actions_destroy(&actions);
-        posix_spawnattr_destroy(&attr);
-    }
-};
 
 // The file a SYS_Error tag names, resolved; empty without one.
 std::string errorStreamPath(const TagItem *tags) {
@@ -463,14 +469,19 @@ LONG System(CONST_STRPTR command, const struct TagItem *tags) {
     std::vector<char *> argv;
     for (auto &w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    SpawnSetup setup(errorStreamPath(tags));
+    // Its error stream nowhere when command errors are not shown, else in the tag's file when
+    // one is given.
+    std::string errorFile = errorStreamPath(tags);
+    ErrorStream error = !commandErrorsShown ? ErrorStream::Nowhere
+                        : errorFile.empty() ? ErrorStream::Inherited
+                                            : ErrorStream::File;
     // What the program wrote so far comes out before what the command writes. Only the two
     // streams it shares with the command: flushing every open file would write the build's
     // output file in pieces, once a command.
     std::fflush(stdout);
     std::fflush(stderr);
     pid_t pid = StartRecordedCommand([&](pid_t *started) {
-        return posix_spawn(started, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
+        return SpawnCommand(program.c_str(), argv.data(), error, errorFile.c_str(), started);
     });
     LONG result = pid > 0 ? waitForChild(pid) : -1;
     // A command ended because the program is ending: the caller must not go on meanwhile.
