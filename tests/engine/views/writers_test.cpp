@@ -64,7 +64,7 @@ TEST_F(WritersTest, RecursionCountsAndReferencesHaveTheirOwnEdgeStyles) {
     // main of mutual.c is the one calls reach; sort.c's main is a second definition.
     std::string text = write(DotWriter, SelectDown(g, {static_cast<size_t>(id("main")), 5}, Views));
     const char *const BACK = "color=\"#c0392b\", fontcolor=\"#c0392b\", style=bold, constraint=false";
-    EXPECT_NE(text.find("    \"f2\" -> \"f1\" [label=\"2\", " + std::string(BACK) + "];\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("    \"f2\" -> \"f1\" [xlabel=\"2\", " + std::string(BACK) + "];\n"), std::string::npos) << text;
     EXPECT_NE(text.find("    \"f0\" -> \"f1\";\n"), std::string::npos) << text;
     EXPECT_NE(text.find("    \"f3\" -> \"f3\" [" + std::string(BACK) + "];\n"), std::string::npos) << text;
     EXPECT_NE(text.find("    \"f4\" -> \"f3\" [style=dotted, arrowhead=empty, tooltip=\"line 7\"];\n"),
@@ -91,6 +91,29 @@ TEST_F(WritersTest, NamesAndPathsAreQuotedForGraphviz) {
     std::string text = write(DotWriter, SelectDown(g, g.roots, Views));
     EXPECT_NE(text.find("label=\"we\\\"ird\\\\dir/x.c\";"), std::string::npos) << text;
     EXPECT_NE(text.find("tooltip=\"we\\\"ird\\\\dir/x.c\""), std::string::npos) << text;
+    expectDotReads(text);
+}
+
+// dot may lay out a call between two modules' clusters (their ranks only weigh against each
+// other) or a call back into the path (it does not rank its ends) with both ends on one rank;
+// a count there as an ordinary label made dot's layout free a block twice (here: sort's calls
+// of helper). Such counts are external labels, placed once the layout is done; a count on a
+// call within one module or of a library function stays an ordinary label. (Calls back into
+// the path: RecursionCountsAndReferencesHaveTheirOwnEdgeStyles.)
+TEST_F(WritersTest, CountsOnCallsThatMayLieFlatAreExternalLabels) {
+    module("m0.c", {"put", "spare"});
+    module("m1.c", {"top", "helper", "other"});
+    module("m2.c", {"uber", "sort", "node"});
+    module("m3.c", {"b", "a"});
+    body("m1.c", "top", {"helper", "helper", "helper", "helper", "sort"});
+    body("m1.c", "helper", {"put", "printf", "printf"});
+    body("m2.c", "sort", {"helper", "helper", "helper", "put"});
+    const CallGraph &g = keep({"spare", "top", "other", "uber", "node", "b", "a"});
+    std::string text = write(DotWriter, SelectDown(g, g.roots, Views));
+    EXPECT_NE(text.find("    \"f2\" -> \"f3\" [label=\"4\"];\n"), std::string::npos) << text;  // within m1.c
+    EXPECT_NE(text.find("    \"f6\" -> \"f3\" [xlabel=\"3\"];\n"), std::string::npos) << text;  // from m2.c
+    EXPECT_NE(text.find("    \"f3\" -> \"f0\";\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("    \"f3\" -> \"f10\" [label=\"2\"];\n"), std::string::npos) << text;  // printf
     expectDotReads(text);
 }
 
