@@ -148,7 +148,7 @@ TEST_F(WritersTest, TheJsonViewHoldsTheWholeGraphWithLinesAndWhatIsReached) {
     keep();
     Json j = json();
     EXPECT_EQ(j["tool"]["name"], "Ramulet");
-    EXPECT_EQ(j["format_version"], 1);
+    EXPECT_EQ(j["format_version"], 2);
     EXPECT_EQ(j["rules"], "classic");
     EXPECT_EQ(j["roots"], Json::parse(R"([{"id": 0, "name": "main"}])"));
     EXPECT_EQ(j["modules"], Json::parse(R"([{"id": 0, "path": "demo.c", "lines": 15, "bytes": 150},
@@ -190,16 +190,45 @@ TEST_F(WritersTest, TheJsonViewOfALibraryStartsFromEveryRoot) {
     EXPECT_EQ(j["functions"][0]["uses"], 2);  // check, from lib_open and lib_close
 }
 
+// A callers tree is a flat list of its nodes, each after its parent, with its parent's number.
 TEST_F(WritersTest, TheJsonViewHoldsTheCallersTreesAskedFor) {
     mutualProgram();
     keep();
     Json j = json({static_cast<size_t>(id("even")), static_cast<size_t>(id("main"))});
+    EXPECT_EQ(j["format_version"], 2);
     EXPECT_EQ(j["callers_of"], Json::parse(R"([
-        {"id": 1, "tree": {"id": 1, "name": "even", "count": 3, "recursive": false, "callers": [
-            {"id": 0, "name": "main", "count": 1, "recursive": false, "callers": []},
-            {"id": 2, "name": "odd", "count": 2, "recursive": false, "callers": [
-                {"id": 1, "name": "even", "count": 1, "recursive": true, "callers": []}]}]}},
-        {"id": 0, "tree": {"id": 0, "name": "main", "count": 0, "recursive": false, "callers": []}}])"));
+        {"id": 1, "nodes": [
+            {"node": 0, "parent": null, "id": 1, "name": "even", "count": 3, "recursive": false},
+            {"node": 1, "parent": 0, "id": 0, "name": "main", "count": 1, "recursive": false},
+            {"node": 2, "parent": 0, "id": 2, "name": "odd", "count": 2, "recursive": false},
+            {"node": 3, "parent": 2, "id": 1, "name": "even", "count": 1, "recursive": true}]},
+        {"id": 0, "nodes": [
+            {"node": 0, "parent": null, "id": 0, "name": "main", "count": 0, "recursive": false}]}])"));
+}
+
+// The callers tree of a long chain has a node for each function of the chain: written flat, its
+// size grows with the chain's length and its nesting does not (nested, it grew as the square of
+// the length and went deeper than JSON readers go).
+TEST_F(WritersTest, TheJsonCallersTreeOfALongChainIsFlat) {
+    constexpr int LENGTH = 3000;
+    chain("chain.c", LENGTH);
+    keep({"c0"});
+    std::string last = "c" + std::to_string(LENGTH - 1);
+    std::string text = write(JsonWriter, SelectAll(KeptCallGraph()), {static_cast<size_t>(id(last.c_str()))});
+    EXPECT_EQ(testsupport::SchemaErrors(saved("chain.json", text)), "");
+    size_t deepest = 0;  // the indentation: two blanks a level
+    for (size_t at = 0; at < text.size(); at = text.find('\n', at) + 1)
+        deepest = std::max(deepest, text.find_first_not_of(' ', at) - at);
+    EXPECT_LE(deepest, 12u);  // a call's lines in "functions" are the deepest
+    Json nodes = Json::parse(text)["callers_of"][0]["nodes"];
+    ASSERT_EQ(nodes.size(), static_cast<size_t>(LENGTH));
+    for (int n = 0; n < LENGTH; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(nodes[n]["node"], n);
+        EXPECT_EQ(nodes[n]["parent"], n == 0 ? Json(nullptr) : Json(n - 1));
+        EXPECT_EQ(nodes[n]["name"], "c" + std::to_string(LENGTH - 1 - n));
+        EXPECT_EQ(nodes[n]["count"], 1);  // the top's uses, then each the call it stands for
+    }
 }
 
 TEST_F(WritersTest, BytesThatAreNoUtf8BecomeReplacementCharacters) {
@@ -246,6 +275,10 @@ TEST_F(WritersTest, TheDocumentedExampleIsWhatTheDemoProgramGives) {
     start += 8;
     std::string example = doc.substr(start, doc.find("```", start) - start);
     EXPECT_EQ(testsupport::SchemaErrors(saved("example.json", example)), "");
+    size_t tree = doc.find("```json\n", start);  // the callers tree that --callers b adds
+    ASSERT_NE(tree, std::string::npos);
+    tree += 8;
+    Json trees = Json::parse("{" + doc.substr(tree, doc.find("```", tree) - tree) + "}");
     demoProgram();
     Modules[0].length = 15;
     Modules[0].size = 150;
@@ -253,6 +286,7 @@ TEST_F(WritersTest, TheDocumentedExampleIsWhatTheDemoProgramGives) {
     Json j = json();
     j["tool"]["version"] = "2.0";
     EXPECT_EQ(j, Json::parse(example));
+    EXPECT_EQ(json({static_cast<size_t>(id("b"))})["callers_of"], trees["callers_of"]);
 }
 
 TEST_F(WritersTest, TheWriterTableFindsEveryWriterByName) {
