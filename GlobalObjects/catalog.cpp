@@ -189,6 +189,7 @@ const MessageDef programMessages[] = {
     {msg::GraphWindowTitle, "Call graph of %s"},
     {msg::ReportWindowTitle, "Report %s"},
     {msg::NoGraph, "There is no call graph yet: make a profile first!"},
+    {msg::SettingsFileRefused, "%s is no settings file (a regular file of at most %ld bytes): the defaults are used."},
 };
 
 const MessageDef commonMessages[] = {

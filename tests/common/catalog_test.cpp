@@ -186,6 +186,7 @@ const Expected kProgramTexts[] = {
     {190, "Call graph of %s"},
     {191, "Report %s"},
     {192, "There is no call graph yet: make a profile first!"},
+    {220, "%s is no settings file (a regular file of at most %ld bytes): the defaults are used."},
 };
 
 // Program messages whose default is described rather than given.
@@ -243,13 +244,13 @@ TEST_F(MessageTest, LeadingAndTrailingBlanksArePartOfTheTexts) {
 TEST_F(MessageTest, TheUnlistedNumbersDoNotExist) {
     std::set<LONG> listed(kDescribed);
     for (const Expected &e : kProgramTexts) listed.insert(e.number);
-    EXPECT_EQ(listed.size(), 168u);  // 0 to 149 less the 15 unused, and 160 to 192
+    EXPECT_EQ(listed.size(), 169u);  // 0 to 149 less the 15 unused, 160 to 192, and 220
     for (LONG n : {31, 32, 86, 92, 106, 110, 117, 119, 124, 125, 128, 129, 130, 131, 132})
         EXPECT_EQ(MsgDefault(n), nullptr) << n;
-    for (LONG n = -1; n <= 200; ++n) EXPECT_EQ(MsgDefault(n) != nullptr, listed.count(n) == 1) << n;
+    for (LONG n = -1; n <= 230; ++n) EXPECT_EQ(MsgDefault(n) != nullptr, listed.count(n) == 1) << n;
     size_t count = 0;
     const MessageDef *all = ProgramMessages(&count);
-    ASSERT_EQ(count, 168u);
+    ASSERT_EQ(count, 169u);
     for (size_t i = 0; i < count; ++i) {
         EXPECT_EQ(listed.count(all[i].number), 1u) << all[i].number;
         if (i > 0) {
