@@ -331,6 +331,17 @@ STRPTR PathPart(CONST_STRPTR path) {
     return const_cast<STRPTR>(end);
 }
 
+void KeepStandardStreamsOpen() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);  // the lowest free: fd
+        if (opened > fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+}
+
 void PlatformInit(const char *argv0) {
     programName = argv0 ? argv0 : "";
     char buf[4096];

@@ -94,6 +94,10 @@ LONG DeleteCreatedFile(const char *name);
 CONST_STRPTR FilePart(CONST_STRPTR path);
 STRPTR PathPart(CONST_STRPTR path);
 
+// First thing in main: each of the descriptors 0, 1 and 2 that the program was started without
+// (2>&- in a script) is opened on /dev/null, so that no file the program opens later takes its
+// number and receives what is meant for the standard streams.
+void KeepStandardStreamsOpen();
 // The program's name as started and its directory (set once from argv[0] by PlatformInit).
 void PlatformInit(const char *argv0);
 BOOL GetProgramName(STRPTR buffer, LONG length);

@@ -591,6 +591,26 @@ TEST_F(ScratchTest, AnUnsafePerUserDirectoryIsToldAtStartUpWithWhatToDo) {
     }
 }
 
+// The standard streams a program was started without are /dev/null afterwards; one it has is
+// left alone, and the next file opened gets a number above them.
+TEST_F(DosTest, ClosedStandardStreamsAreOpenedOnDevNull) {
+    int code = runInChild([&] {
+        struct stat null{}, out{}, st{};
+        if (stat("/dev/null", &null) != 0 || fstat(STDOUT_FILENO, &out) != 0) return 1;
+        close(STDIN_FILENO);
+        close(STDERR_FILENO);
+        KeepStandardStreamsOpen();
+        for (int fd : {STDIN_FILENO, STDERR_FILENO})
+            if (fstat(fd, &st) != 0 || st.st_rdev != null.st_rdev || !S_ISCHR(st.st_mode)) return 2 + fd;
+        if (fstat(STDOUT_FILENO, &st) != 0 || st.st_ino != out.st_ino) return 5;
+        if ((fcntl(STDIN_FILENO, F_GETFL) & O_ACCMODE) != O_RDONLY) return 6;
+        if ((fcntl(STDERR_FILENO, F_GETFL) & O_ACCMODE) != O_WRONLY) return 7;
+        int next = open("/dev/null", O_RDONLY);
+        return next > STDERR_FILENO ? 0 : 8;
+    });
+    EXPECT_EQ(code, 0);
+}
+
 TEST_F(DosTest, ProgdirIsTheDirectoryOfTheRunningProgram) {
     char self[4096] = {};
     ASSERT_GT(readlink("/proc/self/exe", self, sizeof self - 1), 0);
