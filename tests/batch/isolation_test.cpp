@@ -240,3 +240,18 @@ TEST_F(Isolation, ASettingsFileThatIsNoSettingsFileIsToldOnceAndTheDefaultsAreUs
         EXPECT_EQ(report("odd.diagram"), report("plain.diagram"));
     }
 }
+
+// Started from a directory that has been removed, the run never changes directory (the look-up
+// of the settings used to, and the report then went into the program's own directory): a
+// report named relative to the removed directory cannot be written, and is told.
+TEST_F(Isolation, StartedFromARemovedDirectoryTheReportGoesNowhereElse) {
+    fs::create_directory(dir / "gone");
+    std::vector<std::string> args = {"/bin/sh", "-c", "cd gone && rmdir \"$PWD\" && exec \"$0\" \"$@\"",
+                                     program().string(), "--batch", "--output", "out"};
+    for (const std::string &e : examples()) args.push_back((dir / e).string());
+    Outcome r = runCommand(args, false);
+    EXPECT_EQ(r.status, 10) << r.err;
+    EXPECT_TRUE(contains(r.err, "Could NOT open output file: out.diagram!")) << r.err;
+    EXPECT_EQ(testsupport::listDirectory(dir / "bin"), (std::vector<std::string>{"RMDefScanner", "Ramulet"}));
+    EXPECT_FALSE(fs::exists(dir / "out.diagram"));
+}
