@@ -85,9 +85,9 @@ int main(int argc, char **argv) {
         KeepCallGraph();
         ChooseRoots(argv[2]);
     });
-    double dotTime = timed([&] { WriteGraphFile(dot.c_str()); });
-    double modulesTime = timed([&] { WriteModuleGraphFile(modules.c_str()); });
-    double jsonTime = timed([&] { WriteJsonFile(json.c_str()); });
+    double dotTime = timed([&] { WriteGraphView(*FindGraphView("graph"), dot.c_str()); });
+    double modulesTime = timed([&] { WriteGraphView(*FindGraphView("module-graph"), modules.c_str()); });
+    double jsonTime = timed([&] { WriteGraphView(*FindGraphView("json"), json.c_str()); });
     const CallGraph &g = KeptCallGraph();
     std::printf("modules=%zu functions=%zu calls=%zu graph=%.4f dot=%.4f modules_dot=%.4f json=%.4f "
                 "dot_bytes=%ld modules_bytes=%ld json_bytes=%ld\n",

@@ -20,6 +20,7 @@
 #include "engine/graph/views.h"
 #include "engine/jobs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/report/pagesettings.h"
 #include "gui/questions.h"
 #include "platform/dos.h"
 #include "platform/headless.h"
@@ -125,7 +126,8 @@ int main(int argc, char **argv) {
     double read = since(t);
     if (mode == "--whole") {
         auto output = text(work + "/report"), suffix = text(".diagram");
-        LONG r = Ramulet(list.data(), output.data(), suffix.data(), target.data(), 66, 80, 5, 5, FALSE);
+        LONG r = Ramulet(list.data(), output.data(), suffix.data(), target.data(),
+                         DefPageLength, DefPageWidth, DefRightMargin, DefLeftMargin, FALSE);
         return built == 0 && r == 0 ? 0 : 10;
     }
     Phases p = splitRun(list.data(), work + "/report.diagram", target.data());

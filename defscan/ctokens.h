@@ -15,8 +15,8 @@
 
 namespace ctok {
 
-constexpr size_t READ_BLOCK = 1 << 16;  // bytes read from the file at a time
-constexpr size_t LOOK_AHEAD = 3;        // the most bytes a decision looks at: a backslash, CR, LF
+constexpr size_t TOKEN_READ_BLOCK = 1 << 16;  // bytes read from the file at a time
+constexpr size_t TOKEN_LOOK_AHEAD = 3;        // the most bytes a decision looks at: a backslash, CR, LF
 
 enum class Kind : UBYTE {
     End,         // end of input
@@ -47,8 +47,8 @@ public:
     // error stream with the classic scanners' message, unless quiet. A read asks for at most
     // block bytes, never fewer than the look-ahead needs (tests ask for a few, so that every
     // token somewhere straddles two reads).
-    explicit Tokenizer(FILE *in, bool quiet = false, size_t block = READ_BLOCK)
-        : in_(in), quiet_(quiet), block_(std::clamp(block, LOOK_AHEAD, READ_BLOCK)) {}
+    explicit Tokenizer(FILE *in, bool quiet = false, size_t block = TOKEN_READ_BLOCK)
+        : in_(in), quiet_(quiet), block_(std::clamp(block, TOKEN_LOOK_AHEAD, TOKEN_READ_BLOCK)) {}
     Tokenizer(const Tokenizer &) = delete;
     Tokenizer &operator=(const Tokenizer &) = delete;
 
@@ -76,7 +76,7 @@ private:
     FILE *in_;
     bool quiet_;
     size_t block_;
-    std::array<char, READ_BLOCK> buf_;  // filled by reading, never read beyond len_
+    std::array<char, TOKEN_READ_BLOCK> buf_;  // filled by reading, never read beyond len_
     size_t pos_ = 0, len_ = 0;
     bool eof_ = false;
     LONG line_ = 1;

@@ -8,7 +8,9 @@ constexpr int BATCH_SKIPPED = 5;
 constexpr int BATCH_PROBLEM = 10;
 constexpr int BATCH_STARTUP_FAILED = 20;
 
-// True when argv asks for batch mode or its help or version (--batch, --help, -h, --version).
+// True when argv asks for batch mode or its help or version (--batch, --help, -h, --version,
+// also written as batch mode reads options: --he, -vh). Read, like the help, from the option
+// rows (batchoptions.cpp).
 bool WantsBatchMode(int argc, char **argv);
 int RamuletBatchMain(int argc, char **argv);
 void PrintBatchUsage();

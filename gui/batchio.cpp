@@ -6,6 +6,7 @@
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
 #include "engine/userio.h"
+#include "gui/programline.h"
 #include "gui/questions.h"
 #include "platform/dos.h"
 
@@ -27,21 +28,10 @@ void eraseProgress() {
     progressShown = false;
 }
 
-// "Ramulet: TEXT" on a line of its own, the text's line breaks (and the blanks after them)
-// made single blanks.
+// "Ramulet: TEXT" on a line of its own, where the progress line stood.
 void printLine(const std::string &text) {
     eraseProgress();
-    std::string line = "Ramulet: ";
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\n') {
-            line += text[i];
-            continue;
-        }
-        while (i + 1 < text.size() && (text[i + 1] == ' ' || text[i + 1] == '\n')) ++i;
-        if (!line.empty() && line.back() != ' ') line += ' ';
-    }
-    std::fprintf(stderr, "%s\n", line.c_str());
-    std::fflush(stderr);
+    SayProgramLine(text);
 }
 
 void showProblem(CONST_STRPTR msg, CONST_STRPTR title) {

@@ -1,16 +1,15 @@
-// batchviews.cpp: the view options of batch mode, one row each, and the view files they ask for.
+// batchviews.cpp: the view options of batch mode, one row each, and the view files they ask for:
+// a row for each view of the view table, written in the table's order.
 #include "gui/batchviews.h"
-
-#include <cstdio>
-#include <vector>
 
 #include "engine/graph/views.h"
 #include "engine/views/graphviews.h"
+#include "gui/programline.h"
 
 namespace {
 struct Requested {
     ViewSettings settings;
-    std::string graph, moduleGraph, json;  // empty: not asked for
+    std::vector<std::string> files = std::vector<std::string>(GraphViews().size());  // a view's; empty: not asked for
 };
 Requested requested;
 
@@ -21,25 +20,44 @@ bool isCount(const std::string &s) {
     return true;
 }
 
-// A picture's file: its format must be known.
-bool pictureFile(const char *option, const std::string &value, std::string &into, std::string &why) {
-    if (GraphFormatOf(value.c_str()) == GraphFormat::Unknown) {
-        why = std::string(option) + " " + value + ": name the file .dot, .svg, .png or .pdf";
-        return false;
+std::string optionOf(const GraphView &view) { return "--" + std::string(view.name); }
+
+// ".dot, .svg, .png or .pdf": a drawn view's extensions as the user is told them.
+std::string extensionList(const GraphView &view) {
+    std::vector<std::string> names;
+    std::string_view rest = view.extensions;
+    while (!rest.empty()) {
+        size_t blank = rest.find(' ');
+        if (blank != 0) names.push_back("." + std::string(rest.substr(0, blank)));
+        rest = blank == std::string_view::npos ? std::string_view() : rest.substr(blank + 1);
     }
-    into = value;
-    return true;
+    std::string list;
+    for (size_t i = 0; i < names.size(); ++i) list += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + names[i];
+    return list;
 }
 
-bool takeGraph(const std::string &v, std::string &why) { return pictureFile("--graph", v, requested.graph, why); }
-bool takeModuleGraph(const std::string &v, std::string &why) {
-    return pictureFile("--module-graph", v, requested.moduleGraph, why);
+// Why the view cannot go to that name; empty when it can.
+std::string viewFileProblem(const GraphView &view, const std::string &name) {
+    if (view.drawnByDot && !SuitsView(view, name.c_str()))
+        return optionOf(view) + " " + name + ": name the file " + extensionList(view);
+    bool directory = view.target == ViewTarget::Directory;
+    if (name.empty() || (name == "-" && !view.standardOutput && directory))
+        return optionOf(view) + " needs a " + (directory ? "directory" : "file") + " name" +
+               (view.standardOutput ? ", or - for the standard output" : "");
+    return {};
 }
-bool takeJson(const std::string &v, std::string &why) {
-    requested.json = v;
-    if (v.empty()) why = "--json needs a file name, or - for the standard output";
-    return !v.empty();
+
+// The option row of the view at that place in the table.
+BatchOption fileRow(size_t index) {
+    const GraphView &view = GraphViews()[index];
+    return {std::string(view.name), 0, std::string(view.value), std::string(view.help),
+            [index](const std::string &v, std::string &why) {
+                why = viewFileProblem(GraphViews()[index], v);
+                requested.files[index] = v;
+                return why.empty();
+            }};
 }
+
 bool takeCallers(const std::string &v, std::string &) {
     requested.settings.callers.push_back(v);
     return true;
@@ -64,91 +82,78 @@ bool takeRoots(const std::string &v, std::string &why) {
 bool takeNoLibrary(const std::string &, std::string &) { return requested.settings.noLibrary = true; }
 bool takeReferences(const std::string &, std::string &) { return requested.settings.references = true; }
 
-struct Row {
-    const char *option;
-    bool takesValue;
-    bool (*take)(const std::string &value, std::string &why);
-};
+bool asked(size_t index) { return !requested.files[index].empty(); }
 
-const Row ROWS[] = {
-    {"--graph", true, takeGraph},         {"--module-graph", true, takeModuleGraph},
-    {"--json", true, takeJson},           {"--callers", true, takeCallers},
-    {"--exclude", true, takeExclude},     {"--depth", true, takeDepth},
-    {"--roots", true, takeRoots},         {"--no-library", false, takeNoLibrary},
-    {"--references", false, takeReferences},
-};
+// The views asked to write to the standard output, as their options say it ("--json -").
+std::vector<std::string> toStandardOutput() {
+    std::vector<std::string> options;
+    for (size_t i = 0; i < GraphViews().size(); ++i)
+        if (GraphViews()[i].standardOutput && requested.files[i] == "-")
+            options.push_back(optionOf(GraphViews()[i]) + " -");
+    return options;
+}
 
-bool needsDot(const std::string &file) { return !file.empty() && NeedsGraphviz(GraphFormatOf(file.c_str())); }
+bool refuse(const std::string &why) {
+    SayProgramLine(why);
+    return false;
+}
 }  // namespace
 
-ViewOption TakeViewOption(int argc, char **argv, int &i, std::string &why) {
-    std::string arg = argv[i];
-    for (const Row &row : ROWS) {
-        if (arg != row.option) continue;
-        std::string value;
-        if (row.takesValue) {
-            if (i + 1 >= argc) {
-                why = arg + " needs a value";
-                return ViewOption::Wrong;
-            }
-            value = argv[++i];
-        }
-        return row.take(value, why) ? ViewOption::Taken : ViewOption::Wrong;
-    }
-    return ViewOption::NotOne;
+std::vector<BatchOption> ViewOptionRows() {
+    std::vector<BatchOption> rows = {
+        {"roots", 0, "all",
+         "every defined function that no other listed function calls or references is a root (a library without "
+         "main)",
+         takeRoots},
+        {"callers", 'r', "NAME",
+         "a callers tree after the diagrams: NAME, the functions that call it, theirs, and so on (may be given "
+         "again)",
+         takeCallers},
+        {"references", 0, "",
+         "functions only referenced (passed or stored, never called) leave the unused list for a section of their "
+         "own, \"Referenced, never called\"",
+         takeReferences},
+    };
+    for (size_t i = 0; i < GraphViews().size(); ++i)
+        if (GraphViews()[i].target != ViewTarget::Report) rows.push_back(fileRow(i));
+    rows.push_back({"depth", 'd', "N", "the pictures and the callers trees go N calls deep", takeDepth});
+    rows.push_back({"exclude", 0, "PATTERN",
+                    "leave out the functions whose names match the pattern (* ? [...]) and what only they reach; may "
+                    "be given again",
+                    takeExclude});
+    rows.push_back({"no-library", 0, "", "leave the library functions out of the pictures", takeNoLibrary});
+    return rows;
 }
 
 void AddFurtherRoot(const std::string &name) { requested.settings.moreRoots.push_back(name); }
 
 bool CheckViewOptions(bool functionGiven, bool reportToStandardOutput) {
-    auto refuse = [](const std::string &why) {
-        std::fprintf(stderr, "Ramulet: %s\n", why.c_str());
-        return false;
-    };
     if (requested.settings.allRoots && functionGiven) return refuse("--roots all and --function exclude each other");
-    if (requested.json == "-" && reportToStandardOutput)
-        return refuse("--json - and --output - would both write to the standard output");
-    for (const std::string *file : {&requested.graph, &requested.moduleGraph})
-        if (needsDot(*file) && !GraphvizAvailable())
-            return refuse(*file + " needs Graphviz's dot program to be drawn: install the Debian package graphviz");
+    std::vector<std::string> outputs = toStandardOutput();
+    if (reportToStandardOutput) outputs.push_back("--output -");
+    if (outputs.size() > 1)
+        return refuse(outputs[0] + " and " + outputs[1] + " would both write to the standard output");
+    for (size_t i = 0; i < GraphViews().size(); ++i) {
+        const std::string &file = requested.files[i];
+        if (asked(i) && ViewNeedsGraphviz(GraphViews()[i], file.c_str()) && !GraphvizAvailable())
+            return refuse(file + " needs Graphviz's dot program to be drawn: install the Debian package graphviz");
+    }
     return true;
 }
 
 void ApplyViewOptions() {
     Views = requested.settings;
     const ViewSettings &v = requested.settings;  // what reads the call graph; the rest is the report's alone
-    Views.keepGraph = !requested.graph.empty() || !requested.moduleGraph.empty() || !requested.json.empty() ||
-                      !v.callers.empty() || v.references || v.allRoots;
+    bool anyView = false;
+    for (size_t i = 0; i < GraphViews().size(); ++i) anyView = anyView || asked(i);
+    Views.keepGraph = anyView || !v.callers.empty() || v.references || v.allRoots;
 }
 
 bool WriteViewFiles() {
     bool ok = true;
-    if (!requested.graph.empty()) ok = WriteGraphFile(requested.graph.c_str()) && ok;
-    if (!requested.moduleGraph.empty()) ok = WriteModuleGraphFile(requested.moduleGraph.c_str()) && ok;
-    if (!requested.json.empty()) ok = WriteJsonFile(requested.json.c_str()) && ok;
+    for (size_t i = 0; i < GraphViews().size(); ++i)
+        if (asked(i)) ok = WriteGraphView(GraphViews()[i], requested.files[i].c_str()) && ok;
     return ok;
 }
 
 void ResetViewOptions() { requested = Requested{}; }
-
-const char *ViewOptionsHelp() {
-    return "  --function NAME      (again) one more root: each root has a diagram of its own,\n"
-           "                       each on a new page; the summary sections come once\n"
-           "  --roots all          every defined function that no other listed function\n"
-           "                       calls or references is a root (a library without main)\n"
-           "  --callers NAME       a callers tree after the diagrams: NAME, the functions\n"
-           "                       that call it, theirs, and so on (may be given again)\n"
-           "  --references         functions only referenced (passed or stored, never\n"
-           "                       called) leave the unused list for a section of their own,\n"
-           "                       \"Referenced, never called\"\n"
-           "  --graph FILE         the call graph for Graphviz: FILE.dot as text, FILE.svg,\n"
-           "                       FILE.png or FILE.pdf drawn by dot (Debian package graphviz);\n"
-           "                       with --callers, the callers' graph\n"
-           "  --module-graph FILE  the modules and the calls between them, for Graphviz\n"
-           "  --json FILE          the whole call graph as JSON (- for standard output, not\n"
-           "                       with --output -); the format is in docs/callgraph-json.md\n"
-           "  --depth N            the pictures and the callers trees go N calls deep\n"
-           "  --exclude PATTERN    leave out the functions whose names match the pattern\n"
-           "                       (* ? [...]) and what only they reach; may be given again\n"
-           "  --no-library         leave the library functions out of the pictures\n";
-}

@@ -30,7 +30,6 @@ char DefScannerOutput[NAME_BUFFER], DefScannerName[NAME_BUFFER],
     DefTargetFunction[TARGET_SETTING_BYTES], DefOutputSuffix[SUFFIX_SETTING_BYTES],
     DefTempFileName[NAME_BUFFER], DefListFileName[NAME_BUFFER],
     DefDefaultOutput[NAME_BUFFER], DefHelpViewer[NAME_BUFFER];
-const LONG DefPageLength = 66, DefPageWidth = 80, DefRightMargin = 5, DefLeftMargin = 5;
 
 STRPTR TTScannerName = DefScannerName, TTTargetFunction = DefTargetFunction,
        TTOutputSuffix = DefOutputSuffix, TTTempFileName = DefTempFileName, TTListFileName = DefListFileName,

@@ -6,6 +6,7 @@
 
 #include "GlobalObjects/BufferSizes.h"
 #include "engine/jobs.h"  // TTBuildJobs, MAX_BUILD_JOBS
+#include "engine/report/pagesettings.h"  // DefPageLength, DefPageWidth, DefRightMargin, DefLeftMargin
 #include "platform/types.h"
 
 constexpr int TOOL_NAME_BYTES = 32;
@@ -26,7 +27,7 @@ extern char DefScannerOutput[NAME_BUFFER], DefScannerName[NAME_BUFFER],
     DefTargetFunction[TARGET_SETTING_BYTES], DefOutputSuffix[SUFFIX_SETTING_BYTES],
     DefTempFileName[NAME_BUFFER], DefListFileName[NAME_BUFFER],
     DefDefaultOutput[NAME_BUFFER], DefHelpViewer[NAME_BUFFER];
-extern const LONG DefPageLength, DefPageWidth, DefRightMargin, DefLeftMargin;
+// The page settings' defaults are the report's own (engine/report/pagesettings.h).
 
 // Settings in force. The texts refer to the icon's values or to the defaults; the list-file
 // name always lives in DefListFileName.

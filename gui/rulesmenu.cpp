@@ -6,13 +6,8 @@
 #include "gui/window.h"
 
 namespace {
-// The item in the window's menu strip (the bar before it counts as an item too).
-MenuItem *rulesItem() {
-    if (!RMMenus) return nullptr;
-    MenuItem *item = RMMenus->FirstItem;
-    for (int i = 1; item && i < RM_RULES_ITEM; ++i) item = item->NextItem;
-    return item;
-}
+// The item in the window's menu strip.
+MenuItem *rulesItem() { return RMMenus ? ItemAddress(RMMenus, MenuNumber(RMModernRulesMI)) : nullptr; }
 }  // namespace
 
 void ShowCRulesMark() {

@@ -2,7 +2,6 @@
 // Every step releases only what is held and forgets it, so nothing is released twice.
 #include "gui/startup.h"
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -10,8 +9,8 @@
 #include "gui/config.h"
 #include "gui/eventloop.h"
 #include "gui/filelist.h"
+#include "gui/programline.h"
 #include "gui/questions.h"
-#include "gui/viewmenu.h"
 #include "gui/window.h"
 #include "platform/dos.h"
 #include "platform/locale.h"
@@ -83,15 +82,7 @@ void CloseDownScreen() {
 void SetupCatalog() {
     ScrTitle = Msg(msg::ScreenTitle);
     RMWdt = Msg(msg::WindowTitle);
-    RMNewMenu[0].nm_Label = Msg(msg::MenuProject);
-    RMNewMenu[1].nm_Label = Msg(msg::MenuLoadFunctions);
-    RMNewMenu[2].nm_Label = Msg(msg::MenuSaveFunctions);
-    RMNewMenu[4].nm_Label = Msg(msg::MenuAbout);
-    RMNewMenu[5].nm_Label = Msg(msg::MenuHelp);
-    RMNewMenu[4].nm_CommKey = Msg(msg::KeyAbout);
-    RMNewMenu[5].nm_CommKey = Msg(msg::KeyHelp);
-    RMNewMenu[RM_RULES_ITEM].nm_Label = Msg(msg::ModernRulesItem);
-    SetViewItemLabels();
+    SetMenuLabels();
     for (int g = 0; g < RM_CNT; ++g)
         if (GadgetLabel(g) >= 0) RMNGad[g].ng_GadgetText = Msg(GadgetLabel(g));
     SetTagItem(FileTags.data(), ASLFR_TitleText, reinterpret_cast<uintptr_t>(Msg(msg::EnterFileName)));
@@ -139,13 +130,13 @@ void ShutDownProgram() {
 
 CONST_STRPTR StartupFailureText(LONG result) {
     switch (result) {
-    case SETUP_NOMEMORY: return "Ramulet: not enough memory for the source-file list.";
-    case SETUP_NOLIBRARY: return "Ramulet: the gadget library (gadtools.library V50) cannot be opened.";
+    case SETUP_NOMEMORY: return "not enough memory for the source-file list.";
+    case SETUP_NOLIBRARY: return "the gadget library (gadtools.library V50) cannot be opened.";
     case SETUP_NOSCREEN:
-        return screenFailure == -1 ? "Ramulet: no display can be opened (no public screen to lock)."
-                                   : "Ramulet: the screen's visual information cannot be obtained.";
-    case SETUP_NOWINDOW: return "Ramulet: the main window cannot be opened.";
-    default: return "Ramulet: start-up failed.";
+        return screenFailure == -1 ? "no display can be opened (no public screen to lock)."
+                                   : "the screen's visual information cannot be obtained.";
+    case SETUP_NOWINDOW: return "the main window cannot be opened.";
+    default: return "start-up failed.";
     }
 }
 
@@ -183,7 +174,7 @@ void EndProgram() {
 
 bool PrepareRun() {
     std::string problem = PrepareScratchDirectory();
-    if (!problem.empty()) std::fprintf(stderr, "Ramulet: %s\n", problem.c_str());
+    if (!problem.empty()) SayProgramLine(problem);
     return problem.empty();
 }
 
@@ -191,7 +182,7 @@ int RamuletWindowMain(int argc, char **argv) {
     if (!PrepareRun()) return RM_STARTUP_FAILED;
     LONG result = SetupProgram();
     if (result != SETUP_OK) {
-        if (result == SETUP_NOSCREEN && screenFailure == -1) std::fprintf(stderr, "%s\n", StartupFailureText(result));
+        if (result == SETUP_NOSCREEN && screenFailure == -1) SayProgramLine(StartupFailureText(result));
         return RM_STARTUP_FAILED;
     }
     SetNotifyWindow(RMWnd);

@@ -45,5 +45,5 @@ void EndProgram();
 // The run's scratch directory, made before anything else; false, after one line on the
 // standard error stream saying what is wrong and how to mend it, when it cannot be had.
 bool PrepareRun();
-// Why start-up failed, for the one line on the standard error stream.
+// Why start-up failed, for the one line on the standard error stream (SayProgramLine).
 CONST_STRPTR StartupFailureText(LONG result);

@@ -18,29 +18,6 @@
 namespace {
 std::string reportName;  // the last complete report
 
-template <typename F> APTR handler(F f) { return reinterpret_cast<APTR>(f); }
-
-// The menu number of the item of RMNewMenu that carries this handler (items are counted from
-// the menu's title, bars included), so that the table alone decides where the items are.
-UWORD itemCode(APTR h) {
-    UWORD item = 0;
-    for (const NewMenu &entry : RMNewMenu) {
-        if (entry.nm_Type != NM_ITEM) continue;
-        if (entry.nm_UserData == h) return FULLMENUNUM(0, item, 0x1F);
-        ++item;
-    }
-    return MENUNULL;
-}
-
-struct ViewItem {
-    APTR handler;
-    LONG label;
-};
-const ViewItem VIEW_ITEMS[] = {{handler(RMShowReportMI), msg::ShowReportItem},
-                               {handler(RMShowGraphMI), msg::ShowGraphItem},
-                               {handler(RMSaveGraphMI), msg::SaveGraphItem},
-                               {handler(RMSaveJsonMI), msg::SaveJsonItem}};
-
 // The text of a file, with form feeds as empty lines for the text window; false when it
 // cannot be read.
 bool readReport(const std::string &name, std::string &text) {
@@ -69,6 +46,24 @@ LONG askForViewFile(STRPTR path, LONG title, CONST_STRPTR pattern) {
     return length;
 }
 
+// The view of that name in the view table: the window offers these by name.
+const GraphView &view(const char *name) { return *FindGraphView(name); }
+
+// The file requester's pattern for a view's file: #?.json, #?.(dot|svg|png|pdf).
+std::string patternOf(const GraphView &v) {
+    std::string alternatives(v.extensions);
+    for (char &c : alternatives)
+        if (c == ' ') c = '|';
+    bool several = alternatives.find('|') != std::string::npos;
+    return "#?." + (several ? "(" + alternatives + ")" : alternatives);
+}
+
+// Asks for a file of the view and writes the view into it.
+void saveView(const GraphView &v, LONG title) {
+    char path[NAME_BUFFER];
+    if (askForViewFile(path, title, patternOf(v).c_str()) > 1) WriteGraphView(v, path);
+}
+
 std::string rootNames() {
     const CallGraph &g = KeptCallGraph();
     std::string names;
@@ -76,26 +71,16 @@ std::string rootNames() {
     return names;
 }
 
+// Every view item of the menu table.
 void enableViews(bool on) {
-    for (const ViewItem &v : VIEW_ITEMS) {
+    for (UWORD code : MenuNumbers(MenuKind::View)) {
         if (on)
-            OnMenu(RMWnd, itemCode(v.handler));
+            OnMenu(RMWnd, code);
         else
-            OffMenu(RMWnd, itemCode(v.handler));
+            OffMenu(RMWnd, code);
     }
 }
 }  // namespace
-
-UWORD ShowReportItem() { return itemCode(handler(RMShowReportMI)); }
-UWORD ShowGraphItem() { return itemCode(handler(RMShowGraphMI)); }
-UWORD SaveGraphItem() { return itemCode(handler(RMSaveGraphMI)); }
-UWORD SaveJsonItem() { return itemCode(handler(RMSaveJsonMI)); }
-
-void SetViewItemLabels() {
-    for (NewMenu &entry : RMNewMenu)
-        for (const ViewItem &v : VIEW_ITEMS)
-            if (entry.nm_Type == NM_ITEM && entry.nm_UserData == v.handler) entry.nm_Label = Msg(v.label);
-}
 
 LONG RMShowReportMI() {
     std::string text;
@@ -111,7 +96,7 @@ LONG RMShowReportMI() {
 LONG RMShowGraphMI() {
     std::string png;
     ShowStatus(Msg(msg::GeneratingOutput));
-    bool drawn = DrawGraphPicture(png);  // tells why when it cannot
+    bool drawn = DrawViewPicture(view("graph"), png);  // tells why when it cannot
     RestoreTitle();
     if (!drawn) return 1;
     ComposeMessage(msg::GraphWindowTitle, rootNames().c_str());
@@ -121,14 +106,12 @@ LONG RMShowGraphMI() {
 }
 
 LONG RMSaveGraphMI() {
-    char path[NAME_BUFFER];
-    if (askForViewFile(path, msg::SaveGraphTitle, "#?.(dot|svg|png|pdf)") > 1) WriteGraphFile(path);
+    saveView(view("graph"), msg::SaveGraphTitle);
     return 1;
 }
 
 LONG RMSaveJsonMI() {
-    char path[NAME_BUFFER];
-    if (askForViewFile(path, msg::SaveJsonTitle, "#?.json") > 1) WriteJsonFile(path);
+    saveView(view("json"), msg::SaveJsonTitle);
     return 1;
 }
 

@@ -3,22 +3,14 @@
 #pragma once
 #include "platform/types.h"
 
-// The items' labels from the catalog, into the menu table (SetupCatalog).
-void SetViewItemLabels();
-// The items' places in the menu strip (FULLMENUNUM codes), found in the menu table.
-UWORD ShowReportItem();
-UWORD ShowGraphItem();
-UWORD SaveGraphItem();
-UWORD SaveJsonItem();
-
 LONG RMShowReportMI();  // the report in a read-only text window with a find field
 LONG RMShowGraphMI();   // the call graph drawn by Graphviz's dot, in a picture window
 LONG RMSaveGraphMI();   // the call graph into a file chosen: .dot, .svg, .png or .pdf
 LONG RMSaveJsonMI();    // the call graph as JSON into a file chosen
 
 // After the profile run of "Make _Profile!": when the run wrote its report whole (and so left a
-// call graph), the report's name is remembered and the four items are enabled; else they are
-// disabled.
+// call graph), the report's name is remembered and the view items (the rows of kind
+// MenuKind::View in the menu table) are enabled; else they are disabled.
 void ProfileMade(CONST_STRPTR output, CONST_STRPTR suffix, LONG result);
-// The four items disabled and no report remembered (start-up; tests).
+// The view items disabled and no report remembered (start-up; tests).
 void ForgetProfile();

@@ -85,10 +85,10 @@ const GadgetDef GADGETS[] = {
     {GD_OutFileStr, STRING, 263, 305, 355, 20, msg::GadOutputName, LEFT, handler(OutFileStrClicked),
      textField(NAME_BUFFER)},
     {GD_FunctionStr, STRING, 263, 329, 355, 20, msg::GadFunction, LEFT, handler(FunctionStrClicked), textField(256)},
-    {GD_LengthInt, INTEGER, 263, 358, 47, 20, msg::GadLength, LEFT, handler(LengthIntClicked), numberField(66)},
-    {GD_WidthInt, INTEGER, 263, 381, 47, 20, msg::GadWidth, LEFT, handler(WidthIntClicked), numberField(80)},
-    {GD_RightInt, INTEGER, 263, 404, 47, 20, msg::GadRight, LEFT, handler(RightIntClicked), numberField(5)},
-    {GD_LeftInt, INTEGER, 263, 427, 47, 20, msg::GadLeft, LEFT, handler(LeftIntClicked), numberField(5)},
+    {GD_LengthInt, INTEGER, 263, 358, 47, 20, msg::GadLength, LEFT, handler(LengthIntClicked), numberField(DefPageLength)},
+    {GD_WidthInt, INTEGER, 263, 381, 47, 20, msg::GadWidth, LEFT, handler(WidthIntClicked), numberField(DefPageWidth)},
+    {GD_RightInt, INTEGER, 263, 404, 47, 20, msg::GadRight, LEFT, handler(RightIntClicked), numberField(DefRightMargin)},
+    {GD_LeftInt, INTEGER, 263, 427, 47, 20, msg::GadLeft, LEFT, handler(LeftIntClicked), numberField(DefLeftMargin)},
     {GD_MakeProfile, BUTTON, 415, 360, 118, 20, msg::GadMakeProfile, IN, handler(MakeProfileClicked), UNDERSCORE},
     {GD_LoadListFile, BUTTON, 122, 232, 133, 20, msg::GadLoadFileList, IN, handler(LoadListFileClicked), UNDERSCORE},
 };
@@ -139,23 +139,92 @@ Gadget *RMGList = nullptr;
 Menu *RMMenus = nullptr;
 TextFont *RMFont = nullptr;
 
-// type, label and command key (SetupCatalog), flags, mutual exclusion, handler
-std::array<NewMenu, RM_MENU_CNT> RMNewMenu = {{
-    {NM_TITLE, nullptr, nullptr, 0, 0, nullptr},
-    {NM_ITEM, nullptr, nullptr, 0, 0, handler(RMLoadFuncsMI)},
-    {NM_ITEM, nullptr, nullptr, 0, 0, handler(RMSaveFuncsMI)},
-    {NM_ITEM, NM_BARLABEL, nullptr, 0, 0, nullptr},
-    {NM_ITEM, nullptr, nullptr, 0, 0, handler(RMAboutMI)},
-    {NM_ITEM, nullptr, nullptr, 0, 0, handler(RMHelpMI)},
-    {NM_ITEM, NM_BARLABEL, nullptr, 0, 0, nullptr},
-    {NM_ITEM, nullptr, nullptr, CHECKIT, 0, handler(RMModernRulesMI)},
-    {NM_ITEM, NM_BARLABEL, nullptr, 0, 0, nullptr},
-    {NM_ITEM, nullptr, nullptr, NM_ITEMDISABLED, 0, handler(RMShowReportMI)},  // enabled after a profile
-    {NM_ITEM, nullptr, nullptr, NM_ITEMDISABLED, 0, handler(RMShowGraphMI)},
-    {NM_ITEM, nullptr, nullptr, NM_ITEMDISABLED, 0, handler(RMSaveGraphMI)},
-    {NM_ITEM, nullptr, nullptr, NM_ITEMDISABLED, 0, handler(RMSaveJsonMI)},
-    {NM_END, nullptr, nullptr, 0, 0, nullptr},
-}};
+namespace {
+constexpr LONG NO_KEY = -1;
+constexpr UWORD NO_SUB = 0x1F;  // the sub-item number of an item that has none
+
+// One menu row a line, in menu order: its label (a message, shown through SetupCatalog), its
+// command key (a message too, or NO_KEY), kind and handler. A new item is one row here; the
+// code finds each item by its handler, so rows can be put anywhere.
+struct MenuDef {
+    LONG label;
+    LONG key;
+    MenuKind kind;
+    MenuHandler handler;
+};
+
+constexpr MenuKind TITLE = MenuKind::Title, ITEM = MenuKind::Item, BAR = MenuKind::Bar,
+                   CHECKMARK = MenuKind::Checkmark, VIEW = MenuKind::View;
+
+constexpr MenuDef MENUS[] = {
+    {msg::MenuProject, NO_KEY, TITLE, nullptr},
+    {msg::MenuLoadFunctions, NO_KEY, ITEM, RMLoadFuncsMI},
+    {msg::MenuSaveFunctions, NO_KEY, ITEM, RMSaveFuncsMI},
+    {NO_LABEL, NO_KEY, BAR, nullptr},
+    {msg::MenuAbout, msg::KeyAbout, ITEM, RMAboutMI},
+    {msg::MenuHelp, msg::KeyHelp, ITEM, RMHelpMI},
+    {NO_LABEL, NO_KEY, BAR, nullptr},
+    {msg::ModernRulesItem, NO_KEY, CHECKMARK, RMModernRulesMI},
+    {NO_LABEL, NO_KEY, BAR, nullptr},
+    {msg::ShowReportItem, NO_KEY, VIEW, RMShowReportMI},
+    {msg::ShowGraphItem, NO_KEY, VIEW, RMShowGraphMI},
+    {msg::SaveGraphItem, NO_KEY, VIEW, RMSaveGraphMI},
+    {msg::SaveJsonItem, NO_KEY, VIEW, RMSaveJsonMI},
+};
+static_assert(MENUS[0].kind == MenuKind::Title, "every item belongs to the menu of a title above it");
+
+NewMenu newMenu(const MenuDef &m) {
+    switch (m.kind) {
+    case MenuKind::Title: return {NM_TITLE, nullptr, nullptr, 0, 0, nullptr};
+    case MenuKind::Bar: return {NM_ITEM, NM_BARLABEL, nullptr, 0, 0, nullptr};
+    case MenuKind::Checkmark: return {NM_ITEM, nullptr, nullptr, CHECKIT, 0, handler(m.handler)};
+    case MenuKind::View: return {NM_ITEM, nullptr, nullptr, NM_ITEMDISABLED, 0, handler(m.handler)};
+    case MenuKind::Item: break;
+    }
+    return {NM_ITEM, nullptr, nullptr, 0, 0, handler(m.handler)};
+}
+
+// Labels and keys come later, from the catalog (SetMenuLabels).
+std::vector<NewMenu> newMenus() {
+    std::vector<NewMenu> out;
+    for (const MenuDef &m : MENUS) out.push_back(newMenu(m));
+    out.push_back({NM_END, nullptr, nullptr, 0, 0, nullptr});
+    return out;
+}
+}  // namespace
+
+std::vector<NewMenu> RMNewMenu = newMenus();
+
+void SetMenuLabels() {
+    for (size_t i = 0; i < std::size(MENUS); ++i) {
+        if (MENUS[i].kind == MenuKind::Bar) continue;
+        RMNewMenu[i].nm_Label = Msg(MENUS[i].label);
+        RMNewMenu[i].nm_CommKey = MENUS[i].key == NO_KEY ? nullptr : Msg(MENUS[i].key);
+    }
+}
+
+// Counted as the menu strip counts: the menus from their titles, the items of each (bars
+// included) from its first.
+UWORD MenuNumber(MenuHandler h) {
+    int menu = -1, item = 0;
+    for (const MenuDef &m : MENUS) {
+        if (m.kind == MenuKind::Title) {
+            ++menu;
+            item = 0;
+            continue;
+        }
+        if (h && m.handler == h) return FULLMENUNUM(static_cast<UWORD>(menu), static_cast<UWORD>(item), NO_SUB);
+        ++item;
+    }
+    return MENUNULL;
+}
+
+std::vector<UWORD> MenuNumbers(MenuKind kind) {
+    std::vector<UWORD> out;
+    for (const MenuDef &m : MENUS)
+        if (m.kind == kind && m.handler) out.push_back(MenuNumber(m.handler));
+    return out;
+}
 
 std::vector<TagItem> RMGadgetTags(int index) {
     size_t pos = 0;

@@ -16,19 +16,27 @@ enum RMGadgetID : int {
     GD_MakeProfile, GD_LoadListFile,
     RM_CNT  // 19 gadgets
 };
-constexpr int RM_MENU_CNT = 14;
-constexpr int RM_RULES_ITEM = 7;  // the "Modern C rules" checkmark in RMNewMenu
-
 // Handlers: gadgets get the message's Code, menu items nothing; 1 keeps the program running.
 using GadgetHandler = LONG (*)(LONG code);
 using MenuHandler = LONG (*)();
+
+// The kinds of row of window.cpp's menu table, from which RMNewMenu is built. A new menu item
+// is one row there: its label message, its command key's message, its kind and its handler; an
+// item is found by its handler (MenuNumber), never by its place.
+enum class MenuKind : UBYTE {
+    Title,      // a menu's title; the items below it are its own
+    Item,       // an item that can always be chosen
+    Bar,        // a separator bar
+    Checkmark,  // an item with a checkmark, not ticked at start (the handler ticks it)
+    View,       // a view of the last profile: disabled until a profile was made (viewmenu.h)
+};
 
 extern std::array<NewGadget, RM_CNT> RMNGad;
 extern const std::array<UWORD, RM_CNT> RMGTypes;
 extern const std::vector<ULONG> RMGTags;  // the creation tag lists, one after the other
 extern std::array<Gadget *, RM_CNT> RMGadgets;
 extern Gadget *RMGList;
-extern std::array<NewMenu, RM_MENU_CNT> RMNewMenu;
+extern std::vector<NewMenu> RMNewMenu;  // one entry a row of the menu table, then NM_END
 extern Menu *RMMenus;
 extern TextFont *RMFont;
 extern const UWORD RMWidth, RMHeight;
@@ -41,6 +49,12 @@ LONG RMCloseWindow();  // 0
 
 // The message of gadget index's label, or -1 when it has none.
 LONG GadgetLabel(int index);
+// The menus' labels and command keys from the catalog, into RMNewMenu (SetupCatalog).
+void SetMenuLabels();
+// The menu number (FULLMENUNUM) of the item that carries handler; MENUNULL when none does.
+UWORD MenuNumber(MenuHandler handler);
+// The menu numbers of the items of a kind, in the order of the menu table.
+std::vector<UWORD> MenuNumbers(MenuKind kind);
 // The i-th creation tag list of RMGTags, as a TAG_DONE-terminated tag list.
 std::vector<TagItem> RMGadgetTags(int index);
 

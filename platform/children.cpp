@@ -5,9 +5,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 
 namespace {
 std::mutex recordLock;
@@ -54,6 +56,23 @@ pid_t StartRecordedCommand(const std::function<int(pid_t *)> &spawn) {
     }
     startsRecorded.notify_all();
     return started ? pid : 0;
+}
+
+int WaitForCommand(pid_t pid) {
+    siginfo_t info{};
+    while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {}
+    ForgetRunningCommand(pid);
+    int status = 0;
+    while (waitpid(pid, &status, 0) < 0)
+        if (errno != EINTR) return -1;
+    // A program that cannot be executed is reported by its start (SpawnCommand), so every exit
+    // code, 127 included, is the command's own.
+    if (WIFEXITED(status)) return WEXITSTATUS(status);
+    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+void StayWhileProgramEnds() {
+    while (RunningCommandsStopped()) std::this_thread::sleep_for(std::chrono::hours(1));
 }
 
 void ForgetRunningCommand(pid_t pid) {

@@ -18,6 +18,14 @@ pid_t StartRecordedCommand(const std::function<int(pid_t *)> &spawn);
 // is reaped, so that its process number, free again once reaped, is never signalled.
 void ForgetRunningCommand(pid_t pid);
 
+// Waits for a recorded command to end and gives its exit code, 128 + the signal that ended it,
+// or -1. It leaves the record before it is reaped, so that the clean-up never signals a
+// process id the system may have reused.
+int WaitForCommand(pid_t pid);
+// Returns at once unless the program is ending (StopRunningCommands): then never, so that a
+// caller whose command was ended by the clean-up does not go on with its result.
+void StayWhileProgramEnds();
+
 // Sends signal to the process group of every command running now and gives their numbers.
 // It takes a lock, so it is for a thread, never a signal handler: the program's ending signals
 // are taken by a thread of their own (InstallSignalCleanup).

@@ -281,6 +281,7 @@ FileFacts ExamineFile(const char *name) {
     if (path.empty() || stat(path.c_str(), &st) != 0) return facts;
     facts.exists = true;
     facts.regular = S_ISREG(st.st_mode);
+    facts.directory = S_ISDIR(st.st_mode);
     facts.bytes = facts.regular ? static_cast<long long>(st.st_size) : 0;
     return facts;
 }
@@ -431,21 +432,6 @@ std::string findProgram(const std::string &name) {
     return {};
 }
 
-// Waits for a started child: it leaves the record of running commands before it is reaped,
-// so that the clean-up never signals a process id the system may have reused.
-int waitForChild(pid_t pid) {
-    siginfo_t info{};
-    while (waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT) < 0 && errno == EINTR) {}
-    ForgetRunningCommand(pid);
-    int status = 0;
-    while (waitpid(pid, &status, 0) < 0)
-        if (errno != EINTR) return -1;
-    // A program that cannot be executed is reported by the start itself, so every exit code,
-    // 127 included, is the command's own.
-    if (WIFEXITED(status)) return WEXITSTATUS(status);
-    return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
-}
-
 std::atomic<bool> commandErrorsShown{true};
 
 // The file a SYS_Error tag names, resolved; empty without one.
@@ -483,20 +469,19 @@ LONG System(CONST_STRPTR command, const struct TagItem *tags) {
     // Its error stream nowhere when command errors are not shown, else in the tag's file when
     // one is given.
     std::string errorFile = errorStreamPath(tags);
-    ErrorStream error = !commandErrorsShown ? ErrorStream::Nowhere
-                        : errorFile.empty() ? ErrorStream::Inherited
-                                            : ErrorStream::File;
+    SpawnPlan plan;
+    if (!commandErrorsShown) plan.Open(STDERR_FILENO, "/dev/null", O_WRONLY);
+    else if (!errorFile.empty()) plan.Open(STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     // What the program wrote so far comes out before what the command writes. Only the two
     // streams it shares with the command: flushing every open file would write the build's
     // output file in pieces, once a command.
     std::fflush(stdout);
     std::fflush(stderr);
     pid_t pid = StartRecordedCommand([&](pid_t *started) {
-        return SpawnCommand(program.c_str(), argv.data(), error, errorFile.c_str(), started);
+        return SpawnCommand(program.c_str(), argv.data(), plan, started);
     });
-    LONG result = pid > 0 ? waitForChild(pid) : -1;
-    // A command ended because the program is ending: the caller must not go on meanwhile.
-    while (RunningCommandsStopped()) std::this_thread::sleep_for(std::chrono::hours(1));
+    LONG result = pid > 0 ? WaitForCommand(pid) : -1;
+    StayWhileProgramEnds();
     return result;
 }
 

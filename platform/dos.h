@@ -75,6 +75,7 @@ std::string ReadProblem(const char *name);
 struct FileFacts {
     bool exists = false;
     bool regular = false;  // a regular file, not a directory, FIFO or device
+    bool directory = false;
     long long bytes = 0;   // a regular file's size
 };
 FileFacts ExamineFile(const char *name);
@@ -135,6 +136,25 @@ std::string CommandWord(const std::string &word);
 // The command line that System splits into exactly these words; empty when none does (a word
 // holds a double quote).
 std::string CommandLineOf(const std::vector<std::string> &words);
+// A program run with its standard output taken in (RunProgram).
+struct CapturedRun {
+    bool started = false;  // false: it could not be started, and problem says why
+    int status = -1;       // its exit code, or 128 + the signal that ended it
+    std::string output;    // its standard output
+    bool cut = false;      // the output passed the limit: the program was killed, output holds the limit
+    std::string errors;    // the start of its standard error stream (RUN_ERROR_BYTES at most)
+    std::string problem;   // why it did not start or was stopped, in the system's words
+};
+constexpr size_t RUN_ERROR_BYTES = 64 * 1024;
+// Runs the program words[0] with the arguments words, in directory (empty: the current one),
+// without a shell. The program is looked up as make looks it up: a name with a slash as it
+// stands (from directory), any other in PATH. Its standard input is empty; its standard output
+// is read into memory up to outputLimit bytes (past it the program is killed); the start of
+// its error stream is kept. Like System's, the command is in the record of children.h, runs
+// in a process group of its own and is ended with the program; several threads may run
+// programs at once. It never throws: no memory for the output ends the program too.
+CapturedRun RunProgram(const std::vector<std::string> &words, const std::string &directory, size_t outputLimit);
+
 // The processors this process may run on (its affinity: a run under taskset gets its set), 1
 // at least.
 LONG ProcessorCount();

@@ -22,7 +22,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
 all_targets=(defscan ctokens crules callscan callrules modernscan references callgraph graphviz batchargs
-             funcfile listfile icon catalog text)
+             funcfile listfile icon catalog text preprocess)
 
 mode=bounded seconds=60 build=build-fuzz budget_runs=0 budget_time=0 slice=600 merge=1
 jobs=$(( $(nproc) > 4 ? $(nproc) - 3 : 1 ))

@@ -1,10 +1,11 @@
-// graphviews.cpp: the kept call graph's views written to their files, drawn by Graphviz's dot
-// when the format asks for it; the callers trees written into the report.
+// graphviews.cpp: the kept call graph's views written as their rows say: to their files, drawn
+// by Graphviz's dot when the format asks for it, into a directory, or into the report.
 #include "engine/views/graphviews.h"
 
 #include <cstdio>
 #include <exception>
 #include <new>
+#include <string_view>
 #include <vector>
 
 #include "GlobalObjects/CommonFuncs.h"
@@ -35,6 +36,14 @@ CONST_STRPTR extensionOf(GraphFormat format) {
     return "";
 }
 
+// The name's extension: what follows the last '.' of its file part; null when it has none.
+CONST_STRPTR extensionIn(CONST_STRPTR path) {
+    CONST_STRPTR dot = nullptr;
+    for (CONST_STRPTR p = FilePart(path ? path : ""); *p; ++p)
+        if (*p == '.') dot = p;
+    return dot ? dot + 1 : nullptr;
+}
+
 template <typename... Args> void tell(LONG message, Args... args) {
     ComposeMessage(message, args...);
     DisplayAarrgghh(ErrMsg, Msg(msg::SystemProblem));
@@ -51,10 +60,13 @@ std::vector<size_t> callersTargets(const CallGraph &g) {
     return targets;
 }
 
-// Runs one writer into path, written whole or not at all ("-": the standard output).
-bool writeView(CONST_STRPTR path, const GraphWriter &writer, const GraphSelection &shown,
+bool toStandardOutput(const GraphView &view, CONST_STRPTR path) {
+    return view.standardOutput && StringComp(path, "-") == 0;
+}
+
+// Runs one writer into path, written whole or not at all (or to the standard output).
+bool writeView(CONST_STRPTR path, bool toStdout, const GraphWriter &writer, const GraphSelection &shown,
                const std::vector<size_t> &trees) {
-    bool toStdout = StringComp(path, "-") == 0;
     FILE *out = toStdout ? stdout : FopenTemp(path);
     if (!out) {
         tell(msg::CouldNotOpenWrite, path);
@@ -106,15 +118,37 @@ bool copyFile(const std::string &from, CONST_STRPTR to) {
     return ok;
 }
 
-// A picture of the given format: the DOT text, then dot's drawing of it (copied to path).
-bool writePicture(CONST_STRPTR path, GraphFormat format, const GraphWriter &writer, const GraphSelection &shown) {
-    if (format == GraphFormat::Unknown) {
+// A drawn view: the DOT text, then dot's drawing of it in the file's format (copied to path).
+bool writePicture(CONST_STRPTR path, const GraphView &view, const GraphSelection &shown,
+                  const std::vector<size_t> &trees) {
+    GraphFormat format = GraphFormatOf(path);
+    if (!SuitsView(view, path) || format == GraphFormat::Unknown) {
         tell(msg::UnknownGraphFormat, path);
         return false;
     }
-    if (!NeedsGraphviz(format)) return writeView(path, writer, shown, {});
+    if (!NeedsGraphviz(format)) return writeView(path, false, *view.writer, shown, trees);
     std::string picture = std::string(SCRATCH_PICTURE) + extensionOf(format);
-    return writeView(SCRATCH_DOT, writer, shown, {}) && runDot(format, picture, path) && copyFile(picture, path);
+    return writeView(SCRATCH_DOT, false, *view.writer, shown, trees) && runDot(format, picture, path) &&
+           copyFile(picture, path);
+}
+
+// A directory view: its writer makes the directory and its files, and tells what fails.
+bool writeDirectory(CONST_STRPTR path, const GraphView &view, const GraphSelection &shown,
+                    const std::vector<size_t> &trees) {
+    std::string directory = ResolvePath(path);
+    if (directory.empty()) {
+        tell(msg::CouldNotOpenWrite, path);
+        return false;
+    }
+    try {
+        WriterContext context{KeptCallGraph(), shown, Views, trees, nullptr, {}, directory};
+        return RunWriter(*view.writer, context);
+    } catch (const std::bad_alloc &) {
+        throw;  // told by guarded()
+    } catch (const std::exception &) {
+        tell(msg::CouldNotOpenWrite, path);
+        return false;
+    }
 }
 
 bool haveGraph() {
@@ -132,55 +166,71 @@ template <typename Write> bool guarded(Write write) {
     });
 }
 
-GraphSelection graphSelection() {
+GraphSelection selectionOf(const GraphView &view) {
     const CallGraph &g = KeptCallGraph();
-    return Views.callers.empty() ? SelectDown(g, g.roots, Views) : SelectUp(g, callersTargets(g), Views);
+    if (view.shows == ViewShows::Everything) return SelectAll(g);
+    if (view.shows == ViewShows::CallersOrRootsDown && !Views.callers.empty())
+        return SelectUp(g, callersTargets(g), Views);
+    return SelectDown(g, g.roots, Views);
+}
+
+std::vector<size_t> treesOf(const GraphView &view) {
+    return view.trees ? callersTargets(KeptCallGraph()) : std::vector<size_t>{};
 }
 }  // namespace
 
 GraphFormat GraphFormatOf(CONST_STRPTR path) {
-    CONST_STRPTR name = FilePart(path ? path : "");
-    CONST_STRPTR dot = nullptr;
-    for (CONST_STRPTR p = name; *p; ++p)
-        if (*p == '.') dot = p;
+    CONST_STRPTR extension = extensionIn(path);
     for (const FormatName &f : FORMATS)
-        if (dot && StringIComp(dot + 1, f.extension) == 0) return f.format;
+        if (extension && StringIComp(extension, f.extension) == 0) return f.format;
     return GraphFormat::Unknown;
 }
 
 bool NeedsGraphviz(GraphFormat format) { return format != GraphFormat::Dot; }
 bool GraphvizAvailable() { return ProgramAvailable(DOT_PROGRAM); }
 
+bool SuitsView(const GraphView &view, CONST_STRPTR path) {
+    if (!view.drawnByDot) return true;
+    CONST_STRPTR extension = extensionIn(path);
+    std::string_view offered = view.extensions;
+    while (extension && !offered.empty()) {
+        size_t blank = offered.find(' ');
+        std::string one(offered.substr(0, blank));
+        if (!one.empty() && StringIComp(extension, one.c_str()) == 0) return true;
+        offered = blank == std::string_view::npos ? std::string_view() : offered.substr(blank + 1);
+    }
+    return false;
+}
+
+bool ViewNeedsGraphviz(const GraphView &view, CONST_STRPTR path) {
+    return view.drawnByDot && NeedsGraphviz(GraphFormatOf(path));
+}
+
 void PrintCallersTrees() {
     if (!outputFP || Views.callers.empty() || !HaveCallGraph()) return;
-    const CallGraph &g = KeptCallGraph();
-    GraphSelection none = SelectAll(g);  // out of memory: the profile run fails as a whole
-    WriterContext context{g, none, Views, callersTargets(g), outputFP, {}};
-    RunWriter(CallersTreeWriter, context);
+    for (const GraphView &view : GraphViews()) {
+        if (view.target != ViewTarget::Report) continue;
+        GraphSelection shown = selectionOf(view);  // out of memory: the profile run fails as a whole
+        WriterContext context{KeptCallGraph(), shown, Views, treesOf(view), outputFP, {}};
+        RunWriter(*view.writer, context);
+    }
 }
 
-bool WriteGraphFile(CONST_STRPTR path) {
-    return guarded([&] { return writePicture(path, GraphFormatOf(path), DotWriter, graphSelection()); });
-}
-
-bool WriteModuleGraphFile(CONST_STRPTR path) {
+bool WriteGraphView(const GraphView &view, CONST_STRPTR path) {
     return guarded([&] {
-        const CallGraph &g = KeptCallGraph();
-        return writePicture(path, GraphFormatOf(path), ModuleGraphWriter, SelectDown(g, g.roots, Views));
+        GraphSelection shown = selectionOf(view);
+        std::vector<size_t> trees = treesOf(view);
+        if (view.target == ViewTarget::Directory) return writeDirectory(path, view, shown, trees);
+        if (view.drawnByDot) return writePicture(path, view, shown, trees);
+        return writeView(path, toStandardOutput(view, path), *view.writer, shown, trees);
     });
 }
 
-bool WriteJsonFile(CONST_STRPTR path) {
-    return guarded([&] {
-        const CallGraph &g = KeptCallGraph();
-        return writeView(path, JsonWriter, SelectAll(g), callersTargets(g));
-    });
-}
-
-bool DrawGraphPicture(std::string &png) {
+bool DrawViewPicture(const GraphView &view, std::string &png) {
     return guarded([&] {
         png = std::string(SCRATCH_PICTURE) + extensionOf(GraphFormat::Png);
-        bool ok = writeView(SCRATCH_DOT, DotWriter, graphSelection(), {}) && runDot(GraphFormat::Png, png, png.c_str());
+        bool ok = writeView(SCRATCH_DOT, false, *view.writer, selectionOf(view), treesOf(view)) &&
+                  runDot(GraphFormat::Png, png, png.c_str());
         png = ResolvePath(png.c_str());
         return ok;
     });

@@ -1,9 +1,30 @@
-// graphwriter.cpp: the writer table and the one walk that feeds every writer.
+// graphwriter.cpp: the table of views and the one walk that feeds every writer.
 #include "engine/views/graphwriter.h"
 
-const GraphWriter *FindGraphWriter(std::string_view name) {
-    for (const GraphWriter *w : GraphWriters)
-        if (w->name == name) return w;
+namespace {
+using enum ViewTarget;
+using enum ViewShows;
+
+const GraphView VIEWS[] = {
+    {.name = "callers", .value = "", .target = Report, .trees = true, .writer = &CallersTreeWriter,
+     .help = "the report's callers trees, after the diagrams"},
+    {.name = "graph", .drawnByDot = true, .extensions = "dot svg png pdf", .shows = CallersOrRootsDown,
+     .writer = &DotWriter,
+     .help = "the call graph for Graphviz: FILE.dot as text, FILE.svg, FILE.png or FILE.pdf drawn by dot "
+             "(Debian package graphviz); with --callers, the callers' graph"},
+    {.name = "module-graph", .drawnByDot = true, .extensions = "dot svg png pdf", .shows = RootsDown,
+     .writer = &ModuleGraphWriter, .help = "the modules and the calls between them, for Graphviz"},
+    {.name = "json", .extensions = "json", .standardOutput = true, .trees = true, .writer = &JsonWriter,
+     .help = "the whole call graph as JSON (- for standard output, not with --output -); the format is in "
+             "docs/callgraph-json.md"},
+};
+}  // namespace
+
+std::span<const GraphView> GraphViews() { return VIEWS; }
+
+const GraphView *FindGraphView(std::string_view name) {
+    for (const GraphView &v : VIEWS)
+        if (v.name == name) return &v;
     return nullptr;
 }
 
@@ -44,5 +65,5 @@ bool RunWriter(const GraphWriter &w, WriterContext &c) {
         if (w.box) WalkCallers(c.graph, f, c.settings, [&](const TreeBox &b) { w.box(c, b); });
     }
     call(w.end, c);
-    return !c.out || !std::ferror(c.out);
+    return !c.failed && (!c.out || !std::ferror(c.out));
 }

@@ -24,11 +24,11 @@ struct OpenNode {
 
 struct State {
     JsonStream json;
-    bool inTrees = false;    // "functions" is closed, "callers_of" open
-    size_t treeOf = 0;       // the function of the callers tree being written
-    bool treeOpen = false;   // its "nodes" are open
-    size_t nodes = 0;        // the nodes written of it
-    std::vector<OpenNode> path;  // from its top to the last node written
+    bool inTrees = false;          // "functions" is closed, "callers_of" open
+    size_t treeOf = 0;             // the function of the callers tree being written
+    bool treeOpen = false;         // its "nodes" are open
+    size_t nodes = 0;              // the nodes written of it
+    std::vector<OpenNode> path{};  // from its top to the last node written
 };
 State &state(WriterContext &c) { return std::any_cast<State &>(c.state); }
 

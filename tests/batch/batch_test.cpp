@@ -83,7 +83,7 @@ TEST_F(Batch, SettingsComeFromTheIconBesideTheProgramAndSetOverridesThem) {
 // The build's jobs (--jobs, or BUILDJOBS from --set or the icon) change nothing in the report.
 TEST_F(Batch, EveryNumberOfBuildJobsGivesTheSameReport) {
     Outcome help = run({"--help"});
-    EXPECT_TRUE(contains(help.out, "  --jobs N ")) << help.out;
+    EXPECT_TRUE(contains(help.out, "  -j, --jobs N ")) << help.out;
     EXPECT_TRUE(contains(help.out, "BUILDJOBS")) << help.out;
     ASSERT_EQ(runOnExamples({"--output", "one", "--jobs", "1"}).status, 0);
     std::string one = report("one.diagram");

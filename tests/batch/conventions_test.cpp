@@ -105,6 +105,33 @@ TEST_F(Conventions, KeepGoingSkipsWhatCannotBeProfiledWithOneWarningEach) {
     EXPECT_EQ(report("kept.diagram"), report("rest.diagram"));
 }
 
+// The status tells a complete report from one with files skipped, however many: none gives 0,
+// one or several give 5, whether the check before the build skipped them (a missing file, a
+// directory) or the build did (a file RMDefScanner cannot finish).
+TEST_F(Conventions, TheStatusIsFiveForOneSkippedFileAsForSeveral) {
+    write("long.c", TOO_LONG_TOKEN);
+    fs::create_directory(dir / "folder.c");
+    struct Case {
+        std::vector<std::string> skipped;
+        int status;
+    } cases[] = {
+        {{}, 0},
+        {{"missing.c"}, 5},
+        {{"long.c"}, 5},
+        {{"missing.c", "gone.c"}, 5},
+        {{"missing.c", "folder.c", "long.c"}, 5},
+    };
+    for (const Case &c : cases) {
+        std::vector<std::string> args = {"--batch", "--keep-going", "--output", "s"};
+        for (const std::string &e : examples()) args.push_back(e);
+        args.insert(args.end(), c.skipped.begin(), c.skipped.end());
+        Outcome r = run(args);
+        EXPECT_EQ(r.status, c.status) << testing::PrintToString(c.skipped) << "\n" << r.err;
+        EXPECT_EQ(testsupport::splitLines(r.err).size(), c.skipped.size()) << r.err;  // one warning each
+        EXPECT_TRUE(fs::exists(dir / "s.diagram"));
+    }
+}
+
 // Without --keep-going a file RMDefScanner cannot finish ends the build there, as in the
 // window: the report of what was built is made, and the status says it is not complete. Built
 // one file after the other the command names the setting's output file; side by side, the

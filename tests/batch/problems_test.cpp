@@ -40,6 +40,14 @@ TEST_F(OneSource, AMissingSourceIsToldByItsCauseBeforeTheBuild) {
     EXPECT_FALSE(fs::exists(dir / "x.diagram"));
 }
 
+// A name with control characters reaches the terminal made visible, not as the bytes that would
+// steer it.
+TEST_F(OneSource, AControlCharacterInANameIsShownEscaped) {
+    Outcome r = run({"--batch", "--output", "x", "a.c", "gone\033[2J\033]0;title\a.c"});
+    EXPECT_EQ(r.status, 10);
+    EXPECT_EQ(r.err, "Ramulet: cannot open gone\\x1b[2J\\x1b]0;title\\x07.c: No such file or directory\n");
+}
+
 // A scanner that fails: every requester of the window's chain, one line each, in order.
 TEST_F(OneSource, AScannerThatFailsShowsTheWindowsRequestersAsLines) {
     Outcome r = run({"--batch", "--set", "SCANNERNAME=false", "--output", "x", "a.c"});

@@ -54,9 +54,10 @@ protected:
 TEST_F(BatchViews, HelpNamesEveryViewOption) {
     Outcome r = runAlone({program().string(), "--help"});
     EXPECT_EQ(r.status, 0);
-    for (const char *option : {"--graph", "--module-graph", "--json", "--callers", "--depth", "--exclude",
-                               "--no-library", "--roots", "--references"})
-        EXPECT_TRUE(contains(r.out, std::string("  ") + option + " ")) << option;
+    for (const char *head : {"      --graph FILE ", "      --module-graph FILE ", "      --json FILE ",
+                             "  -r, --callers NAME ", "  -d, --depth N ", "      --exclude PATTERN ",
+                             "      --no-library ", "      --roots all ", "      --references "})
+        EXPECT_TRUE(contains(r.out, std::string("\n") + head)) << head;
     EXPECT_TRUE(contains(r.out, "graphviz"));
 }
 

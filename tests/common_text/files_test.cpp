@@ -10,6 +10,7 @@
 #include <string>
 
 #include "GlobalObjects/StringFuncs.h"
+#include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -59,9 +60,8 @@ TEST(FGetS, BinaryBytesAndBadArguments) {
 
 class OpenFileTest : public testing::Test {
 protected:
-    fs::path dir = fs::temp_directory_path() / ("common_text_" + std::to_string(::getpid()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(this)));
-    void SetUp() override { fs::create_directories(dir); }
-    void TearDown() override { fs::remove_all(dir); }
+    testsupport::TempDir scratch{"ramulet-common-text"};
+    fs::path dir{scratch.path()};
 };
 
 TEST_F(OpenFileTest, TrimsTheCallersName) {

@@ -12,6 +12,7 @@
 #include "GlobalObjects/StringFuncs.h"
 #include "GlobalObjects/colours.h"
 #include "GlobalObjects/filehelpers.h"
+#include "tests/support/test_support.h"
 
 namespace fs = std::filesystem;
 
@@ -137,8 +138,8 @@ TEST(CountFileLines, CountsNewlinesAndRewinds) {
 }
 
 TEST(FileExists, AbsentOrInaccessibleIsZero) {
-    fs::path dir = fs::temp_directory_path() / ("fileexists_" + std::to_string(::getpid()) + "_" + std::to_string(reinterpret_cast<uintptr_t>(&dir)));
-    fs::create_directories(dir);
+    testsupport::TempDir scratch{"ramulet-fileexists"};
+    fs::path dir{scratch.path()};
     std::ofstream((dir / "here.c").string()) << "x";
     const struct {
         std::string name;
@@ -150,6 +151,5 @@ TEST(FileExists, AbsentOrInaccessibleIsZero) {
                  {"", 0}};
     for (const auto &c : cases) EXPECT_EQ(FileExists(c.name.c_str()), c.result) << c.name;
     EXPECT_EQ(FileExists(nullptr), 0);
-    fs::remove_all(dir);
 }
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "defscan/ctokens.h"
 #include "tests/defscan/stream_scan.h"
+#include "tests/support/test_support.h"
 
 namespace {
 // The modern rules.
@@ -77,7 +78,7 @@ TEST(ModernRules, AHundredMegabyteFunction) {
 // the line, here the definition of f.
 TEST(ModernRules, ADigitSeparatorAtTheEndOfAReadBlockStaysInItsNumber) {
     const std::string start = "int v = 1";  // the quote follows it
-    for (size_t quoteAt : {ctok::READ_BLOCK - 1, ctok::READ_BLOCK, ctok::READ_BLOCK - 2}) {
+    for (size_t quoteAt : {ctok::TOKEN_READ_BLOCK - 1, ctok::TOKEN_READ_BLOCK, ctok::TOKEN_READ_BLOCK - 2}) {
         SCOPED_TRACE(quoteAt);
         std::string text = std::string(quoteAt - start.size(), ' ') + start + "'000; int f(void) { return 0; }\n";
         ASSERT_EQ(text[quoteAt], '\'');
@@ -94,15 +95,14 @@ namespace fs = std::filesystem;
 class ModernCommandLine : public ::testing::Test {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("ramulet-modern-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        fs::create_directories(dir);
+        ASSERT_FALSE(scratch.path().empty());
+        fs::path dir = scratch.path();
         source = (dir / "a.c").string();
         output = (dir / "out").string();
         FILE *f = std::fopen(source.c_str(), "w");
         std::fputs("int same_line(void) {\n}\nint next(void)\n{\n}\n", f);
         std::fclose(f);
     }
-    void TearDown() override { fs::remove_all(dir); }
     int run(std::vector<std::string> args, std::string *err) {
         std::vector<char *> argv{const_cast<char *>("RMDefScanner")};
         for (std::string &a : args) argv.push_back(a.data());
@@ -120,7 +120,7 @@ protected:
         }
         return text;
     }
-    fs::path dir;
+    testsupport::TempDir scratch{"ramulet-modern"};  // this test's own, removed after it
     std::string source, output;
 };
 }  // namespace

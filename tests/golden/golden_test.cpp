@@ -3,6 +3,7 @@
 // profile run, each report compared byte for byte with text derived by hand.
 #include <sstream>
 
+#include "engine/report/pagesettings.h"
 #include "tests/golden/golden_fixture.h"
 #include "tests/support/report_pieces.h"
 
@@ -90,7 +91,7 @@ TEST_F(GoldenTest, WorkedExampleWithoutPages) {
 TEST_F(GoldenTest, WorkedExampleOnDefaultPages) {
     writeFile("work:demo.c", demoSource);
     ASSERT_EQ(build({"work:demo.c"}), 0);
-    ASSERT_EQ(profile("demo", 66, 80, 5, 5), 0);
+    ASSERT_EQ(profile("demo", DefPageLength, DefPageWidth, DefRightMargin, DefLeftMargin), 0);
     EXPECT_EQ(statsResult, 0);
     EXPECT_EQ(report, header(1) + indent(demoDiagram(once), 5) +
                           "\f" + header(2) + indent(demoStats, 5) +

@@ -3,6 +3,7 @@
 // and the function stack hold. Every page sequence below was counted by hand: a page break
 // comes before a box when more than length - 11 lines are used, the sections start on a new
 // page, and the lists break when the count reaches the length exactly.
+#include "engine/report/pagesettings.h"
 #include "tests/golden/golden_fixture.h"
 #include "tests/golden/projects.h"
 #include "tests/support/report_pieces.h"
@@ -116,7 +117,7 @@ TEST_F(PagingTest, OneBoxAPageAtLength12) {
 TEST_F(PagingTest, ChainDeeperThanThePrefixAndTheStack) {
     writeFile("work:deep/chain.c", chainSource(105));
     ASSERT_EQ(build({"work:deep/chain.c"}), 0);
-    ASSERT_EQ(profile("deep", 66, 80, 5, 5), 0);
+    ASSERT_EQ(profile("deep", DefPageLength, DefPageWidth, DefRightMargin, DefLeftMargin), 0);
     const std::string m(5, ' ');
     auto H = [](int page) { return header(page, 5, 70); };
     std::vector<std::string> boxes = {box(0, "main", "chain.c", 1)};

@@ -1,6 +1,7 @@
 // projects_test.cpp: whole reports of small multi-module projects, built with the real
 // RMDefScanner and profiled; each expected report was worked out by hand from the rules of
 // the model, the recording, the tables, the diagram and the summary sections.
+#include "engine/report/pagesettings.h"
 #include "tests/golden/golden_fixture.h"
 #include "tests/golden/projects.h"
 #include "tests/support/report_pieces.h"
@@ -98,7 +99,7 @@ TEST_F(ProjectReportTest, SharedCalleeAndFunctionDefinedTwiceOnDefaultPages) {
     EXPECT_EQ(readFile("funcs.txt"),
               "\nwork:multi/src/app.c:\nmain\ninit;\n\nwork:multi/src/net.c:\ninit\nnet_send;\n"
               "\nwork:multi/src/db.c:\ndb_store\nlog_msg;\n\nwork:multi/src/data.c:;\n");
-    ASSERT_EQ(profile("multi", 66, 80, 5, 5), 0);
+    ASSERT_EQ(profile("multi", DefPageLength, DefPageWidth, DefRightMargin, DefLeftMargin), 0);
     const std::string boxes =
     box(0, "main", "app.c", 1) +
     box(1, "init", "net.c", 1) +

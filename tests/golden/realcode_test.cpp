@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "engine/report/pagesettings.h"
 #include "platform/headless.h"
 #include "tests/golden/golden_fixture.h"
 
@@ -44,7 +45,7 @@ TEST_F(GoldenTest, RealProjectEndToEnd) {
     std::string target = firstDefined(funcs);
     ASSERT_FALSE(target.empty());
 
-    ASSERT_EQ(profile("real", 66, 80, 5, 5, FALSE, target), 0);
+    ASSERT_EQ(profile("real", DefPageLength, DefPageWidth, DefRightMargin, DefLeftMargin, FALSE, target), 0);
     EXPECT_EQ(statsResult, 0);
     EXPECT_TRUE(Headless().requesters.empty()) << Headless().requesters[0].body;
     EXPECT_EQ(report.find("\f"), report.find("\f     RAMULET"));  // every page starts with its header

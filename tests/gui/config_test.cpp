@@ -13,6 +13,7 @@
 #include "gui/config.h"
 #include "gui/gadgetactions.h"
 #include "gui/questions.h"
+#include "gui/rulesmenu.h"
 #include "gui/startup.h"
 #include "gui/window.h"
 #include "platform/icon.h"
@@ -232,7 +233,7 @@ TEST_F(Config, CRulesIsReadTickedAndWrittenBack) {
         writeIcon(c.entry ? std::vector<std::string>{c.entry} : std::vector<std::string>{});
         readIcon(programName);
         EXPECT_EQ(CRules == crules::RuleSet::Modern, c.modern);
-        MenuItem *item = ItemAddress(RMMenus, FULLMENUNUM(0, RM_RULES_ITEM - 1, 0x1F));
+        MenuItem *item = ItemAddress(RMMenus, MenuNumber(RMModernRulesMI));
         ASSERT_NE(item, nullptr);
         EXPECT_EQ((item->Flags & CHECKED) != 0, c.modern);
         UpdateIcon();

@@ -8,6 +8,7 @@
 #include "gui/config.h"
 #include "gui/eventloop.h"
 #include "gui/questions.h"
+#include "gui/rulesmenu.h"
 #include "gui/startup.h"
 #include "gui/window.h"
 #include "tests/gui/fixture.h"
@@ -120,14 +121,25 @@ TEST_F(EventLoop, AbortInAQuestionEndsTheLoopAndLaterMessagesAreNotRead) {
     EXPECT_EQ(last().title, "Help me out, User:");
 }
 
+namespace {
+// The menu number of the first separator bar of the PROJECT menu.
+UWORD firstBar() {
+    UWORD item = 0;
+    for (MenuItem *m = RMMenus->FirstItem; m && !m->Bar; m = m->NextItem) ++item;
+    return FULLMENUNUM(0, item, 0x1F);
+}
+}  // namespace
+
 TEST_F(EventLoop, MenuPickRunsOnlyTheFirstOfSeveralSelectedItems) {
-    MenuItem *about = ItemAddress(RMMenus, FULLMENUNUM(0, 3, 0));
-    MenuItem *help = ItemAddress(RMMenus, FULLMENUNUM(0, 4, 0));
+    MenuItem *about = ItemAddress(RMMenus, MenuNumber(RMAboutMI));
+    MenuItem *help = ItemAddress(RMMenus, MenuNumber(RMHelpMI));
     ASSERT_NE(about, nullptr);
     ASSERT_NE(help, nullptr);
+    MenuItem *bar = ItemAddress(RMMenus, firstBar());
+    ASSERT_TRUE(bar && bar->Bar);
     about->NextSelect = help;  // a multiple selection: About, then Help
-    Headless().script = {message(IDCMP_MENUPICK, FULLMENUNUM(0, 3, 0)), message(IDCMP_MENUPICK, MENUNULL),
-                         message(IDCMP_MENUPICK, FULLMENUNUM(0, 2, 0))};  // the bar: no handler
+    Headless().script = {message(IDCMP_MENUPICK, MenuNumber(RMAboutMI)), message(IDCMP_MENUPICK, MENUNULL),
+                         message(IDCMP_MENUPICK, firstBar())};  // the bar: no handler
     HandleRMIDCMP();
     ASSERT_EQ(shown().size(), 1u);
     EXPECT_EQ(last().title, "About " + programName + ":");
@@ -136,7 +148,7 @@ TEST_F(EventLoop, MenuPickRunsOnlyTheFirstOfSeveralSelectedItems) {
 
 TEST_F(EventLoop, HelpMenuItemAndHelpKeyReachTheSameHandler) {
     noHelpViewer();
-    Headless().script = {message(IDCMP_MENUPICK, FULLMENUNUM(0, 4, 0)), message(IDCMP_RAWKEY, RAWKEY_HELP),
+    Headless().script = {message(IDCMP_MENUPICK, MenuNumber(RMHelpMI)), message(IDCMP_RAWKEY, RAWKEY_HELP),
                          message(IDCMP_VANILLAKEY, 'H')};
     HandleRMIDCMP();
     ASSERT_EQ(shown().size(), 3u);
@@ -176,7 +188,7 @@ TEST_F(EventLoop, CloseGadgetWritesTheIconThenClosesTheWindow) {
 // close gadget keeps the choice in the settings.
 TEST_F(EventLoop, ModernRulesItemSwitchesTheRulesAndTheCloseKeepsThem) {
     writeIcon({});
-    const UWORD pick = FULLMENUNUM(0, RM_RULES_ITEM - 1, 0x1F);  // the title is no item
+    const UWORD pick = MenuNumber(RMModernRulesMI);
     MenuItem *item = ItemAddress(RMMenus, pick);
     ASSERT_NE(item, nullptr);
     ASSERT_EQ(item->Label, "Modern C rules");

@@ -2,6 +2,7 @@
 // The program's icon and scratch file are the test's own.
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "GlobalObjects/CommonFuncs.h"
@@ -9,8 +10,11 @@
 #include "gui/commands.h"
 #include "gui/config.h"
 #include "gui/filelist.h"
+#include "gui/funcmenu.h"
 #include "gui/questions.h"
+#include "gui/rulesmenu.h"
 #include "gui/startup.h"
+#include "gui/viewmenu.h"
 #include "gui/window.h"
 #include "platform/exec.h"
 #include "tests/gui/fixture.h"
@@ -65,11 +69,21 @@ TEST_F(StartUp, SetupCatalogFillsTheLabelsTheMenuAndTheRequesterTexts) {
     EXPECT_EQ(RMNGad[GD_FileNameStr].ng_GadgetText, nullptr);
     EXPECT_STREQ(RMNGad[GD_BuildFuncs].ng_GadgetText, "_Build Functions!");
     EXPECT_STREQ(RMNGad[GD_LoadListFile].ng_GadgetText, "_Load FileList!");
-    EXPECT_STREQ(RMNewMenu[0].nm_Label, "PROJECT");
-    EXPECT_EQ(RMNewMenu[3].nm_Label, NM_BARLABEL);
-    EXPECT_STREQ(RMNewMenu[4].nm_CommKey, "I");
-    EXPECT_STREQ(RMNewMenu[5].nm_CommKey, "H");
-    EXPECT_STREQ(RMNewMenu[RM_RULES_ITEM].nm_Label, "Modern C rules");
+    auto entry = [](MenuHandler h) -> const NewMenu & {  // the menu entry that carries h
+        for (const NewMenu &m : RMNewMenu)
+            if (m.nm_UserData == reinterpret_cast<APTR>(h)) return m;
+        return RMNewMenu.back();
+    };
+    EXPECT_STREQ(RMNewMenu.front().nm_Label, "PROJECT");
+    EXPECT_STREQ(entry(RMLoadFuncsMI).nm_Label, "Load Built Functions..");
+    EXPECT_EQ(entry(RMLoadFuncsMI).nm_CommKey, nullptr);
+    EXPECT_STREQ(entry(RMAboutMI).nm_Label, "About..");
+    EXPECT_STREQ(entry(RMAboutMI).nm_CommKey, "I");
+    EXPECT_STREQ(entry(RMHelpMI).nm_CommKey, "H");
+    EXPECT_STREQ(entry(RMModernRulesMI).nm_Label, "Modern C rules");
+    EXPECT_STREQ(entry(RMSaveJsonMI).nm_Label, "Save JSON...");
+    EXPECT_EQ(std::count_if(RMNewMenu.begin(), RMNewMenu.end(), [](const NewMenu &m) { return m.nm_Label == NM_BARLABEL; }),
+              3);  // the bars keep their mark
     EXPECT_STREQ(_CRules, "CRULES");
     EXPECT_STREQ(_ScannerOutput, "SCANNEROUTPUT");
     EXPECT_STREQ(_LeftMargin, "LEFTMARGIN");

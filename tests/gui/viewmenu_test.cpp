@@ -54,7 +54,10 @@ protected:
         TypeIntoField(GD_FunctionStr, target);
         PressGadget(GD_MakeProfile);
     }
-    static std::vector<UWORD> items() { return {ShowReportItem(), ShowGraphItem(), SaveGraphItem(), SaveJsonItem()}; }
+    static std::vector<UWORD> items() {
+        return {MenuNumber(RMShowReportMI), MenuNumber(RMShowGraphMI), MenuNumber(RMSaveGraphMI),
+                MenuNumber(RMSaveJsonMI)};
+    }
 };
 
 TEST_F(ViewMenu, TheItemsWaitForAProfileAndAPickOfADisabledOneDoesNothing) {
@@ -84,7 +87,7 @@ TEST_F(ViewMenu, AProfileThatDidNotFinishLeavesThemDisabled) {
 TEST_F(ViewMenu, ShowReportShowsTheReportWithItsPagesAsEmptyLines) {
     profile("main");
     for (UWORD code : items()) EXPECT_TRUE(enabled(code));
-    Headless().script = {pick(ShowReportItem())};
+    Headless().script = {pick(MenuNumber(RMShowReportMI))};
     HandleRMIDCMP();
     ASSERT_EQ(Headless().texts.size(), 1u);
     const TextView &v = Headless().texts[0];

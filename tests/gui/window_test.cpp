@@ -133,39 +133,64 @@ TEST_F(Window_, MenuStripHasTheProjectMenuWithItsHandlersAndKeys) {
     EXPECT_EQ(RMWnd->MenuStrip, RMMenus);
     EXPECT_EQ(RMMenus->MenuName, "PROJECT");
     EXPECT_EQ(RMMenus->NextMenu, nullptr);
+    constexpr UWORD ON = ITEMENABLED, OFF = 0;  // the views wait for a profile
     struct Item {
         const char *label;
         bool bar;
         char key;
+        UWORD flags;
         APTR handler;
     };
     const Item items[] = {
-        {"Load Built Functions..", false, 0, h(RMLoadFuncsMI)},
-        {"Save Built Functions..", false, 0, h(RMSaveFuncsMI)},
-        {"", true, 0, nullptr},
-        {"About..", false, 'I', h(RMAboutMI)},
-        {"Help!", false, 'H', h(RMHelpMI)},
-        {"", true, 0, nullptr},
-        {"Modern C rules", false, 0, h(RMModernRulesMI)},
-        {"", true, 0, nullptr},
-        {"Show Report", false, 0, h(RMShowReportMI)},
-        {"Show Graph", false, 0, h(RMShowGraphMI)},
-        {"Save Graph...", false, 0, h(RMSaveGraphMI)},
-        {"Save JSON...", false, 0, h(RMSaveJsonMI)},
+        {"Load Built Functions..", false, 0, ON, h(RMLoadFuncsMI)},
+        {"Save Built Functions..", false, 0, ON, h(RMSaveFuncsMI)},
+        {"", true, 0, ON, nullptr},
+        {"About..", false, 'I', ON, h(RMAboutMI)},
+        {"Help!", false, 'H', ON, h(RMHelpMI)},
+        {"", true, 0, ON, nullptr},
+        {"Modern C rules", false, 0, ON | CHECKIT, h(RMModernRulesMI)},  // a checkmark, not ticked: classic
+        {"", true, 0, ON, nullptr},
+        {"Show Report", false, 0, OFF, h(RMShowReportMI)},
+        {"Show Graph", false, 0, OFF, h(RMShowGraphMI)},
+        {"Save Graph...", false, 0, OFF, h(RMSaveGraphMI)},
+        {"Save JSON...", false, 0, OFF, h(RMSaveJsonMI)},
     };
     MenuItem *m = RMMenus->FirstItem;
     for (const Item &want : items) {
         ASSERT_NE(m, nullptr);
+        SCOPED_TRACE(want.label);
         EXPECT_EQ(m->Label, want.label);
         EXPECT_EQ(m->Bar, want.bar);
         EXPECT_EQ(m->Command, want.key);
+        EXPECT_EQ(m->Flags, want.flags);
         EXPECT_EQ(m->UserData, want.handler);
         m = m->NextItem;
     }
     EXPECT_EQ(m, nullptr);
-    EXPECT_EQ(RMNewMenu.size(), 14u);
-    EXPECT_EQ(RMNewMenu[13].nm_Type, NM_END);
-    EXPECT_EQ(RMNewMenu[RM_RULES_ITEM].nm_Flags, CHECKIT);  // a checkmark, not ticked: classic
+    EXPECT_EQ(RMNewMenu.size(), std::size(items) + 2);  // the title, the items, the end
+    EXPECT_EQ(RMNewMenu.back().nm_Type, NM_END);
+}
+
+// Every item is reached by its handler at its place in the strip; one no item carries has no
+// place.
+TEST_F(Window_, AMenuItemIsFoundByItsHandler) {
+    const struct {
+        MenuHandler handler;
+        UWORD item;  // counted from the first item, bars included
+    } cases[] = {{RMLoadFuncsMI, 0}, {RMAboutMI, 3}, {RMHelpMI, 4}, {RMModernRulesMI, 6}, {RMShowReportMI, 8},
+                 {RMSaveJsonMI, 11}};
+    for (const auto &c : cases) {
+        UWORD code = MenuNumber(c.handler);
+        EXPECT_EQ(code, FULLMENUNUM(0, c.item, 0x1F)) << c.item;
+        MenuItem *item = ItemAddress(RMMenus, code);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(item->UserData, h(c.handler));
+    }
+    EXPECT_EQ(MenuNumber(nullptr), MENUNULL);
+    EXPECT_EQ(MenuNumber([]() -> LONG { return 1; }), MENUNULL);
+    EXPECT_EQ(MenuNumbers(MenuKind::View),
+              (std::vector<UWORD>{FULLMENUNUM(0, 8, 0x1F), FULLMENUNUM(0, 9, 0x1F), FULLMENUNUM(0, 10, 0x1F),
+                                  FULLMENUNUM(0, 11, 0x1F)}));
 }
 
 TEST_F(Window_, OpensCentredUnsizableAndActiveWithItsTitles) {

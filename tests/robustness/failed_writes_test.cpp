@@ -10,6 +10,7 @@
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/report/pagesettings.h"
 #include "gui/config.h"
 #include "gui/filelist.h"
 #include "gui/startup.h"
@@ -44,7 +45,8 @@ protected:
         testing::internal::CaptureStderr();
         ReadInDefinedFuncs(f.data());
         ComputeStats(l.data());
-        LONG result = Ramulet(l2.data(), out.data(), suffix.data(), t.data(), 66, 80, 5, 5, FALSE);
+        LONG result = Ramulet(l2.data(), out.data(), suffix.data(), t.data(),
+                              DefPageLength, DefPageWidth, DefRightMargin, DefLeftMargin, FALSE);
         testing::internal::GetCapturedStderr();
         return outcome(result, shown());
     }

@@ -34,11 +34,12 @@ void Robust::SetUp() {
     unsetenv("RAMULET_CATALOG_DIR");
     previousDir = fs::current_path();
     if (RMWnd) ShutDownProgram();  // a replay earlier in this process left the program up
-    dir = testsupport::makeScratchDir("ramulet-robust");
+    dir = testsupport::makeTempDir("ramulet-robust");
+    ASSERT_FALSE(dir.empty());
     fs::current_path(dir);
     setenv("TMPDIR", dir.c_str(), 1);
     setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);
-    programName = "robust-" + std::to_string(getpid());
+    programName = "robust-" + testsupport::uniquePart(dir);  // its icon goes beside the program
     PlatformInit(programName.c_str());
     CloseStartupLibraries();
     exec_test::ResetLibraries();

@@ -121,7 +121,9 @@ TEST_F(HostileSources, BothScannersEndAsSpecified) {
         EXPECT_EQ(s.result, c.result);
         EXPECT_EQ(s.names, c.names);
         EXPECT_EQ(lines(s.err), c.errLines) << s.err.substr(0, 200);
-        if (c.errLines) EXPECT_EQ(s.err.rfind("h.c: ", 0), 0u) << s.err.substr(0, 200);
+        if (c.errLines) {
+            EXPECT_EQ(s.err.rfind("h.c: ", 0), 0u) << s.err.substr(0, 200);
+        }
         // A file whose scan cannot go on ends alone: the next listed file is scanned.
         std::string err;
         bool overflow = c.result == 2 && c.model.empty();

@@ -16,6 +16,7 @@
 #include "engine/graph/views.h"
 #include "engine/model/RMStructs.h"
 #include "engine/model/locations.h"
+#include "engine/report/pagesettings.h"
 #include "engine/scan/modernscan.h"
 #include "engine/views/graphviews.h"
 #include "platform/exec.h"
@@ -113,7 +114,8 @@ protected:
             step(Phase::Read, [&] { ReadInDefinedFuncs(f.data()); });
             step(Phase::Measure, [&] { ComputeStats(l.data()); });
             step(Phase::Run, [&] {
-                result = Ramulet(l2.data(), out.data(), suffix.data(), t.data(), 66, 80, 5, 5, FALSE);
+                result = Ramulet(l2.data(), out.data(), suffix.data(), t.data(),
+                                 DefPageLength, DefPageWidth, DefRightMargin, DefLeftMargin, FALSE);
             });
         } catch (...) {
             failAt(what, 0);
@@ -221,18 +223,21 @@ TEST_F(ModernFaults, EveryFailingAllocationOfAViewIsToldAndLeavesTheOldFile) {
     ASSERT_TRUE(HaveCallGraph());
     auto picture = [](const std::string &) {  // allocates nothing after the view: its failures are the view's
         std::string png;
-        return DrawGraphPicture(png) && access(png.c_str(), R_OK) == 0;
+        return DrawViewPicture(*FindGraphView("graph"), png) && access(png.c_str(), R_OK) == 0;
+    };
+    auto writing = [](const char *view) {  // the view of that name, into the file p
+        return [view](const std::string &p) { return WriteGraphView(*FindGraphView(view), p.c_str()); };
     };
     const struct {
         const char *file;  // null: the window's picture
         bool drawn;        // by Graphviz's dot
         std::function<bool(const std::string &)> write;
     } views[] = {
-        {"graph.dot", false, [](const std::string &p) { return WriteGraphFile(p.c_str()); }},
-        {"modules.dot", false, [](const std::string &p) { return WriteModuleGraphFile(p.c_str()); }},
-        {"graph.json", false, [](const std::string &p) { return WriteJsonFile(p.c_str()); }},
-        {"graph.svg", true, [](const std::string &p) { return WriteGraphFile(p.c_str()); }},
-        {"modules.svg", true, [](const std::string &p) { return WriteModuleGraphFile(p.c_str()); }},
+        {"graph.dot", false, writing("graph")},
+        {"modules.dot", false, writing("module-graph")},
+        {"graph.json", false, writing("json")},
+        {"graph.svg", true, writing("graph")},
+        {"modules.svg", true, writing("module-graph")},
         {nullptr, true, picture},
     };
     for (const auto &v : views) {

@@ -35,3 +35,4 @@ TEST(FuzzReplay, ListFile) { replay("listfile", FuzzListFile); }
 TEST(FuzzReplay, Icon) { replay("icon", FuzzIcon); }
 TEST(FuzzReplay, Catalog) { replay("catalog", FuzzCatalog); }
 TEST(FuzzReplay, Text) { replay("text", FuzzText); }
+TEST(FuzzReplay, Preprocess) { replay("preprocess", FuzzPreprocess); }

@@ -12,7 +12,8 @@ void CallScanTest::SetUp() {
     ResetModel();
     exec_test::FailAllocationAt(0);
     window = openProgramWindow();
-    dir = makeScratchDir(prefix_);
+    dir = makeTempDir(prefix_);
+    ASSERT_FALSE(dir.empty());
     list = path("list.rm");
     std::snprintf(TTScannerOutput, NAME_BUFFER, "%s", path("scan.out").c_str());
     CurrentModule = nullptr;

@@ -11,24 +11,6 @@
 
 namespace testsupport {
 
-namespace {
-int scratchNumber = 0;
-}
-
-std::string makeScratchDir(std::string_view prefix) {
-    std::string dir = "/tmp/" + std::string(prefix) + "-" + std::to_string(getpid()) + "-" +
-                      std::to_string(++scratchNumber);
-    fs::remove_all(dir);  // a leftover of an earlier process with the same number
-    fs::create_directories(dir);
-    return dir;
-}
-
-std::string makeTempDir(std::string_view prefix) {
-    std::string pattern = "/tmp/" + std::string(prefix) + "-XXXXXX";
-    char *made = mkdtemp(pattern.data());
-    return made ? std::string(made) : std::string();
-}
-
 void writeFile(const std::string &path, const std::string &content) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << content;

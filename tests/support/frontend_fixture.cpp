@@ -38,7 +38,7 @@ void FrontEndTest::SetUp() {
     fs::current_path(dir);
     setenv("TMPDIR", dir.c_str(), 1);  // the scratch files (T:, Sys:T/) of this test alone
     setenv("XDG_CONFIG_HOME", (dir + "/config").c_str(), 1);  // and the user's settings
-    programName = start_.programPrefix + std::to_string(getpid());
+    programName = start_.programPrefix + uniquePart(dir);  // its icon goes beside the program
     PlatformInit(programName.c_str());
     CloseStartupLibraries();
     exec_test::ResetLibraries();

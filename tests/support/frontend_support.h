@@ -35,8 +35,9 @@ public:
 void releaseProgram();
 
 // How a group starts the program: its directory's mkdtemp prefix, the prefix of the name the
-// program is "started" under (the process id follows), and whether the requester layer's
-// buttons are put back to what they are at program start.
+// program is "started" under (the unique part of the directory follows, so that the icon beside
+// the program is this test's own), and whether the requester layer's buttons are put back to
+// what they are at program start.
 struct FrontEndStart {
     const char *dirPrefix;
     const char *programPrefix;

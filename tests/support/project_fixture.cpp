@@ -31,7 +31,8 @@ ProfileRun runProfile(const std::string &funcs, const std::string &list, const P
 void ProjectTest::SetUp() {
     ResetModel();
     window = openProgramWindow();
-    dir = makeScratchDir(prefix_);
+    dir = makeTempDir(prefix_);
+    ASSERT_FALSE(dir.empty());
     previousDir = std::filesystem::current_path();
     std::filesystem::current_path(dir);
 }

@@ -18,13 +18,30 @@ namespace testsupport {
 
 namespace fs = std::filesystem;
 
-// A fresh directory under /tmp, removed with everything in it at the end of the test.
+// Every scratch directory of the tests is made by mkdtemp: its name is chosen and the
+// directory made in one step, so two tests started at once (ctest -j) never share one, whatever
+// their seeds, clocks or process ids. These helpers are inline, for the groups that link no
+// test library too.
+
+// A fresh, empty directory made by mkdtemp from "PARENT/PREFIX-XXXXXX"; empty when none could
+// be made. The caller removes it.
+inline std::string makeTempDir(std::string_view prefix, std::string_view parent = "/tmp") {
+    std::string pattern = std::string(parent) + "/" + std::string(prefix) + "-XXXXXX";
+    char *made = mkdtemp(pattern.data());
+    return made ? std::string(made) : std::string();
+}
+
+// The part of such a directory's name that mkdtemp made unique (its last six characters), for
+// names of a test's own outside it: no other test has it while the directory exists.
+inline std::string uniquePart(const std::string &tempDir) {
+    constexpr size_t MADE = 6;  // the XXXXXX of the pattern
+    return tempDir.size() < MADE ? tempDir : tempDir.substr(tempDir.size() - MADE);
+}
+
+// A fresh directory made by makeTempDir, removed with everything in it at the end of the test.
 class TempDir {
 public:
-    TempDir() {
-        std::string pattern = "/tmp/ramulet-test-XXXXXX";
-        if (char *made = mkdtemp(pattern.data())) path_ = made;
-    }
+    explicit TempDir(std::string_view prefix = "ramulet-test") : path_(makeTempDir(prefix)) {}
     ~TempDir() {
         std::error_code ec;
         fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
@@ -67,12 +84,6 @@ struct NeutralLanguage {
     EnvVar language{"LANGUAGE", nullptr}, lcAll{"LC_ALL", nullptr};
     EnvVar lcMessages{"LC_MESSAGES", nullptr}, lang{"LANG", nullptr};
 };
-
-// A fresh, empty directory "/tmp/PREFIX-PID-N" (N counts the calls of this process). The
-// caller removes it.
-std::string makeScratchDir(std::string_view prefix);
-// A directory made by mkdtemp from "/tmp/PREFIX-XXXXXX"; empty when none could be made.
-std::string makeTempDir(std::string_view prefix);
 
 // Writes content to a file as bytes, replacing it (a file that cannot be opened stays unwritten).
 void writeFile(const std::string &path, const std::string &content);

@@ -8,6 +8,7 @@
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/userio.h"
+#include "engine/views/graphviews.h"
 #include "platform/dos.h"
 #include "tests/support/test_support.h"
 
@@ -42,7 +43,8 @@ void GraphTest::SetUp() {
     _Left_Margin = _Page_Length = width = lineCnt = 0;
     page = 1;
     StkIndex = 0;
-    dir = testsupport::makeScratchDir("ramulet-graph");
+    dir = testsupport::makeTempDir("ramulet-graph");
+    ASSERT_FALSE(dir.empty());
     tmpdir.set(dir.c_str());
 }
 
@@ -116,6 +118,12 @@ std::string GraphTest::textOf(FILE *file) {
     for (int c; (c = std::fgetc(file)) != EOF;) text += static_cast<char>(c);
     std::fseek(file, end, SEEK_SET);
     return text;
+}
+
+bool GraphTest::writeView(const char *name, const std::string &path) {
+    const GraphView *view = FindGraphView(name);
+    EXPECT_NE(view, nullptr) << name;
+    return view && WriteGraphView(*view, path.c_str());
 }
 
 // demo.c, the first worked example of the diagram:

@@ -41,6 +41,8 @@ protected:
     static std::string write(const GraphWriter &writer, const GraphSelection &shown,
                              const std::vector<size_t> &trees = {}, FILE *into = nullptr);
     static std::string textOf(FILE *file);  // everything written to it so far
+    // The view of that name (the view table's) written to path, as the front ends write it.
+    static bool writeView(const char *name, const std::string &path);
 
 public:
     // The worked examples, built by the call recording (lines in the comments of the .cpp).

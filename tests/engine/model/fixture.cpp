@@ -34,8 +34,8 @@ void EngineTest::SetUp() {
     StkIndex = 0;
     std::strcpy(lib, "(LIBRARY)  ");
     std::strcpy(use, "  Used = ");
-    // Lower-case only: the statistics pass lower-cases listed paths to find their modules.
-    dir = testsupport::makeScratchDir("ramulet-engine-core");
+    dir = testsupport::makeTempDir("ramulet-engine-core");
+    ASSERT_FALSE(dir.empty());
 }
 
 void EngineTest::TearDown() {

@@ -463,9 +463,8 @@ protected:
         window = testsupport::openProgramWindow();
         // Memory-backed when the system has it: the sequences rewrite small files thousands of times.
         std::string base = access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-        scratch = base + "/ramulet-engine-index-" + std::to_string(getpid());
-        std::filesystem::remove_all(scratch);
-        std::filesystem::create_directories(scratch);
+        scratch = testsupport::makeTempDir("ramulet-engine-index", base);
+        ASSERT_FALSE(scratch.empty());
         std::strcpy(TTScannerOutput, (scratch + "/scan.out").c_str());
         moduleNames.clear();
         for (int k = 0; k < LOCAL_MODULES; ++k) moduleNames.push_back(scratch + "/m" + std::to_string(k) + ".c");

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/report/pagesettings.h"
 #include "platform/exec.h"
 #include "tests/engine/scan/scan_fixture.h"
 
@@ -122,7 +123,8 @@ TEST_F(ProfileTest, StatisticsOnlyStartsWithTheStatistics) {
     EXPECT_EQ(readFile(path("plain.diagram")).substr(0, 21), rep(8, '\n') + "Module stat's");
     EXPECT_EQ(Headless().titles[5], "Starting the printout...");
     EXPECT_EQ(Headless().titles[6], "Generating Statistics only...");
-    ASSERT_EQ(profile(path("paged"), ".diagram", "main", 66, 80, 5, 5, TRUE), 0);
+    ASSERT_EQ(profile(path("paged"), ".diagram", "main",
+                      DefPageLength, DefPageWidth, DefRightMargin, DefLeftMargin, TRUE), 0);
     std::string paged = readFile(path("paged.diagram"));
     EXPECT_EQ(paged.substr(0, 6), "\f     ");
     EXPECT_NE(paged.find("Page:   1\n"), std::string::npos);

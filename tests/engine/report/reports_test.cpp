@@ -1,6 +1,7 @@
 // reports_test.cpp: module statistics, function index and unused-function list.
 #include <sstream>
 
+#include "engine/report/pagesettings.h"
 #include "tests/engine/model/fixture.h"
 
 namespace {
@@ -183,7 +184,7 @@ TEST_F(ReportsTest, StatisticsPagesBreakBeforeTheCountReachesTheLength) {
 
 TEST_F(ReportsTest, SectionsStartOnNewPagesAndTheReportEndsWithAFormFeed) {
     module("a.c");
-    openReport(66, 80, 5, 5);
+    openReport(DefPageLength, DefPageWidth, DefRightMargin, DefLeftMargin);
     lineCnt = 20;
     PrintStats(1);
     std::string text = report();

@@ -34,10 +34,10 @@ TEST(GraphFormat, ComesFromTheExtensionIgnoringCase) {
 TEST_F(ViewFilesTest, ADotFileIsTheDotWritersText) {
     demoProgram();
     const CallGraph &g = keep();
-    ASSERT_TRUE(WriteGraphFile(file("g.dot").c_str()));
+    ASSERT_TRUE(writeView("graph", file("g.dot")));
     EXPECT_EQ(text(file("g.dot")), write(DotWriter, SelectDown(g, g.roots, Views)));
     EXPECT_EQ(testsupport::DotErrors(file("g.dot")), "");
-    ASSERT_TRUE(WriteModuleGraphFile(file("m.dot").c_str()));
+    ASSERT_TRUE(writeView("module-graph", file("m.dot")));
     EXPECT_EQ(text(file("m.dot")), write(ModuleGraphWriter, SelectDown(g, g.roots, Views)));
     EXPECT_EQ(testsupport::DotErrors(file("m.dot")), "");
     EXPECT_TRUE(ToldByEngine.empty());
@@ -47,7 +47,7 @@ TEST_F(ViewFilesTest, WithCallersTheGraphShowsTheirTree) {
     demoProgram();
     const CallGraph &g = keep();
     Views.callers = {"a"};
-    ASSERT_TRUE(WriteGraphFile(file("g.dot").c_str()));
+    ASSERT_TRUE(writeView("graph", file("g.dot")));
     EXPECT_EQ(text(file("g.dot")), write(DotWriter, SelectUp(g, {static_cast<size_t>(id("a"))}, Views)));
     EXPECT_EQ(testsupport::DotErrors(file("g.dot")), "");
 }
@@ -55,18 +55,18 @@ TEST_F(ViewFilesTest, WithCallersTheGraphShowsTheirTree) {
 TEST_F(ViewFilesTest, PicturesAreDrawnByDotInTheirFormat) {
     demoProgram();
     keep();
-    ASSERT_TRUE(WriteGraphFile(file("g.png").c_str())) << testing::PrintToString(ToldByEngine);
+    ASSERT_TRUE(writeView("graph", file("g.png"))) << testing::PrintToString(ToldByEngine);
     unsigned w = 0, h = 0;
     EXPECT_TRUE(testsupport::PngSize(file("g.png"), &w, &h));
     EXPECT_GT(w, 0u);
     EXPECT_GT(h, 0u);
-    ASSERT_TRUE(WriteGraphFile(file("g.svg").c_str()));
+    ASSERT_TRUE(writeView("graph", file("g.svg")));
     EXPECT_NE(text(file("g.svg")).find("<svg"), std::string::npos);
     EXPECT_NE(text(file("g.svg")).find(">printf<"), std::string::npos);
-    ASSERT_TRUE(WriteModuleGraphFile(file("m.pdf").c_str()));
+    ASSERT_TRUE(writeView("module-graph", file("m.pdf")));
     EXPECT_EQ(text(file("m.pdf")).substr(0, 5), "%PDF-");
     std::string png;
-    ASSERT_TRUE(DrawGraphPicture(png));
+    ASSERT_TRUE(DrawViewPicture(*FindGraphView("graph"), png));
     EXPECT_TRUE(testsupport::PngSize(png, &w, &h)) << png;
     EXPECT_TRUE(ToldByEngine.empty());
 }
@@ -78,10 +78,10 @@ TEST_F(ViewFilesTest, WithoutDotAPictureIsRefusedNamingThePackage) {
     {
         testsupport::EnvVar path("PATH", dir.c_str());  // no dot on it
         EXPECT_FALSE(GraphvizAvailable());
-        EXPECT_FALSE(WriteGraphFile(file("g.png").c_str()));
+        EXPECT_FALSE(writeView("graph", file("g.png")));
         std::string png;
-        EXPECT_FALSE(DrawGraphPicture(png));
-        EXPECT_TRUE(WriteGraphFile(file("g.dot").c_str()));  // DOT needs no dot
+        EXPECT_FALSE(DrawViewPicture(*FindGraphView("graph"), png));
+        EXPECT_TRUE(writeView("graph", file("g.dot")));  // DOT needs no dot
     }
     EXPECT_EQ(text(file("g.png")), "older");
     EXPECT_EQ(testsupport::DotErrors(file("g.dot")), "");
@@ -93,9 +93,9 @@ TEST_F(ViewFilesTest, WithoutDotAPictureIsRefusedNamingThePackage) {
 TEST_F(ViewFilesTest, AnUnknownFormatOrAnUnwritableFileIsTold) {
     demoProgram();
     keep();
-    EXPECT_FALSE(WriteGraphFile(file("g.gif").c_str()));
-    EXPECT_FALSE(WriteJsonFile((dir + "/missing/g.json").c_str()));
-    EXPECT_FALSE(WriteModuleGraphFile((dir + "/missing/m.dot").c_str()));
+    EXPECT_FALSE(writeView("graph", file("g.gif")));
+    EXPECT_FALSE(writeView("json", dir + "/missing/g.json"));
+    EXPECT_FALSE(writeView("module-graph", dir + "/missing/m.dot"));
     EXPECT_EQ(ToldByEngine, (std::vector<std::string>{
                                 "System PROBLEM:|" + file("g.gif") + ": unknown graph format!\n"
                                                                        "Name the file .dot, .svg, .png or .pdf.",
@@ -105,10 +105,10 @@ TEST_F(ViewFilesTest, AnUnknownFormatOrAnUnwritableFileIsTold) {
 }
 
 TEST_F(ViewFilesTest, WithoutAProfileThereIsNoGraphToWrite) {
-    EXPECT_FALSE(WriteGraphFile(file("g.dot").c_str()));
-    EXPECT_FALSE(WriteJsonFile(file("g.json").c_str()));
+    EXPECT_FALSE(writeView("graph", file("g.dot")));
+    EXPECT_FALSE(writeView("json", file("g.json")));
     std::string png;
-    EXPECT_FALSE(DrawGraphPicture(png));
+    EXPECT_FALSE(DrawViewPicture(*FindGraphView("graph"), png));
     std::string none = "System PROBLEM:|There is no call graph yet: make a profile first!";
     EXPECT_EQ(ToldByEngine, (std::vector<std::string>{none, none, none}));
     EXPECT_FALSE(std::filesystem::exists(file("g.dot")));
@@ -118,12 +118,56 @@ TEST_F(ViewFilesTest, JsonGoesToAFileOrToTheStandardOutput) {
     callbackProgram();
     keep();
     Views.callers = {"cmp"};
-    ASSERT_TRUE(WriteJsonFile(file("g.json").c_str()));
+    ASSERT_TRUE(writeView("json", file("g.json")));
     EXPECT_EQ(testsupport::SchemaErrors(file("g.json")), "");
     EXPECT_NE(text(file("g.json")).find("\"callers_of\""), std::string::npos);
     testing::internal::CaptureStdout();
-    bool written = WriteJsonFile("-");
+    bool written = writeView("json", "-");
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_TRUE(written);
     EXPECT_EQ(out, text(file("g.json")));
+}
+
+namespace {
+// A view of the test's own: the shown functions' names, one a line, in index.txt of its
+// directory; it fails when the directory cannot be made.
+void indexBegin(WriterContext &c) { c.state = std::string(); }
+void indexFunction(WriterContext &c, size_t f) {
+    std::any_cast<std::string &>(c.state) += c.graph.functions[f].name + "\n";
+}
+void indexEnd(WriterContext &c) {
+    std::error_code error;
+    std::filesystem::create_directories(c.directory, error);
+    std::FILE *out = error ? nullptr : std::fopen((c.directory + "/index.txt").c_str(), "w");
+    c.failed = !out;
+    if (out) std::fputs(std::any_cast<std::string &>(c.state).c_str(), out);
+    if (out) std::fclose(out);
+}
+const GraphWriter IndexWriter = {"index",   indexBegin, nullptr, indexFunction, nullptr,
+                                 nullptr,   nullptr,    nullptr, nullptr,       indexEnd};
+}  // namespace
+
+// A row of the shape a new view takes: a directory view is handed its directory and nothing to
+// write to; a drawn view takes only its own extensions and is drawn by dot.
+TEST_F(ViewFilesTest, ARowOfItsOwnIsWrittenAsItsTargetSays) {
+    demoProgram();
+    keep();
+    const GraphView site = {.name = "site", .value = "DIR", .target = ViewTarget::Directory,
+                            .shows = ViewShows::RootsDown, .writer = &IndexWriter, .help = "an index"};
+    ASSERT_TRUE(WriteGraphView(site, file("site").c_str()));
+    EXPECT_EQ(text(file("site/index.txt")), "main\na\nb\nprintf\n");
+    testsupport::writeFile(file("plain"), "a file");
+    EXPECT_FALSE(WriteGraphView(site, file("plain/site").c_str()));  // the writer's own failure
+    const GraphView svgOnly = {.name = "svg-graph", .drawnByDot = true, .extensions = "svg",
+                               .shows = ViewShows::RootsDown, .writer = &DotWriter, .help = "a picture"};
+    EXPECT_TRUE(SuitsView(svgOnly, "x.SVG"));
+    EXPECT_FALSE(SuitsView(svgOnly, "x.png"));
+    EXPECT_TRUE(ViewNeedsGraphviz(svgOnly, "x.svg"));
+    EXPECT_FALSE(WriteGraphView(svgOnly, file("g.png").c_str()));
+    std::string told = "System PROBLEM:|" + file("g.png") + ": unknown graph format!\n"
+                                                            "Name the file .dot, .svg, .png or .pdf.";
+    EXPECT_EQ(ToldByEngine, std::vector<std::string>{told});
+    if (!GraphvizAvailable()) GTEST_SKIP() << "no dot to draw with";
+    ASSERT_TRUE(WriteGraphView(svgOnly, file("g.svg").c_str()));
+    EXPECT_NE(text(file("g.svg")).find("<svg"), std::string::npos);
 }

@@ -178,7 +178,7 @@ TEST_F(ReportTest, TheJsonViewNamesTheRulesOfTheRun) {
         CRules = rules;
         ASSERT_EQ(profile("demo.c", DEMO_C, {"main", "a", "b"}), 0);
         CRules = crules::RuleSet::Classic;
-        ASSERT_TRUE(WriteJsonFile("run.json"));
+        ASSERT_TRUE(writeView("json", "run.json"));
         std::string json = testsupport::readFile("run.json");
         std::string want = rules == crules::RuleSet::Modern ? "\"rules\": \"modern\"" : "\"rules\": \"classic\"";
         EXPECT_NE(json.find(want), std::string::npos) << json.substr(0, 200);

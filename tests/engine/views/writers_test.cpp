@@ -289,11 +289,29 @@ TEST_F(WritersTest, TheDocumentedExampleIsWhatTheDemoProgramGives) {
     EXPECT_EQ(json({static_cast<size_t>(id("b"))})["callers_of"], trees["callers_of"]);
 }
 
-TEST_F(WritersTest, TheWriterTableFindsEveryWriterByName) {
-    for (const char *name : {"dot", "modules", "json", "callers"}) {
-        const GraphWriter *w = FindGraphWriter(name);
-        ASSERT_NE(w, nullptr) << name;
-        EXPECT_EQ(w->name, name);
+TEST_F(WritersTest, TheViewTableFindsEveryViewAndItsWriterByName) {
+    struct Case {
+        const char *view;
+        const GraphWriter *writer;
+        ViewTarget target;
+    } cases[] = {
+        {"callers", &CallersTreeWriter, ViewTarget::Report},
+        {"graph", &DotWriter, ViewTarget::File},
+        {"module-graph", &ModuleGraphWriter, ViewTarget::File},
+        {"json", &JsonWriter, ViewTarget::File},
+    };
+    for (const Case &c : cases) {
+        const GraphView *v = FindGraphView(c.view);
+        ASSERT_NE(v, nullptr) << c.view;
+        EXPECT_EQ(v->name, c.view);
+        EXPECT_EQ(v->writer, c.writer) << c.view;
+        EXPECT_EQ(v->target, c.target) << c.view;
     }
-    EXPECT_EQ(FindGraphWriter("xml"), nullptr);
+    EXPECT_EQ(FindGraphView("xml"), nullptr);
+    EXPECT_EQ(GraphViews().size(), std::size(cases));
+    for (const GraphView &v : GraphViews()) {  // what the front ends need to offer it
+        EXPECT_NE(v.writer, nullptr) << v.name;
+        EXPECT_FALSE(v.help.empty()) << v.name;
+        EXPECT_EQ(v.value.empty(), v.target == ViewTarget::Report) << v.name;
+    }
 }

@@ -24,11 +24,9 @@ void removeScratch() {
 
 const std::string &Scratch() {
     static const std::string dir = [] {
-        // Lower case only: the engine lower-cases listed paths to find their modules.
-        std::string path = "/tmp/ramulet-fuzz-" + std::to_string(getpid());
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-        if (mkdir(path.c_str(), 0700) != 0) Fail("support", "no scratch directory");
+        // Made by mkdtemp: fuzzing jobs and the tests that replay the inputs run side by side.
+        std::string path = "/tmp/ramulet-fuzz-XXXXXX";
+        if (!mkdtemp(path.data())) Fail("support", "no scratch directory");
         return path;
     }();
     // Registered after dir is made, so that it runs before dir is destroyed.

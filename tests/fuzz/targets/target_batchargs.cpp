@@ -95,13 +95,15 @@ std::vector<std::string> arguments(const uint8_t *data, size_t size) {
 }
 
 // The names the arguments give: each argument, trimmed as opening trims it, the value of a
-// NAME=VALUE, and each of them (or the default report) followed by a suffix given or the default.
+// NAME=VALUE (--output=NAME and --set=NAME=VALUE too), a value attached to short options (-oNAME, -voNAME), and each
+// of them (or the default report) followed by a suffix given or the default.
 std::set<std::string> namesGiven(const std::vector<std::string> &args) {
     std::set<std::string> bases = {DEFAULT_REPORT}, suffixes = {DEFAULT_SUFFIX, ""};
     for (const std::string &a : args) {
         bases.insert(a);
-        size_t eq = a.find('=');
-        if (eq != std::string::npos) {
+        if (a.size() > 2 && a[0] == '-' && a[1] != '-')
+            for (size_t k = 2; k < a.size(); ++k) bases.insert(a.substr(k));
+        for (size_t eq = a.find('='); eq != std::string::npos; eq = a.find('=', eq + 1)) {  // --set=NAME=VALUE
             bases.insert(a.substr(eq + 1));
             suffixes.insert(a.substr(eq + 1));
         }

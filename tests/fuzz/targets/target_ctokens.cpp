@@ -60,7 +60,7 @@ std::vector<Seen> tokens(const uint8_t *data, size_t size, size_t block, LONG li
 int FuzzCTokens(const uint8_t *data, size_t size) {
     LONG lines = 1;
     for (size_t i = 0; i < size; ++i) lines += data[i] == '\n';
-    std::vector<Seen> whole = tokens(data, size, ctok::READ_BLOCK, lines);
+    std::vector<Seen> whole = tokens(data, size, ctok::TOKEN_READ_BLOCK, lines);
     for (size_t block : {3, 4, 5, 7})
         fuzz::Check(tokens(data, size, block, lines) == whole, NAME, "the tokens change with where a read ends");
     return 0;

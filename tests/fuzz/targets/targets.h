@@ -36,3 +36,6 @@ int FuzzIcon(const uint8_t *data, size_t size);
 int FuzzCatalog(const uint8_t *data, size_t size);
 // The text helpers: FGetS, TrimSpaces and OpenFile.
 int FuzzText(const uint8_t *data, size_t size);
+// What preprocessing reads: a compilation database, a command line split into words, the line
+// markers of a preprocessed text (the first byte chooses).
+int FuzzPreprocess(const uint8_t *data, size_t size);
