@@ -1055,22 +1055,29 @@ TEST_F(SystemTest, TheEndWaitsForACommandThatIsStillStarting) {
 }
 
 // A command never outlives the program, even one killed outright (SIGKILL, no clean-up): it
-// dies with the thread that started it and waits for it.
+// dies with the thread that started it and waits for it, whether System or RunProgram runs it.
 TEST_F(SystemTest, ACommandDiesWithAProgramKilledOutright) {
     writeFile(pathDir + "/lasting", "#!/bin/sh\necho $$ > \"$1\"\nexec /bin/sleep 60\n");
     fs::permissions(pathDir + "/lasting", fs::perms(0755));
     std::string started = tmp / "started";
-    runInChild([&] {
-        std::thread([&] { System(("lasting " + started).c_str(), nullptr); }).detach();
-        for (int i = 0; i < 500 && readFile(started).find('\n') == std::string::npos; ++i) usleep(10000);
-        raise(SIGKILL);
-        return 1;
-    });
-    pid_t command = std::atoi(readFile(started).c_str());
-    ASSERT_GT(command, 0);
-    for (int i = 0; i < 500 && processRunning(command); ++i) usleep(10000);
-    EXPECT_FALSE(processRunning(command));
-    kill(command, SIGKILL);
+    for (bool captured : {false, true}) {
+        SCOPED_TRACE(captured ? "RunProgram" : "System");
+        fs::remove(started);
+        runInChild([&] {
+            std::thread([&] {
+                if (captured) RunProgram({"lasting", started}, "", 1024);
+                else System(("lasting " + started).c_str(), nullptr);
+            }).detach();
+            for (int i = 0; i < 500 && readFile(started).find('\n') == std::string::npos; ++i) usleep(10000);
+            raise(SIGKILL);
+            return 1;
+        });
+        pid_t command = std::atoi(readFile(started).c_str());
+        ASSERT_GT(command, 0);
+        for (int i = 0; i < 500 && processRunning(command); ++i) usleep(10000);
+        EXPECT_FALSE(processRunning(command));
+        kill(command, SIGKILL);
+    }
 }
 
 // ---- Delay ----
