@@ -255,3 +255,14 @@ TEST_F(Isolation, StartedFromARemovedDirectoryTheReportGoesNowhereElse) {
     EXPECT_EQ(testsupport::listDirectory(dir / "bin"), (std::vector<std::string>{"RMDefScanner", "Ramulet"}));
     EXPECT_FALSE(fs::exists(dir / "out.diagram"));
 }
+
+// A report and a view whose names take all of a file name's 255 bytes are written (the file
+// written whole beside them has a short name of its own).
+TEST_F(Isolation, NamesOfTheLongestLengthAreWritten) {
+    std::string report = std::string(255 - std::string(".diagram").size(), 'r');
+    std::string json = std::string(255 - std::string(".json").size(), 'j') + ".json";
+    Outcome r = runOnExamples({"--output", report, "--json", json});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(readFile(dir / (report + ".diagram")), "wordfreq.c"));
+    EXPECT_TRUE(contains(readFile(dir / json), "\"format_version\""));
+}
