@@ -189,6 +189,11 @@ const MessageDef programMessages[] = {
     {msg::GraphWindowTitle, "Call graph of %s"},
     {msg::ReportWindowTitle, "Report %s"},
     {msg::NoGraph, "There is no call graph yet: make a profile first!"},
+    {msg::PictureTooLarge, "%s would have %ld nodes and %ld edges, more than --max-nodes %ld: it is not drawn.\n%s"},
+    {msg::DrawableWith, "Drawable with %s; a .dot file is written at any size."},
+    {msg::NothingDrawable, "No option makes it drawable here; a .dot file is written at any size."},
+    {msg::DotSaid, "Graphviz's dot could NOT draw %s: %s"},
+    {msg::SiteNotOurs, "%s is not a site that Ramulet wrote: it is left as it is.\nName a new directory for the HTML site."},
     {msg::SettingsFileRefused, "%s is no settings file (a regular file of at most %ld bytes): the defaults are used."},
 };
 

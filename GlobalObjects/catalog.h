@@ -73,7 +73,9 @@ enum : LONG {
     ReferencedFileScopeLine = 177, NoneOnlyReferenced = 178, NoRoots = 179, NeedGraphviz = 180,
     DotFailed = 181, UnknownGraphFormat = 182, SaveGraphTitle = 183, SaveJsonTitle = 184,
     FindLabel = 185, NotFound = 186, ZoomIn = 187, ZoomOut = 188, ZoomFit = 189, GraphWindowTitle = 190,
-    ReportWindowTitle = 191, NoGraph = 192, SettingsFileRefused = 220,
+    ReportWindowTitle = 191, NoGraph = 192,
+    PictureTooLarge = 200, DrawableWith = 201, NothingDrawable = 202, DotSaid = 203, SiteNotOurs = 204,
+    SettingsFileRefused = 220,
 };
 }
 // The numbers of the common library's messages (commonfuncs.catalog).

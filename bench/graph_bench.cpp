@@ -1,12 +1,16 @@
 // graph_bench.cpp: timing helper of bench/graph: builds and profiles one project in this
 // process as the window does (untimed), then times what the views add: reading the call
-// graph, and writing the DOT graph, the module graph and the JSON file (dot is not run). The
-// roots are all the program's roots (--roots all), so the pictures hold the whole program.
+// graph, and writing the DOT graph, the module graph, the JSON file and the call tree as text,
+// the size check of a picture of the whole graph (its size and the options that would make it
+// drawable), and the HTML site without its pictures and with them (dot run for every
+// function's neighbourhood; for the other views dot is not run). The roots are all the
+// program's roots (--roots all), so the pictures hold the whole program.
 //   graph_bench SCANNER TARGET WORKDIR FILE.c...
-// prints one line: "modules=M functions=F calls=C graph=S dot=S modules_dot=S json=S" with
-// the times in seconds and the files' sizes in bytes after them. With GRAPH_BENCH_NO_VIEWS set
-// in the environment it stops after the profile: the same process without the views, for an
-// outside timer to compare with.
+// prints one line: "modules=M functions=F calls=C graph=S dot=S modules_dot=S json=S tree=S
+// sizecheck=S html=S html_pictures=S" with the times in seconds and the files' sizes in bytes
+// after them. GRAPH_BENCH_RULES=modern profiles under the modern rules. With
+// GRAPH_BENCH_NO_VIEWS set in the environment it stops after the profile: the same process
+// without the views, for an outside timer to compare with.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,7 +23,9 @@
 #include "engine/graph/views.h"
 #include "engine/model/RMStructs.h"
 #include "engine/userio.h"
+#include "engine/scan/modernscan.h"
 #include "engine/views/graphviews.h"
+#include "engine/views/sizecheck.h"
 #include "platform/dos.h"
 
 
@@ -77,6 +83,9 @@ int main(int argc, char **argv) {
     DelayEnabled(false);
     std::string dir = argv[3];
     std::vector<std::string> files(argv + 4, argv + argc);
+    const char *rules = std::getenv("GRAPH_BENCH_RULES");
+    if (rules && !crules::ParseRuleSet(rules, &CRules)) return 2;
+    Views.rules = rules ? rules : "classic";
     if (!profile(argv[1], dir, files)) return 1;
     if (std::getenv("GRAPH_BENCH_NO_VIEWS")) return 0;
     std::string dot = dir + "/graph.dot", modules = dir + "/modules.dot", json = dir + "/graph.json";
@@ -88,10 +97,23 @@ int main(int argc, char **argv) {
     double dotTime = timed([&] { WriteGraphView(*FindGraphView("graph"), dot.c_str()); });
     double modulesTime = timed([&] { WriteGraphView(*FindGraphView("module-graph"), modules.c_str()); });
     double jsonTime = timed([&] { WriteGraphView(*FindGraphView("json"), json.c_str()); });
+    std::string tree = dir + "/tree.txt", site = dir + "/site", pictured = dir + "/site-pictures";
+    double treeTime = timed([&] { WriteGraphView(*FindGraphView("tree"), tree.c_str()); });
     const CallGraph &g = KeptCallGraph();
-    std::printf("modules=%zu functions=%zu calls=%zu graph=%.4f dot=%.4f modules_dot=%.4f json=%.4f "
-                "dot_bytes=%ld modules_bytes=%ld json_bytes=%ld\n",
-                g.modules.size(), g.functions.size(), g.calls.size(), graph, dotTime, modulesTime, jsonTime,
-                sizeOf(dot), sizeOf(modules), sizeOf(json));
+    size_t options = 0;
+    double sizeTime = timed([&] {
+        PictureSize size = SizeOfPicture(g, SelectDown(g, g.roots, Views), Views, PictureKind::Calls);
+        if (!Drawable(size, Views)) options = DrawableWith(g, g.roots, Views, PictureKind::Calls).size();
+    });
+    std::string path = std::getenv("PATH") ? std::getenv("PATH") : "";
+    setenv("PATH", "", 1);  // no dot: the site without its pictures
+    double htmlTime = timed([&] { WriteGraphView(*FindGraphView("html"), site.c_str()); });
+    setenv("PATH", path.c_str(), 1);
+    double picturesTime = timed([&] { WriteGraphView(*FindGraphView("html"), pictured.c_str()); });
+    std::printf("modules=%zu functions=%zu calls=%zu graph=%.4f dot=%.4f modules_dot=%.4f json=%.4f tree=%.4f "
+                "sizecheck=%.4f html=%.4f html_pictures=%.4f dot_bytes=%ld modules_bytes=%ld json_bytes=%ld "
+                "tree_bytes=%ld suggested=%zu\n",
+                g.modules.size(), g.functions.size(), g.calls.size(), graph, dotTime, modulesTime, jsonTime, treeTime,
+                sizeTime, htmlTime, picturesTime, sizeOf(dot), sizeOf(modules), sizeOf(json), sizeOf(tree), options);
     return 0;
 }

@@ -79,6 +79,22 @@ bool takeRoots(const std::string &v, std::string &why) {
     requested.settings.allRoots = v == "all";
     return requested.settings.allRoots;
 }
+bool takeMaxNodes(const std::string &v, std::string &why) {
+    if (!isCount(v)) {
+        why = "--max-nodes needs a whole number of nodes, 0 (no limit) or more, not '" + v + "'";
+        return false;
+    }
+    requested.settings.maxNodes = std::stoi(v);
+    return true;
+}
+bool takeMinCalls(const std::string &v, std::string &why) {
+    if (!isCount(v) || std::stoi(v) < 1) {
+        why = "--min-calls needs a whole number of calls, 1 or more, not '" + v + "'";
+        return false;
+    }
+    requested.settings.minCalls = std::stoi(v);
+    return true;
+}
 bool takeNoLibrary(const std::string &, std::string &) { return requested.settings.noLibrary = true; }
 bool takeReferences(const std::string &, std::string &) { return requested.settings.references = true; }
 
@@ -116,12 +132,20 @@ std::vector<BatchOption> ViewOptionRows() {
     };
     for (size_t i = 0; i < GraphViews().size(); ++i)
         if (GraphViews()[i].target != ViewTarget::Report) rows.push_back(fileRow(i));
-    rows.push_back({"depth", 'd', "N", "the pictures and the callers trees go N calls deep", takeDepth});
+    rows.push_back({"depth", 'd', "N", "the pictures, the callers trees and the call tree go N calls deep", takeDepth});
     rows.push_back({"exclude", 0, "PATTERN",
                     "leave out the functions whose names match the pattern (* ? [...]) and what only they reach; may "
                     "be given again",
                     takeExclude});
-    rows.push_back({"no-library", 0, "", "leave the library functions out of the pictures", takeNoLibrary});
+    rows.push_back({"no-library", 0, "", "leave the library functions out of the pictures and the call tree", takeNoLibrary});
+    rows.push_back({"max-nodes", 0, "N",
+                    "a picture of more than N nodes (default " + std::to_string(DEFAULT_MAX_NODES) +
+                        ", 0 no limit) is not drawn: one line says its size and the options that make it drawable; "
+                        "a .dot file is written at any size",
+                    takeMaxNodes});
+    rows.push_back({"min-calls", 0, "N",
+                    "the module graph leaves out the edges of fewer than N calls, and the modules left without one",
+                    takeMinCalls});
     return rows;
 }
 

@@ -90,6 +90,7 @@ private:
         } catch (const std::bad_alloc &) {
             run_.output.clear();
             run_.output.shrink_to_fit();
+            run_.noMemory = true;
             stop("not enough memory for its output");
             return false;
         }
@@ -155,6 +156,7 @@ CapturedRun RunProgram(const std::vector<std::string> &words, const std::string 
     try {
         runCaptured(words, directory, outputLimit, run);
     } catch (const std::bad_alloc &) {
+        run.noMemory = true;
         run.problem = "not enough memory to start it";
     }
     return run;

@@ -144,6 +144,7 @@ struct CapturedRun {
     bool cut = false;      // the output passed the limit: the program was killed, output holds the limit
     std::string errors;    // the start of its standard error stream (RUN_ERROR_BYTES at most)
     std::string problem;   // why it did not start or was stopped, in the system's words
+    bool noMemory = false; // it did not start, or was stopped, for want of memory
 };
 constexpr size_t RUN_ERROR_BYTES = 64 * 1024;
 // Runs the program words[0] with the arguments words, in directory (empty: the current one),

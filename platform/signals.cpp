@@ -7,6 +7,7 @@
 
 #include "platform/children.h"
 #include "platform/dos.h"
+#include "platform/wholedirs.h"
 
 namespace {
 sigset_t endingSignals() {
@@ -23,6 +24,7 @@ sigset_t endingSignals() {
     while (sigwait(&set, &sig) != 0) {}
     StopRunningCommands();  // first, so that no thread goes on with a command's result
     RemovePendingTemps();
+    RemovePendingDirectories();
     RemoveScratchDirectory();
     EndRunningCommands();
     std::signal(sig, SIG_DFL);

@@ -4,7 +4,8 @@
 set -euo pipefail
 packages=(cmake ninja-build g++ flex libfltk1.3-dev googletest libgtest-dev libgmock-dev dpkg-dev
           xvfb xauth xdotool x11-apps clang libclang-rt-14-dev
-          graphviz libgraphviz-dev nlohmann-json3-dev python3-jsonschema)
+          graphviz libgraphviz-dev nlohmann-json3-dev python3-jsonschema
+          tidy chromium)  # the HTML site's pages checked by tidy and shown by a real browser
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -21,9 +21,10 @@ struct Direction {
     const Edges &calls(const CallGraph &g, size_t f) const { return up ? g.functions[f].callers : g.functions[f].calls; }
 };
 
-// Breadth first from the starts, so that a function's depth is its shortest distance.
-void reach(const CallGraph &g, const std::vector<size_t> &starts, const ViewSettings &v, Direction dir,
-           GraphSelection &s) {
+// Breadth first from the starts, so that a function's depth is its shortest distance; gives
+// the depths (-1: not reached).
+std::vector<LONG> reach(const CallGraph &g, const std::vector<size_t> &starts, const ViewSettings &v, Direction dir,
+                        GraphSelection &s) {
     std::vector<LONG> depth(g.functions.size(), -1);
     std::deque<size_t> todo;
     for (size_t f : starts) {
@@ -46,6 +47,14 @@ void reach(const CallGraph &g, const std::vector<size_t> &starts, const ViewSett
         if (!dir.up)
             for (size_t r : g.functions[f].references) visit(f, g.references[r].referenced);
     }
+    return depth;
+}
+
+std::vector<size_t> shownRoots(const CallGraph &g, const std::vector<size_t> &roots, const ViewSettings &v) {
+    std::vector<size_t> kept;
+    for (size_t r : roots)
+        if (!LeftOut(g.functions[r], v)) kept.push_back(r);
+    return kept;
 }
 
 // Depth first over the shown calls from the starts (then from every shown function not yet
@@ -100,9 +109,7 @@ bool LeftOut(const GraphFunction &f, const ViewSettings &v) {
 
 GraphSelection SelectDown(const CallGraph &g, const std::vector<size_t> &roots, const ViewSettings &v) {
     GraphSelection s = emptySelection(g);
-    std::vector<size_t> kept;
-    for (size_t r : roots)
-        if (!LeftOut(g.functions[r], v)) kept.push_back(r);
+    std::vector<size_t> kept = shownRoots(g, roots, v);
     reach(g, kept, v, {false}, s);
     showEdgesBetweenShown(g, true, s);
     markBackCalls(g, kept, {false}, s);
@@ -115,6 +122,13 @@ GraphSelection SelectUp(const CallGraph &g, const std::vector<size_t> &targets, 
     showEdgesBetweenShown(g, false, s);
     markBackCalls(g, targets, {true}, s);
     return s;
+}
+
+std::vector<LONG> ReachDepths(const CallGraph &g, const std::vector<size_t> &starts, const ViewSettings &v, bool up) {
+    ViewSettings unlimited = v;
+    unlimited.depth = NO_DEPTH_LIMIT;
+    GraphSelection s = emptySelection(g);
+    return reach(g, up ? starts : shownRoots(g, starts, v), unlimited, {up}, s);
 }
 
 GraphSelection SelectAll(const CallGraph &g) {

@@ -20,6 +20,10 @@ struct GraphSelection {
 GraphSelection SelectDown(const CallGraph &g, const std::vector<size_t> &roots, const ViewSettings &v);
 // From the targets up through the calls made to them (the targets are always shown).
 GraphSelection SelectUp(const CallGraph &g, const std::vector<size_t> &targets, const ViewSettings &v);
+// The shortest number of calls from the starts to each function (-1: not reached), as
+// SelectDown (up: SelectUp) reaches them with these settings but without their depth limit:
+// the functions of depth K or less are those that depth K shows.
+std::vector<LONG> ReachDepths(const CallGraph &g, const std::vector<size_t> &starts, const ViewSettings &v, bool up);
 // The whole graph, nothing highlighted.
 GraphSelection SelectAll(const CallGraph &g);
 // Left out by the settings: a library function with noLibrary, or a name an exclude matches.

@@ -9,6 +9,7 @@
 #include "platform/types.h"
 
 constexpr LONG NO_DEPTH_LIMIT = -1;
+constexpr LONG DEFAULT_MAX_NODES = 300;  // a larger picture is not given to dot (0: no limit)
 
 struct ViewSettings {
     std::vector<std::string> moreRoots;  // roots after the target, each with a diagram of its own
@@ -18,6 +19,8 @@ struct ViewSettings {
     LONG depth = NO_DEPTH_LIMIT;         // call levels shown below a root (above a callers tree's function)
     std::vector<std::string> excludes;   // globs on names: left out with what only they reach
     bool noLibrary = false;              // library functions left out of the pictures
+    LONG maxNodes = DEFAULT_MAX_NODES;   // the most nodes a picture dot draws may have; 0: any number
+    LONG minCalls = 1;                   // module graph: edges of fewer calls (and modules left alone) dropped
     std::string rules = "classic";       // the rule set of the last call scan (set by the profile run)
     // The run keeps its call graph, with the lines and references behind it, for the views and
     // the report's sections that read it. Batch mode keeps none when it asks for no view.

@@ -1,20 +1,26 @@
 // dotwriter.cpp: the call graph in Graphviz's language: one cluster per module labelled with
-// its path, library functions in their own style outside the clusters, call counts above 1 on
-// the edges (external labels where dot could not lay out an ordinary one safely), calls back
-// into the current path in red, the roots filled, references dotted.
+// its path (relative to the sources' common directory), library functions in their own style
+// outside the clusters, call counts above 1 on the edges (external labels where dot could not
+// lay out an ordinary one safely), calls back into the current path in red, the roots filled,
+// references dotted, and a legend of these styles.
 #include <string>
 
 #include "engine/views/dotlang.h"
 #include "engine/views/graphwriter.h"
+#include "engine/views/labels.h"
 
 namespace {
 std::string nodeId(size_t f) { return "\"f" + std::to_string(f) + "\""; }
+const ViewLabels &labels(WriterContext &c) { return std::any_cast<ViewLabels &>(c.state); }
 
-void begin(WriterContext &c) { DotBegin(c.out, "calls"); }
+void begin(WriterContext &c) {
+    c.state = LabelsOf(c.graph);
+    DotBegin(c.out, "calls");
+}
 
 void beginModule(WriterContext &c, size_t m) {
     std::fprintf(c.out, "    subgraph \"cluster_m%zu\" {\n        label=%s;\n", m,
-                 DotQuoted(c.graph.modules[m].path).c_str());
+                 DotQuoted(labels(c).modules[m]).c_str());
     std::fputs("        style=rounded; color=gray55; fontcolor=gray25; labeljust=l;\n", c.out);
 }
 
@@ -26,9 +32,7 @@ void function(WriterContext &c, size_t f) {
         attributes += ", shape=ellipse, color=gray45, fontcolor=gray30";
         attributes += root ? ", style=\"filled,dashed\"" : ", style=dashed";
     } else {
-        std::string where = c.graph.modules[fn.module].path;
-        if (fn.line != NO_LINE) where += ":" + std::to_string(fn.line);
-        attributes += ", tooltip=" + DotQuoted(where);
+        attributes += ", tooltip=" + DotQuoted(WhereDefined(c.graph, labels(c), f));
         if (root) attributes += ", style=\"filled,bold\", penwidth=2";
     }
     if (root) attributes += ", fillcolor=\"#ffe9a0\"";
@@ -53,7 +57,7 @@ void call(WriterContext &c, size_t i) {
     std::string attributes;
     auto add = [&](const std::string &a) { attributes += (attributes.empty() ? "" : ", ") + a; };
     if (edge.count > 1) add((mayLieFlat(c, i) ? "xlabel=" : "label=") + DotQuoted(std::to_string(edge.count)));
-    if (c.shown.backCall[i]) add("color=\"#c0392b\", fontcolor=\"#c0392b\", style=bold, constraint=false");
+    if (c.shown.backCall[i]) add(DOT_BACK_CALL_STYLE);
     if (!edge.lines.empty()) add("tooltip=" + DotQuoted(LinesText(edge.lines)));
     std::fprintf(c.out, "    %s -> %s%s%s%s;\n", nodeId(edge.caller).c_str(), nodeId(edge.callee).c_str(),
                  attributes.empty() ? "" : " [", attributes.c_str(), attributes.empty() ? "" : "]");
@@ -62,11 +66,25 @@ void call(WriterContext &c, size_t i) {
 void reference(WriterContext &c, size_t i) {
     const GraphReference &r = c.graph.references[i];
     std::string tooltip = r.lines.empty() ? "" : ", tooltip=" + DotQuoted(LinesText(r.lines));
-    std::fprintf(c.out, "    %s -> %s [style=dotted, arrowhead=empty%s];\n", nodeId(static_cast<size_t>(r.referrer)).c_str(),
-                 nodeId(r.referenced).c_str(), tooltip.c_str());
+    std::fprintf(c.out, "    %s -> %s [%s%s];\n", nodeId(static_cast<size_t>(r.referrer)).c_str(),
+                 nodeId(r.referenced).c_str(), DOT_REFERENCE_STYLE, tooltip.c_str());
 }
 
-void end(WriterContext &c) { std::fputs("}\n", c.out); }
+// Every style the graph uses, on four boxes: a root calls a function twice, which calls a
+// library function, passes a callback and calls back into the root.
+void end(WriterContext &c) {
+    DotLegend(c.out, {
+        std::string("\"legend_root\" [label=\"root\", ") + DOT_ROOT_STYLE + "]",
+        "\"legend_defined\" [label=\"defined\\nfunction\"]",
+        std::string("\"legend_library\" [label=\"library\\nfunction\", ") + DOT_LIBRARY_STYLE + "]",
+        "\"legend_callback\" [label=\"referenced\\nfunction\"]",
+        "\"legend_root\" -> \"legend_defined\" [label=\"2 calls\"]",
+        "\"legend_defined\" -> \"legend_library\" [label=\"call\"]",
+        std::string("\"legend_defined\" -> \"legend_callback\" [label=\"reference\", ") + DOT_REFERENCE_STYLE + "]",
+        std::string("\"legend_defined\" -> \"legend_root\" [label=\"recursion\", ") + DOT_BACK_CALL_STYLE + "]",
+    });
+    std::fputs("}\n", c.out);
+}
 }  // namespace
 
 const GraphWriter DotWriter = {"dot", begin, beginModule, function, endModule, call, reference, nullptr, nullptr, end};

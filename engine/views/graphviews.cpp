@@ -1,5 +1,6 @@
 // graphviews.cpp: the kept call graph's views written as their rows say: to their files, drawn
-// by Graphviz's dot when the format asks for it, into a directory, or into the report.
+// by Graphviz's dot when the format asks for it and the picture is not too large for it, into
+// a directory, or into the report.
 #include "engine/views/graphviews.h"
 
 #include <cstdio>
@@ -15,13 +16,16 @@
 #include "engine/ownedfile.h"
 #include "engine/streams.h"
 #include "engine/userio.h"
+#include "engine/views/dotlang.h"
 #include "engine/views/graphwriter.h"
+#include "engine/views/sizecheck.h"
 #include "platform/dos.h"
 
 namespace {
 constexpr CONST_STRPTR DOT_PROGRAM = "dot";
 constexpr CONST_STRPTR SCRATCH_DOT = "T:ramulet-graph.dot";
 constexpr CONST_STRPTR SCRATCH_PICTURE = "T:ramulet-graph.";  // and the format's extension
+constexpr size_t DOT_OUTPUT_LIMIT = 1 << 16;  // dot writes its picture to a file: its standard output stays empty
 
 struct FormatName {
     GraphFormat format;
@@ -93,17 +97,21 @@ bool writeView(CONST_STRPTR path, bool toStdout, const GraphWriter &writer, cons
 }
 
 // dot -Tformat -o picture source, both in the scratch directory; a failure names the file the
-// user asked for (shown), not the scratch file.
+// user asked for (shown), not the scratch file, with dot's own words.
 bool runDot(GraphFormat format, const std::string &picture, CONST_STRPTR shown) {
     if (!GraphvizAvailable()) {
         DisplayAarrgghh(Msg(msg::NeedGraphviz), Msg(msg::SystemProblem));
         return false;
     }
-    std::string line = CommandLineOf({DOT_PROGRAM, std::string("-T") + extensionOf(format), "-o",
-                                      ResolvePath(picture.c_str()), ResolvePath(SCRATCH_DOT)});
-    LONG rc = line.empty() ? -1 : System(line.c_str(), nullptr);
-    if (rc != 0) tell(msg::DotFailed, shown, static_cast<long>(rc));
-    return rc == 0;
+    CapturedRun run = RunProgram({DOT_PROGRAM, std::string("-T") + extensionOf(format), "-o",
+                                  ResolvePath(picture.c_str()), ResolvePath(SCRATCH_DOT)},
+                                 "", DOT_OUTPUT_LIMIT);
+    if (run.noMemory) throw std::bad_alloc();  // told as memory running out, like the rest of the view
+    if (run.started && run.status == 0) return true;
+    std::string said = run.started ? DotSaid(run.errors) : run.problem;
+    if (said.empty()) tell(msg::DotFailed, shown, static_cast<long>(run.status));
+    else tell(msg::DotSaid, shown, said.c_str());
+    return false;
 }
 
 // Copies a drawn picture to its place, whole or not at all.
@@ -118,7 +126,35 @@ bool copyFile(const std::string &from, CONST_STRPTR to) {
     return ok;
 }
 
-// A drawn view: the DOT text, then dot's drawing of it in the file's format (copied to path).
+// What a drawn view's picture shows: the modules, the callers of the callers trees' functions,
+// or the calls from the roots down.
+PictureKind kindOf(const GraphView &view) {
+    if (view.writer == &ModuleGraphWriter) return PictureKind::Modules;
+    if (view.shows == ViewShows::CallersOrRootsDown && !Views.callers.empty()) return PictureKind::Callers;
+    return PictureKind::Calls;
+}
+
+// A picture that dot is not given: its size, and the options that would make it drawable.
+bool fitsToDraw(CONST_STRPTR path, const GraphView &view, const GraphSelection &shown) {
+    const CallGraph &g = KeptCallGraph();
+    PictureKind kind = kindOf(view);
+    PictureSize size = SizeOfPicture(g, shown, Views, kind);
+    if (Drawable(size, Views)) return true;
+    std::vector<size_t> starts = kind == PictureKind::Callers ? callersTargets(g) : g.roots;
+    std::string options;
+    for (const std::string &o : DrawableWith(g, starts, Views, kind)) options += (options.empty() ? "" : ", ") + o;
+    std::string advice(Msg(msg::NothingDrawable));
+    if (!options.empty()) {
+        ComposeMessage(msg::DrawableWith, options.c_str());
+        advice = ErrMsg;
+    }
+    tell(msg::PictureTooLarge, path, static_cast<long>(size.nodes), static_cast<long>(size.edges),
+         static_cast<long>(Views.maxNodes), advice.c_str());
+    return false;
+}
+
+// A drawn view: the DOT text, then dot's drawing of it in the file's format (copied to path),
+// when it is not too large to draw.
 bool writePicture(CONST_STRPTR path, const GraphView &view, const GraphSelection &shown,
                   const std::vector<size_t> &trees) {
     GraphFormat format = GraphFormatOf(path);
@@ -127,6 +163,7 @@ bool writePicture(CONST_STRPTR path, const GraphView &view, const GraphSelection
         return false;
     }
     if (!NeedsGraphviz(format)) return writeView(path, false, *view.writer, shown, trees);
+    if (!fitsToDraw(path, view, shown)) return false;
     std::string picture = std::string(SCRATCH_PICTURE) + extensionOf(format);
     return writeView(SCRATCH_DOT, false, *view.writer, shown, trees) && runDot(format, picture, path) &&
            copyFile(picture, path);
@@ -229,7 +266,8 @@ bool WriteGraphView(const GraphView &view, CONST_STRPTR path) {
 bool DrawViewPicture(const GraphView &view, std::string &png) {
     return guarded([&] {
         png = std::string(SCRATCH_PICTURE) + extensionOf(GraphFormat::Png);
-        bool ok = writeView(SCRATCH_DOT, false, *view.writer, selectionOf(view), treesOf(view)) &&
+        GraphSelection shown = selectionOf(view);
+        bool ok = fitsToDraw(png.c_str(), view, shown) && writeView(SCRATCH_DOT, false, *view.writer, shown, treesOf(view)) &&
                   runDot(GraphFormat::Png, png, png.c_str());
         png = ResolvePath(png.c_str());
         return ok;

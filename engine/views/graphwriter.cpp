@@ -17,6 +17,12 @@ const GraphView VIEWS[] = {
     {.name = "json", .extensions = "json", .standardOutput = true, .trees = true, .writer = &JsonWriter,
      .help = "the whole call graph as JSON (- for standard output, not with --output -); the format is in "
              "docs/callgraph-json.md"},
+    {.name = "tree", .extensions = "txt", .standardOutput = true, .trees = true, .writer = &TreeWriter,
+     .help = "the call tree as text, one numbered line a call: the function, <file:line> or [library], a "
+             "subtree already shown as [see N] (- for standard output); with --callers, the callers trees"},
+    {.name = "html", .value = "DIR", .target = Directory, .writer = &HtmlWriter,
+     .help = "the whole call graph as a browsable site in DIR: index.html, a page a module with its source, a page "
+             "a function with its callers, calls and a picture; replaces only an empty directory or an older site"},
 };
 }  // namespace
 

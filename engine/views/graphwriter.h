@@ -41,6 +41,8 @@ extern const GraphWriter DotWriter;          // dotwriter.cpp: Graphviz's langua
 extern const GraphWriter ModuleGraphWriter;  // modulegraph.cpp: modules and the calls between them
 extern const GraphWriter JsonWriter;         // jsonwriter.cpp: the whole graph, see docs/callgraph-json.md
 extern const GraphWriter CallersTreeWriter;  // callerstree.cpp: the report's boxes, from a function up
+extern const GraphWriter TreeWriter;         // treewriter.cpp: the call tree (or callers trees) as indented text
+extern const GraphWriter HtmlWriter;         // htmlwriter.cpp: the browsable site, a directory of pages
 
 // Where a view goes.
 enum class ViewTarget {

@@ -147,11 +147,15 @@ TEST_F(FailedViews, TheSameViewsAreWrittenWhereTheyCan) {
 // run ends with 10 naming the user's picture, which keeps its old content, and writes the
 // report and every other view.
 TEST_F(FailedViews, ADotThatCrashesIsAFailedDrawingAndTheOtherViewsAreWritten) {
-    writeScript("dot", "kill -SEGV $$\n");  // found beside the program before the one in PATH
+    writeScript("dot", "kill -SEGV $$\n");
     write("g.svg", OLD);
-    Outcome r = run({"--batch", "--output", "w", "--graph", "g.svg", "--module-graph", "m.dot", "--json", "g.json",
-                     "wordfreq.c", "table.c", "words.c"},
-                    false);
+    testsupport::RunOptions options;
+    options.keepOutput = true;
+    options.path = (dir / "bin").string() + ":/usr/bin:/bin";  // found before Graphviz's
+    Outcome r = testsupport::runProgram({program().string(), "--batch", "--output", "w", "--graph", "g.svg",
+                                         "--module-graph", "m.dot", "--json", "g.json", "wordfreq.c", "table.c",
+                                         "words.c"},
+                                        dir, options);
     EXPECT_EQ(r.status, 10) << r.err;
     EXPECT_TRUE(contains(r.err, "Graphviz's dot could NOT draw g.svg (result " + std::to_string(128 + SIGSEGV) + ")!"))
         << r.err;

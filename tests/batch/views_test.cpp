@@ -167,7 +167,7 @@ TEST_F(BatchViews, PicturesAreDrawnAndJsonCanGoToTheStandardOutput) {
 TEST_F(BatchViews, TheSelectionOptionsShapeThePicture) {
     ASSERT_EQ(run({"--graph", "g.dot", "--no-library", "--exclude", "table_*", "--depth", "1"}).status, 0);
     std::string graph = readFile(file("g.dot"));
-    EXPECT_FALSE(contains(graph, "shape=ellipse"));  // no library function
+    EXPECT_EQ(count(graph, "shape=ellipse"), 1u);  // no library function: the legend's library box alone
     EXPECT_FALSE(contains(graph, "table_"));
     EXPECT_TRUE(contains(graph, "label=\"read_words\""));
     EXPECT_FALSE(contains(graph, "label=\"next_word\""));  // two calls below main

@@ -186,6 +186,11 @@ const Expected kProgramTexts[] = {
     {190, "Call graph of %s"},
     {191, "Report %s"},
     {192, "There is no call graph yet: make a profile first!"},
+    {200, "%s would have %ld nodes and %ld edges, more than --max-nodes %ld: it is not drawn.\n%s"},
+    {201, "Drawable with %s; a .dot file is written at any size."},
+    {202, "No option makes it drawable here; a .dot file is written at any size."},
+    {203, "Graphviz's dot could NOT draw %s: %s"},
+    {204, "%s is not a site that Ramulet wrote: it is left as it is.\nName a new directory for the HTML site."},
     {220, "%s is no settings file (a regular file of at most %ld bytes): the defaults are used."},
 };
 
@@ -244,13 +249,13 @@ TEST_F(MessageTest, LeadingAndTrailingBlanksArePartOfTheTexts) {
 TEST_F(MessageTest, TheUnlistedNumbersDoNotExist) {
     std::set<LONG> listed(kDescribed);
     for (const Expected &e : kProgramTexts) listed.insert(e.number);
-    EXPECT_EQ(listed.size(), 169u);  // 0 to 149 less the 15 unused, 160 to 192, and 220
+    EXPECT_EQ(listed.size(), 174u);  // 0 to 149 less the 15 unused, 160 to 192, 200 to 204, and 220
     for (LONG n : {31, 32, 86, 92, 106, 110, 117, 119, 124, 125, 128, 129, 130, 131, 132})
         EXPECT_EQ(MsgDefault(n), nullptr) << n;
-    for (LONG n = -1; n <= 230; ++n) EXPECT_EQ(MsgDefault(n) != nullptr, listed.count(n) == 1) << n;
+    for (LONG n = -1; n <= 250; ++n) EXPECT_EQ(MsgDefault(n) != nullptr, listed.count(n) == 1) << n;
     size_t count = 0;
     const MessageDef *all = ProgramMessages(&count);
-    ASSERT_EQ(count, 169u);
+    ASSERT_EQ(count, 174u);
     for (size_t i = 0; i < count; ++i) {
         EXPECT_EQ(listed.count(all[i].number), 1u) << all[i].number;
         if (i > 0) {

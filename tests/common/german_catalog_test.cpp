@@ -63,7 +63,7 @@ TEST_F(GermanCatalogTest, EveryProgramMessageIsTranslatedWithTheSameDirectives) 
     size_t count = 0;
     const MessageDef *messages = ProgramMessages(&count);
     checkAll(messages, count, same);
-    checkNoExtras(messages, count, 192);
+    checkNoExtras(messages, count, 204);
 }
 
 TEST_F(GermanCatalogTest, TranslatedLabelsKeepTheirKeysAndLimits) {

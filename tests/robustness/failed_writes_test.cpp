@@ -1,7 +1,8 @@
 // failed_writes_test.cpp: writes that fail, under a file-size limit and on a full device.
 // A failed write is never reported as success; the saved defined-functions file, the list
 // file, the icon and the report replace an old file only when written whole; the build's
-// file keeps what was written before the failure.
+// file keeps what was written before the failure; the HTML site replaces an older one only
+// when written whole.
 #include <algorithm>
 #include <filesystem>
 #include <functional>
@@ -11,6 +12,7 @@
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
 #include "engine/report/pagesettings.h"
+#include "engine/views/graphviews.h"
 #include "gui/config.h"
 #include "gui/filelist.h"
 #include "gui/startup.h"
@@ -167,4 +169,27 @@ TEST_F(FailedWrites, AFullDeviceIsRefused) {
     STRPTR tools[] = {nullptr};
     icon.do_ToolTypes = tools;
     EXPECT_FALSE(PutDiskObject(path("nodir/x").c_str(), &icon));
+}
+
+// The HTML site under a file-size limit that its pages pass: told with the page that could
+// not be written, the older site left as it was and nothing beside it.
+TEST_F(FailedWrites, ASiteThatCannotBeWrittenWholeLeavesTheOldSite) {
+    ASSERT_EQ(profileOutcome(path("out")), "0");
+    const GraphView &html = *FindGraphView("html");
+    std::string site = path("site");
+    testsupport::EnvVar noDot("PATH", dir.c_str());  // the pages alone, without pictures
+    ASSERT_TRUE(WriteGraphView(html, site.c_str()));
+    std::string index = read(site + "/index.html");
+    std::vector<std::string> pages = testsupport::listDirectory(site), listing = testsupport::listDirectory(dir);
+    Headless().requesters.clear();
+    std::string told = underFileSizeLimit(2000, [&] {
+        bool written = WriteGraphView(html, site.c_str());
+        return outcome(written ? 0 : -1, shown());
+    });
+    std::string head = "-1\nSystem PROBLEM:|Could NOT open " + site + "/", tail = ".html for writing!";
+    EXPECT_EQ(told.compare(0, head.size(), head), 0) << told;
+    EXPECT_TRUE(told.size() > tail.size() && told.compare(told.size() - tail.size(), tail.size(), tail) == 0) << told;
+    EXPECT_EQ(read(site + "/index.html"), index);
+    EXPECT_EQ(testsupport::listDirectory(site), pages);
+    EXPECT_EQ(testsupport::listDirectory(dir), listing);
 }

@@ -236,6 +236,7 @@ TEST_F(ModernFaults, EveryFailingAllocationOfAViewIsToldAndLeavesTheOldFile) {
         {"graph.dot", false, writing("graph")},
         {"modules.dot", false, writing("module-graph")},
         {"graph.json", false, writing("json")},
+        {"tree.txt", false, writing("tree")},
         {"graph.svg", true, writing("graph")},
         {"modules.svg", true, writing("module-graph")},
         {nullptr, true, picture},
@@ -293,4 +294,53 @@ TEST_F(ModernFaults, EveryFailingAllocationOfAViewIsToldAndLeavesTheOldFile) {
         }
         RecordProperty(v.file ? v.file : "picture", static_cast<int>(count));
     }
+}
+
+// The HTML site, written with one of its allocations failing (without dot, so that each write
+// is quick; the pages are written side by side): either written whole, or told as running out
+// of memory with the older site as it was and no directory left beside it; nothing leaks.
+TEST_F(ModernFaults, EveryFailingAllocationOfTheSiteIsToldAndLeavesTheOldSite) {
+    ASSERT_EQ(run(), 0);
+    testsupport::EnvVar noDot("PATH", dir.c_str());
+    const std::string site = path("site");
+    auto writeSite = [&] { return WriteGraphView(*FindGraphView("html"), site.c_str()); };
+    forgetRequesters();
+    resetCounters();
+    ASSERT_TRUE(writeSite());
+    const long count = new_test::NewsMade();
+    ASSERT_TRUE(shown().empty());
+    const std::string index = read("site/index.html");
+    const std::vector<std::string> pages = testsupport::listDirectory(site);
+    const std::vector<std::string> listing = testsupport::listDirectory(dir);
+    long told = 0;
+    for (long n = 1; n <= count; ++n) {
+        SCOPED_TRACE("allocation " + std::to_string(n));
+        forgetRequesters();
+        const long before = new_test::LiveNews();
+        const long files = openFiles();
+        bool ok = false;
+        new_test::FailNewAt(n);
+        try {
+            ok = writeSite();
+        } catch (...) {
+            ADD_FAILURE() << "an exception left the engine";
+        }
+        new_test::FailNewAt(0);
+        const bool nothingShown = shown().empty();
+        const bool toldOutOfMemory = shown() == std::vector<std::string>{OUT_OF_MEMORY};
+        forgetRequesters();
+        EXPECT_EQ(new_test::LiveNews(), before) << "leaked";
+        EXPECT_EQ(openFiles(), files) << "a stream left open";
+        if (!ok) {
+            ++told;
+            EXPECT_TRUE(toldOutOfMemory);
+        } else {
+            EXPECT_TRUE(nothingShown);
+        }
+        EXPECT_EQ(read("site/index.html"), index);  // the same graph: the old site and a new one are alike
+        EXPECT_EQ(testsupport::listDirectory(site), pages);
+        EXPECT_EQ(testsupport::listDirectory(dir), listing);  // no directory left beside it
+    }
+    EXPECT_GT(told, 0);
+    RecordProperty("site", static_cast<int>(count));
 }

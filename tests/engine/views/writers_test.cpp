@@ -11,12 +11,37 @@
 namespace {
 using Json = nlohmann::json;
 
-const char *const HEADER = "    graph [fontname=\"Helvetica\", fontsize=11];\n"
+const char *const HEADER = "    graph [fontname=\"Helvetica\", fontsize=11, newrank=true];\n"
                            "    node [fontname=\"Helvetica\", fontsize=10, shape=box];\n"
                            "    edge [fontname=\"Helvetica\", fontsize=9];\n";
 const char *const CLUSTER_STYLE = "        style=rounded; color=gray55; fontcolor=gray25; labeljust=l;\n";
 const char *const ROOT_STYLE = ", style=\"filled,bold\", penwidth=2, fillcolor=\"#ffe9a0\"";
 const char *const LIBRARY_STYLE = ", shape=ellipse, color=gray45, fontcolor=gray30, style=dashed";
+const char *const LEGEND_FRAME =
+    "    subgraph \"cluster_legend\" {\n"
+    "        label=\"Legend\"; style=rounded; color=gray75; fontcolor=gray40; fontsize=9; labeljust=l;\n"
+    "        node [fontsize=8]; edge [fontsize=8];\n";
+// The call graph's legend: a root calls a defined function twice, which calls a library
+// function, names a callback and calls back into the root.
+const std::string CALLS_LEGEND = std::string(LEGEND_FRAME) +
+    "        \"legend_root\" [label=\"root\", style=\"filled,bold\", penwidth=2, fillcolor=\"#ffe9a0\"];\n"
+    "        \"legend_defined\" [label=\"defined\\nfunction\"];\n"
+    "        \"legend_library\" [label=\"library\\nfunction\", shape=ellipse, color=gray45, fontcolor=gray30, style=dashed];\n"
+    "        \"legend_callback\" [label=\"referenced\\nfunction\"];\n"
+    "        \"legend_root\" -> \"legend_defined\" [label=\"2 calls\"];\n"
+    "        \"legend_defined\" -> \"legend_library\" [label=\"call\"];\n"
+    "        \"legend_defined\" -> \"legend_callback\" [label=\"reference\", style=dotted, arrowhead=empty];\n"
+    "        \"legend_defined\" -> \"legend_root\" [label=\"recursion\", color=\"#c0392b\", fontcolor=\"#c0392b\", "
+    "style=bold, constraint=false];\n"
+    "    }\n";
+// The module graph's: a module calls another and the library.
+const std::string MODULES_LEGEND = std::string(LEGEND_FRAME) +
+    "        \"legend_module\" [label=\"module\", shape=folder];\n"
+    "        \"legend_other\" [label=\"module\", shape=folder];\n"
+    "        \"legend_library\" [label=\"library\\nfunctions\", shape=ellipse, color=gray45, fontcolor=gray30, style=dashed];\n"
+    "        \"legend_module\" -> \"legend_other\" [label=\"calls\"];\n"
+    "        \"legend_module\" -> \"legend_library\" [label=\"calls\"];\n"
+    "    }\n";
 }  // namespace
 
 class WritersTest : public GraphTest {
@@ -49,8 +74,8 @@ TEST_F(WritersTest, TheDemoProgramsGraphHasItsModuleClusterTheLibraryOutsideAndT
                        "    \"f0\" -> \"f1\" [tooltip=\"line 4\"];\n"
                        "    \"f0\" -> \"f2\" [tooltip=\"line 5\"];\n"
                        "    \"f1\" -> \"f2\" [tooltip=\"line 10\"];\n"
-                       "    \"f2\" -> \"f3\" [tooltip=\"line 14\"];\n"
-                       "}\n";
+                       "    \"f2\" -> \"f3\" [tooltip=\"line 14\"];\n" +
+                       CALLS_LEGEND + "}\n";
     std::string text = write(DotWriter, SelectDown(g, g.roots, Views));
     EXPECT_EQ(text, want);
     expectDotReads(text);
@@ -86,6 +111,7 @@ TEST_F(WritersTest, TheCallersGraphHighlightsItsFunction) {
 
 TEST_F(WritersTest, NamesAndPathsAreQuotedForGraphviz) {
     module("we\"ird\\dir/x.c", {"main"});
+    module("plain/y.c", {});  // in another directory: no common one to leave out of the labels
     body("we\"ird\\dir/x.c", "main", {"puts"});
     const CallGraph &g = keep();
     std::string text = write(DotWriter, SelectDown(g, g.roots, Views));
@@ -131,12 +157,12 @@ TEST_F(WritersTest, TheModuleGraphWeighsTheCallsBetweenModules) {
                         "    \"lib\" [label=\"(LIBRARY)\", shape=ellipse, style=dashed, color=gray45, fontcolor=gray30];\n"
                         "    \"m0\" -> \"lib\" [label=\"1\", weight=1, penwidth=1.0];\n"
                         "    \"m0\" -> \"m1\" [label=\"2\", weight=2, penwidth=2.0];\n"
-                        "    \"m1\" -> \"lib\" [label=\"1\", weight=1, penwidth=1.0];\n"
-                        "}\n");
+                        "    \"m1\" -> \"lib\" [label=\"1\", weight=1, penwidth=1.0];\n" +
+                        MODULES_LEGEND + "}\n");
     expectDotReads(text);
     Views.noLibrary = true;
     text = write(ModuleGraphWriter, SelectDown(g, g.roots, Views));
-    EXPECT_EQ(text, nodes + "    \"m0\" -> \"m1\" [label=\"2\", weight=2, penwidth=2.0];\n}\n");
+    EXPECT_EQ(text, nodes + "    \"m0\" -> \"m1\" [label=\"2\", weight=2, penwidth=2.0];\n" + MODULES_LEGEND + "}\n");
     expectDotReads(text);
 }
 
@@ -299,6 +325,8 @@ TEST_F(WritersTest, TheViewTableFindsEveryViewAndItsWriterByName) {
         {"graph", &DotWriter, ViewTarget::File},
         {"module-graph", &ModuleGraphWriter, ViewTarget::File},
         {"json", &JsonWriter, ViewTarget::File},
+        {"tree", &TreeWriter, ViewTarget::File},
+        {"html", &HtmlWriter, ViewTarget::Directory},
     };
     for (const Case &c : cases) {
         const GraphView *v = FindGraphView(c.view);
@@ -314,4 +342,60 @@ TEST_F(WritersTest, TheViewTableFindsEveryViewAndItsWriterByName) {
         EXPECT_FALSE(v.help.empty()) << v.name;
         EXPECT_EQ(v.value.empty(), v.target == ViewTarget::Report) << v.name;
     }
+}
+
+// Labels leave out the directory every source lies in: /p/src/main.c is main.c.
+TEST_F(WritersTest, LabelsAreRelativeToTheSourcesCommonDirectory) {
+    module("/p/src/main.c", {"main"});
+    module("/p/src/util.c", {"helper"});
+    body("/p/src/main.c", "main", {"helper"});
+    RecordDefinitionLine(0, "main", 3);
+    RecordDefinitionLine(1, "helper", 7);
+    const CallGraph &g = keep();
+    std::string text = write(DotWriter, SelectDown(g, g.roots, Views));
+    for (const char *part : {"        label=\"main.c\";\n", "        label=\"util.c\";\n",
+                             "\"f0\" [label=\"main\", tooltip=\"main.c:3\"", "\"f1\" [label=\"helper\", tooltip=\"util.c:7\"]"})
+        EXPECT_NE(text.find(part), std::string::npos) << part << "\n" << text;
+    EXPECT_EQ(text.find("/p/"), std::string::npos) << text;
+    expectDotReads(text);
+}
+
+// Modules are framed by their directory below the common one, labelled with their file's name;
+// with --min-calls the edges of fewer calls go, and with them the modules left without one.
+TEST_F(WritersTest, TheModuleGraphFramesEachDirectoryAndCanDropTheSmallEdges) {
+    module("/p/src/main.c", {"main"});
+    module("/p/src/io/read.c", {"rd"});
+    module("/p/src/io/write.c", {"wr"});
+    module("/p/lib/util.c", {"u"});
+    body("/p/src/main.c", "main", {"rd", "rd", "wr"});
+    body("/p/src/io/read.c", "rd", {"u", "u", "u"});
+    body("/p/src/io/write.c", "wr", {"u"});
+    body("/p/lib/util.c", "u", {"puts"});
+    const CallGraph &g = keep();
+    auto frame = [](int d, const char *label, const std::string &nodes) {
+        return "    subgraph \"cluster_d" + std::to_string(d) + "\" {\n        label=\"" + label + "\";\n" + CLUSTER_STYLE +
+               nodes + "    }\n";
+    };
+    auto node = [](int m, const char *label) {
+        return "        \"m" + std::to_string(m) + "\" [label=\"" + label + "\", shape=folder];\n";
+    };
+    std::string text = write(ModuleGraphWriter, SelectDown(g, g.roots, Views));
+    EXPECT_EQ(text, std::string("digraph \"modules\" {\n") + HEADER + frame(0, "src/", node(0, "main.c")) +
+                        frame(1, "src/io/", node(1, "read.c") + node(2, "write.c")) + frame(2, "lib/", node(3, "util.c")) +
+                        "    \"lib\" [label=\"(LIBRARY)\", shape=ellipse, style=dashed, color=gray45, fontcolor=gray30];\n"
+                        "    \"m0\" -> \"m1\" [label=\"2\", weight=2, penwidth=2.0];\n"
+                        "    \"m0\" -> \"m2\" [label=\"1\", weight=1, penwidth=1.0];\n"
+                        "    \"m1\" -> \"m3\" [label=\"3\", weight=3, penwidth=2.6];\n"
+                        "    \"m2\" -> \"m3\" [label=\"1\", weight=1, penwidth=1.0];\n"
+                        "    \"m3\" -> \"lib\" [label=\"1\", weight=1, penwidth=1.0];\n" +
+                        MODULES_LEGEND + "}\n");
+    expectDotReads(text);
+    Views.minCalls = 2;
+    text = write(ModuleGraphWriter, SelectDown(g, g.roots, Views));
+    EXPECT_EQ(text, std::string("digraph \"modules\" {\n") + HEADER + frame(0, "src/", node(0, "main.c")) +
+                        frame(1, "src/io/", node(1, "read.c")) + frame(2, "lib/", node(3, "util.c")) +
+                        "    \"m0\" -> \"m1\" [label=\"2\", weight=2, penwidth=2.0];\n"
+                        "    \"m1\" -> \"m3\" [label=\"3\", weight=3, penwidth=2.6];\n" +
+                        MODULES_LEGEND + "}\n");
+    expectDotReads(text);
 }

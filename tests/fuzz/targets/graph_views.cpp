@@ -150,6 +150,8 @@ WrittenViews WriteEveryView(const char *name, const std::string &target) {
     views.calls = written(DotWriter, down, {});
     views.modules = written(ModuleGraphWriter, down, {});
     views.json = written(JsonWriter, all, views.trees);
+    views.tree = written(TreeWriter, all, {});
+    if (!views.trees.empty()) views.callersTree = written(TreeWriter, all, views.trees);
     if (!views.trees.empty()) {
         GraphSelection up = SelectUp(g, views.trees, Views);
         checkSelection(name, g, up, true);

@@ -12,6 +12,8 @@ struct WrittenViews {
     std::string modules;       // the DOT module graph
     std::string json;          // the whole graph with the callers trees
     std::string report;        // the callers trees as the report prints them
+    std::string tree;          // the call tree as text
+    std::string callersTree;   // the callers trees as text (when asked)
     std::vector<size_t> trees;  // the functions of the callers trees
 };
 

@@ -4,7 +4,7 @@
 // directory holds two sources, a list file and RMDefScanner, which is the only program that
 // can be started. Every run ends with one of the documented exit statuses, and the files that
 // appeared or changed are the ones the arguments name (the report also under its default
-// name): the sources and the list file are only read.
+// name), or lie in a directory they name: the sources and the list file are only read.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -119,9 +119,12 @@ std::set<std::string> namesGiven(const std::vector<std::string> &args) {
     return names;
 }
 
-// A file the run may have changed: one named by the arguments; a source or the list file only
-// when a setting names it (the user asked the build to write there).
+// A file the run may have changed: one named by the arguments, or in a directory they name (the
+// HTML site's pages); a source or the list file only when a setting names it (the user asked
+// the build to write there).
 bool mayChange(const std::string &file, const std::set<std::string> &given, const std::vector<std::string> &args) {
+    size_t slash = file.find('/');
+    if (slash != std::string::npos && given.count(file.substr(0, slash))) return true;
     if (!READ_ONLY.count(file)) return given.count(file) > 0;
     for (const std::string &a : args) {
         size_t eq = a.find('=');

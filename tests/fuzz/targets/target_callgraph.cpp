@@ -2,9 +2,11 @@
 // input (graph_input.h) is kept as the profile run keeps it, and every writer runs on it. The
 // JSON view parses and holds the graph (every function, call and callers tree, names as they
 // are where they are UTF-8); each DOT view is read back by a strict reader (dot_check.h), its
-// labels show the names; the report's callers trees are written whole.
+// labels show the names (the legend's boxes aside); the call trees as text number their lines
+// and refer only to earlier ones; the report's callers trees are written whole.
 #include <nlohmann/json.hpp>
 
+#include <cstdlib>
 #include <string>
 
 #include "engine/graph/callgraph.h"
@@ -80,6 +82,7 @@ void checkDot(const std::string &text, bool functionNodes) {
     if (!functionNodes) return;
     const CallGraph &g = KeptCallGraph();
     for (const auto &[id, attributes] : dot.nodes) {
+        if (id.rfind("legend_", 0) == 0) continue;  // the legend's boxes
         bool function = id.size() > 1 && id[0] == 'f' && id.find_first_not_of("0123456789", 1) == std::string::npos;
         fuzz::Check(function && std::stoul(id.substr(1)) < g.functions.size(), NAME, "a DOT node is no function");
         size_t f = std::stoul(id.substr(1));
@@ -88,6 +91,25 @@ void checkDot(const std::string &text, bool functionNodes) {
             if (static_cast<unsigned char>(c) < 0x20) c = ' ';
         fuzz::Check(attributes.count("label") && fuzz::LabelText(attributes.at("label")) == shown, NAME,
                     "a DOT node's label does not show its function's name");
+    }
+}
+// The call tree's lines are numbered 1, 2, ... and each [see N] names an earlier line.
+void checkTree(const std::string &text) {
+    size_t number = 0;
+    for (size_t at = 0; at < text.size();) {
+        size_t end = text.find('\n', at);
+        fuzz::Check(end != std::string::npos, NAME, "a tree line without its line break");
+        std::string line = text.substr(at, end - at);
+        at = end + 1;
+        ++number;
+        size_t digits = line.find_first_not_of(' ');
+        fuzz::Check(digits != std::string::npos && std::strtoul(line.c_str() + digits, nullptr, 10) == number, NAME,
+                    "a tree line does not start with its number");
+        size_t see = line.rfind("see ");
+        if (see != std::string::npos && line.back() == ']') {
+            size_t shown = std::strtoul(line.c_str() + see + 4, nullptr, 10);
+            fuzz::Check(shown >= 1 && shown < number, NAME, "a tree line refers to no earlier line");
+        }
     }
 }
 }  // namespace
@@ -101,6 +123,8 @@ int FuzzCallGraph(const uint8_t *data, size_t size) {
     checkDot(views.calls, true);
     checkDot(views.modules, false);
     if (!views.trees.empty()) checkDot(views.callersCalls, true);
+    checkTree(views.tree);
+    checkTree(views.callersTree);
     fuzz::Check(views.report.empty() == views.trees.empty(), NAME, "the report's callers trees are missing");
     Views = ViewSettings{};
     fuzz::CheckModel(NAME, true);

@@ -1,0 +1,154 @@
+// wholedirs.cpp: directories written whole: mkdtemp beside the final name, renameat2's
+// exchange (two renames where the file system has none), and removal that follows no link.
+// The C library's directory walks are used rather than std::filesystem's, whose error-code
+// forms are noexcept yet allocate: memory running out there would end the program.
+#include "platform/wholedirs.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <stdio.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <set>
+
+#include "platform/dos.h"
+
+namespace {
+std::mutex pendingLock;
+std::set<std::string> pendingDirectories;
+bool pendingEnded = false;  // the clean-up of a signal has removed them: the program is ending
+
+int removeEntry(const char *path, const struct stat *, int kind, struct FTW *) {
+    if (kind == FTW_DP) rmdir(path);
+    else unlink(path);  // a link itself, never what it leads to
+    return 0;
+}
+
+// Removes the directory and everything in it, deepest first, following no link and leaving
+// the file system it is on.
+void removeTree(const std::string &path) {
+    if (!path.empty()) nftw(path.c_str(), removeEntry, 16, FTW_DEPTH | FTW_PHYS | FTW_MOUNT);
+}
+
+bool emptyDirectory(const std::string &path) {
+    DIR *dir = opendir(path.c_str());
+    if (!dir) return false;
+    bool empty = true;
+    while (const dirent *entry = readdir(dir))
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0) {
+            empty = false;
+            break;
+        }
+    closedir(dir);
+    return empty;
+}
+
+bool forget(const std::string &temp) {
+    std::lock_guard<std::mutex> hold(pendingLock);
+    return pendingDirectories.erase(temp) > 0;
+}
+
+// The old directory moved aside under a new name of its own, the new one put in its place.
+int renameAside(const std::string &temp, const std::string &path, std::string &aside) {
+    aside = path + ".old.XXXXXX";
+    if (!mkdtemp(aside.data())) return errno;
+    if (rmdir(aside.c_str()) != 0 || std::rename(path.c_str(), aside.c_str()) != 0) return errno;
+    if (std::rename(temp.c_str(), path.c_str()) == 0) return 0;
+    int err = errno;
+    std::rename(aside.c_str(), path.c_str());  // the old one back
+    aside.clear();
+    return err;
+}
+
+// Puts temp in path's place; the old directory, if any, then lies at aside.
+int exchange(const std::string &temp, const std::string &path, std::string &aside) {
+    if (std::rename(temp.c_str(), path.c_str()) == 0) return 0;  // none of that name, or an empty one
+    if (errno != EEXIST && errno != ENOTEMPTY) return errno;
+    if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
+        aside = temp;
+        return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return errno;  // no exchange on this file system
+    return renameAside(temp, path, aside);
+}
+}  // namespace
+
+DirectoryFacts ExamineDirectory(const char *name) {
+    DirectoryFacts facts;
+    std::string path = ResolvePath(name ? name : "");
+    struct stat st{};
+    if (path.empty() || lstat(path.c_str(), &st) != 0) return facts;
+    facts.exists = true;
+    facts.link = S_ISLNK(st.st_mode);
+    facts.directory = S_ISDIR(st.st_mode);
+    if (facts.directory) facts.empty = emptyDirectory(path);
+    return facts;
+}
+
+std::string MakeTempDirectory(const char *name) {
+    std::string path = ResolvePath(name ? name : "");
+    if (path.empty()) {
+        SetIoErr(ERROR_OBJECT_NOT_FOUND);
+        return {};
+    }
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    std::string temp = path + ".XXXXXX";
+    std::lock_guard<std::mutex> hold(pendingLock);  // made and noted before a signal's clean-up can run
+    if (pendingEnded) {
+        SetIoErr(ERROR_OBJECT_IN_USE);
+        return {};
+    }
+    if (!mkdtemp(temp.data())) {
+        SetIoErr(IoErrFromErrno(errno, true));
+        return {};
+    }
+    try {
+        pendingDirectories.insert(temp);
+    } catch (...) {
+        rmdir(temp.c_str());
+        throw;
+    }
+    return temp;
+}
+
+LONG CommitTempDirectory(const std::string &temp, const char *name) {
+    std::string path = ResolvePath(name ? name : "");
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    mode_t mask = umask(0);
+    umask(mask);
+    std::string aside;
+    int err = 0;
+    {
+        // Under the lock, so that a signal's clean-up removes either the new directory (not
+        // yet in place) or, after an exchange, the old one that now has the temporary name.
+        std::lock_guard<std::mutex> hold(pendingLock);
+        if (!pendingDirectories.count(temp)) return SetIoErr(ERROR_OBJECT_NOT_FOUND), IoErr();
+        if (path.empty()) err = ENOENT;
+        else if (chmod(temp.c_str(), 0777 & ~mask) != 0) err = errno;
+        else err = exchange(temp, path, aside);
+        if (err == 0 && aside != temp) pendingDirectories.erase(temp);
+    }
+    if (err != 0) {
+        AbandonTempDirectory(temp);
+        SetIoErr(IoErrFromErrno(err, true));
+        return IoErr();
+    }
+    if (!aside.empty()) removeTree(aside);
+    forget(aside);
+    return 0;
+}
+
+void AbandonTempDirectory(const std::string &temp) {
+    if (forget(temp)) removeTree(temp);
+}
+
+void RemovePendingDirectories() {
+    std::lock_guard<std::mutex> hold(pendingLock);
+    pendingEnded = true;
+    for (const std::string &temp : pendingDirectories) removeTree(temp);
+}
