@@ -135,30 +135,6 @@ bool takePending(FILE *fp, PendingFile &file) {
 std::mutex createdLock;
 std::set<std::string> filesToCreate;
 
-// A file being written whole is a hidden name of its own beside its target: this prefix and
-// the writing process's number (stale.h), short enough beside a name of any length.
-constexpr const char *TEMP_PREFIX = ".ramulet-";
-
-// The directory part of path, with its slash ("" for a name in the current directory).
-std::string directoryPart(const std::string &path) {
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-}
-
-// The temporaries that runs ended outright left in the directory where this run writes a
-// file whole, removed once a run for each directory.
-void removeStaleTemps(const std::string &path) {
-    static std::mutex sweptLock;
-    static std::set<std::string> swept;
-    std::string dir = directoryPart(path);
-    if (InOwnScratchDirectory(path)) return;  // made fresh for this run
-    {
-        std::lock_guard<std::mutex> hold(sweptLock);
-        if (!swept.insert(dir).second) return;
-    }
-    RemoveStaleEntries(dir.empty() ? "." : dir, TEMP_PREFIX, false);
-}
-
 // Whether this process may write the existing file at path, as opening it would check: a
 // file it may not write is never replaced by renaming another over it.
 bool mayWrite(const std::string &path) {
@@ -181,8 +157,8 @@ FILE *FopenTemp(const char *name) {
         return nullptr;
     }
     if (existing && !mayWrite(path)) return nullptr;
-    removeStaleTemps(path);
-    std::string temp = directoryPart(path) + OwnedNamePattern(TEMP_PREFIX);
+    RemoveStaleTempsBeside(path, false);
+    std::string temp = TempPatternBeside(path);
     // Made and noted under the lock, so that the clean-up of a signal never runs between the
     // two (it would miss the file); none is made once it has run.
     std::unique_lock<std::mutex> hold(pendingLock);

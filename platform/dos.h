@@ -63,8 +63,8 @@ FILE *Fopen(const char *name, const char *mode);
 // name of any length; CommitTemp checks every write, closes the stream and renames the
 // temporary file over name; AbandonTemp closes and removes it. Null / the IoErr code on
 // failure. An existing name this process may not write is refused as opening it would be
-// (ERROR_WRITE_PROTECTED). The first FopenTemp in a directory removes the temporaries that
-// runs ended outright left there (stale.h).
+// (ERROR_WRITE_PROTECTED). FopenTemp removes the temporaries that runs ended outright left in
+// the directory (stale.h).
 FILE *FopenTemp(const char *name);
 LONG CommitTemp(FILE *fp);
 void AbandonTemp(FILE *fp);

@@ -17,6 +17,8 @@
 #include <memory>
 #include <vector>
 
+#include "platform/dos.h"
+
 namespace {
 constexpr size_t RANDOM_LETTERS = 6;  // mkstemp's XXXXXX
 constexpr size_t MAX_PID_DIGITS = 10;
@@ -37,6 +39,12 @@ pid_t ownerOf(const std::string &name, const std::string &prefix) {
         return 0;
     long long pid = std::strtoll(name.c_str() + prefix.size(), nullptr, 10);
     return pid > 0 && pid <= INT_MAX ? static_cast<pid_t>(pid) : 0;
+}
+
+// The directory part of path, with its slash ("" for a name in the current directory).
+std::string directoryPart(const std::string &path) {
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
 }
 
 bool processGone(pid_t pid) { return kill(pid, 0) != 0 && errno == ESRCH; }
@@ -85,4 +93,16 @@ void RemoveStaleEntries(const std::string &dir, const char *prefix, bool directo
         if (owner == 0 || owner == getpid() || !processGone(owner)) continue;
         removeUnheld(dir + "/" + name, directories);
     }
+}
+
+std::string TempPatternBeside(const std::string &path) { return directoryPart(path) + OwnedNamePattern(TEMP_PREFIX); }
+
+void RemoveStaleTempsBeside(const std::string &path, bool directories) {
+    std::string dir = directoryPart(path);
+    // None in this run's scratch directory, nor in a directory being written whole (a
+    // temporary of its own): both are new.
+    std::string parent = dir.empty() ? std::string() : dir.substr(0, dir.size() - 1);
+    std::string leaf = parent.substr(parent.rfind('/') == std::string::npos ? 0 : parent.rfind('/') + 1);
+    if (InOwnScratchDirectory(path) || leaf.rfind(TEMP_PREFIX, 0) == 0) return;
+    RemoveStaleEntries(dir.empty() ? "." : dir, TEMP_PREFIX, directories);
 }

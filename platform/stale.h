@@ -17,3 +17,13 @@ bool HoldAsOwner(int fd);
 // link) of this user; no process of that number exists; and no process holds its owner's
 // lock (an owner this process cannot see, in another process namespace).
 void RemoveStaleEntries(const std::string &dir, const char *prefix, bool directories);
+
+// The temporary files and directories of what is written whole (FopenTemp, MakeTempDirectory)
+// are hidden names beside their targets: this prefix, the writing process's number, -XXXXXX.
+constexpr const char *TEMP_PREFIX = ".ramulet-";
+// The pattern of a new temporary beside path, in path's directory.
+std::string TempPatternBeside(const std::string &path);
+// Removes the stale temporaries (files, or directories) that runs ended outright left in
+// path's directory; none in this run's own scratch directory or in a temporary directory,
+// which are new.
+void RemoveStaleTempsBeside(const std::string &path, bool directories);

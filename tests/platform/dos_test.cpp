@@ -24,6 +24,7 @@
 #include "platform/children.h"
 #include "platform/dos.h"
 #include "platform/intuition.h"
+#include "platform/wholedirs.h"
 #include "tests/support/process.h"
 #include "tests/support/test_support.h"
 
@@ -319,6 +320,33 @@ TEST_F(DosTest, TheTemporariesOfRunsThatEndedOutrightGoAndNothingElse) {
     EXPECT_EQ(entries(tmp.path()), want);
     EXPECT_EQ(readFile(at("users.txt")), "kept");
     EXPECT_TRUE(exists(at("sub/.ramulet-" + ended + "-a1B2c3")));
+}
+
+// A directory written whole is built in a hidden directory carrying the process's number
+// beside it; what runs ended outright left so goes at the next such write there, and only
+// that: a file of that name waits for a file written whole.
+TEST_F(DosTest, TheTemporaryDirectoriesOfRunsThatEndedOutrightGoAndNothingElse) {
+    std::string ended = std::to_string(endedProcess());
+    auto at = [&](const std::string &name) { return tmp / name; };
+    fs::create_directories(at(".ramulet-" + ended + "-a1B2c3/pages"));
+    writeFile(at(".ramulet-" + ended + "-a1B2c3/pages/index.html"), "left");
+    const std::vector<std::string> kept = {".ramulet-" + std::to_string(getpid()) + "-a1B2c3",
+                                           ".ramulet-" + ended + "-held00", "old"};
+    for (const std::string &name : kept) fs::create_directory(at(name));
+    writeFile(at(".ramulet-" + ended + "-file00"), "a file");
+    Held held(at(".ramulet-" + ended + "-held00"));
+    std::string temp = MakeTempDirectory(at("site").c_str());
+    ASSERT_FALSE(temp.empty());
+    EXPECT_EQ(fs::path(temp).parent_path(), fs::path(tmp.path()));
+    EXPECT_EQ(fs::path(temp).filename().string().rfind(".ramulet-" + std::to_string(getpid()) + "-", 0), 0u) << temp;
+    writeFile(temp + "/index.html", "new");
+    ASSERT_EQ(CommitTempDirectory(temp, at("site").c_str()), 0);
+    std::vector<std::string> want = kept;
+    want.push_back(".ramulet-" + ended + "-file00");
+    want.push_back("site");
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(entries(tmp.path()), want);
+    EXPECT_EQ(readFile(at("site/index.html")), "new");
 }
 
 // ---- assigns ----
