@@ -14,13 +14,21 @@
 #endif
 
 namespace {
-constexpr int FORMAT_VERSION = 2;
+constexpr int FORMAT_VERSION = 2;  // 2: static and duplicate functions; a callers tree is a list of nodes with their parents
+
+// A node of the callers tree being written that may still get callers: its depth and number.
+struct OpenNode {
+    LONG depth;
+    size_t node;
+};
 
 struct State {
     JsonStream json;
-    bool inTrees = false;      // "functions" is closed, "callers_of" open
-    size_t treeOf = 0;         // the function of the callers tree being written
-    std::vector<LONG> open{};  // the depths of the tree's nodes whose "callers" are open
+    bool inTrees = false;          // "functions" is closed, "callers_of" open
+    size_t treeOf = 0;             // the function of the callers tree being written
+    bool treeOpen = false;         // its "nodes" are open
+    size_t nodes = 0;              // the nodes written of it
+    std::vector<OpenNode> path{};  // from its top to the last node written
 };
 State &state(WriterContext &c) { return std::any_cast<State &>(c.state); }
 
@@ -159,18 +167,14 @@ void function(WriterContext &c, size_t f) {
     j.EndObject();
 }
 
-// A tree node is closed with its "callers" once a box at its depth or above comes (the
-// tree's first node only at the end: every later box is below it).
-void closeNode(State &s) {
+// A callers tree is written flat, one node after the other as the boxes come (each after its
+// parent), with its parent's number: its size grows with the number of its nodes, and it nests
+// no deeper than a tree of one node.
+void finishTree(State &s) {
+    if (!s.treeOpen) return;  // a tree without boxes is left out
     s.json.EndArray();
     s.json.EndObject();
-    s.open.pop_back();
-}
-
-void finishTree(State &s) {
-    if (s.open.empty()) return;  // a tree without boxes is left out
-    while (!s.open.empty()) closeNode(s);
-    s.json.EndObject();
+    s.treeOpen = false;
 }
 
 void beginTree(WriterContext &c, size_t f) {
@@ -183,27 +187,34 @@ void beginTree(WriterContext &c, size_t f) {
         s.inTrees = true;
     }
     s.treeOf = f;
+    s.nodes = 0;
+    s.path.clear();
 }
 
 void box(WriterContext &c, const TreeBox &b) {
     State &s = state(c);
     JsonStream &j = s.json;
-    if (s.open.empty()) {
+    if (!s.treeOpen) {
         j.BeginObject();
         j.Key("id");
         j.Unsigned(s.treeOf);
-        j.Key("tree");
+        j.Key("nodes");
+        j.BeginArray();
+        s.treeOpen = true;
     }
-    while (s.open.size() > 1 && s.open.back() >= b.depth) closeNode(s);
+    while (!s.path.empty() && s.path.back().depth >= b.depth) s.path.pop_back();  // the parent is above it
     j.BeginObject();
+    j.Key("node");
+    j.Unsigned(s.nodes);
+    j.Key("parent");
+    s.path.empty() ? j.Null() : j.Unsigned(s.path.back().node);
     named(j, c.graph, b.function);
     j.Key("count");
     j.Number(b.count);
     j.Key("recursive");
     j.Bool(b.recursive);
-    j.Key("callers");
-    j.BeginArray();
-    s.open.push_back(b.depth);
+    j.EndObject();
+    s.path.push_back({b.depth, s.nodes++});
 }
 
 void end(WriterContext &c) {
