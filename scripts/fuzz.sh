@@ -22,7 +22,7 @@ set -euo pipefail
 repo=$(cd "$(dirname "$0")/.." && pwd)
 cd "$repo"
 all_targets=(defscan ctokens crules callscan callrules modernscan references callgraph graphviz batchargs
-             funcfile listfile icon catalog text preprocess)
+             funcfile listfile icon catalog text preprocess macros dirwalk resolve html)
 
 mode=bounded seconds=60 build=build-fuzz budget_runs=0 budget_time=0 slice=600 merge=1
 jobs=$(( $(nproc) > 4 ? $(nproc) - 3 : 1 ))
@@ -97,11 +97,10 @@ seed text examples/*.c
 seed icon gui/Ramulet.info
 seed catalog catalogs/*/*.catalog
 
+# A few KB: a longer input costs more and tells a reader no more. The readers with a buffer of
+# 16384 bytes are also given their inputs stretched past it (a sampled share, in the target).
 max_len() {
   case $1 in
-    defscan|callscan|callrules|funcfile|listfile) echo 20000 ;;  # beyond the scanners' 16384-byte buffer
-    catalog) echo 16384 ;;
-    ctokens|crules|modernscan|references) echo 8192 ;;  # no buffer of their own to overflow
     graphviz|batchargs) echo 1024 ;;
     *) echo 4096 ;;
   esac
@@ -117,10 +116,17 @@ run_round() {
   shift 2
   local extra=()
   is_c_target "$t" && extra+=(-dict=tests/fuzz/c.dict)
+  [ "$t" = macros ] && extra+=(-dict=tests/fuzz/c.dict)
   [ "$t" = batchargs ] && extra+=(-dict=tests/fuzz/batch.dict)
-  # Graphviz's own libraries keep some memory to the end: not ours to find.
+  [ "$t" = preprocess ] && extra+=(-dict=tests/fuzz/preprocess.dict)
+  # Graphviz's own libraries keep some memory to the end: not ours to find. Its layout loses
+  # some of every graph (virtual edges), so that libFuzzer's leak check would run after every
+  # input and scan the whole heap: the target checks our side's memory itself.
   local lsan=${LSAN_OPTIONS:-}
-  [ "$t" = graphviz ] && lsan="suppressions=$repo/tests/fuzz/graphviz.supp:print_suppressions=0"
+  if [ "$t" = graphviz ]; then
+    lsan="suppressions=$repo/tests/fuzz/graphviz.supp:print_suppressions=0"
+    extra+=(-detect_leaks=0)
+  fi
   LSAN_OPTIONS=$lsan "$build/bin/fuzz_$t" "$@" -max_len="$(max_len "$t")" -rss_limit_mb=2048 -timeout=30 \
       -print_final_stats=1 "${extra[@]}" -artifact_prefix="$work/crashes/$t/" \
       "$work/corpus/$t" >"$work/logs/$t.$round.log" 2>&1 || true
@@ -215,16 +221,17 @@ else
 fi
 
 failed=0
-printf '%-11s %14s %7s %8s %8s %8s\n' target executions cov ft corpus crashes
+printf '%-11s %14s %8s %7s %8s %8s %8s\n' target executions exec/s cov ft corpus crashes
 for t in "${targets[@]}"; do
   runs=$(executions "$t")
   last=$(ls -t "$work/logs/$t".*.log 2>/dev/null | head -n 1)
-  cov=$(grep -ho 'cov: [0-9]*' "$last" 2>/dev/null | tail -n 1 | awk '{print $2}')
-  ft=$(grep -ho 'ft: [0-9]*' "$last" 2>/dev/null | tail -n 1 | awk '{print $2}')
+  cov=$({ grep -ho 'cov: [0-9]*' "$last" 2>/dev/null || true; } | tail -n 1 | awk '{print $2}')
+  ft=$({ grep -ho 'ft: [0-9]*' "$last" 2>/dev/null || true; } | tail -n 1 | awk '{print $2}')
   crashes=$(find "$work/crashes/$t" -type f | wc -l)
   files=$(find "$work/corpus/$t" -type f | wc -l)
   [ "$mode" = campaign ] && [ "$merge" -eq 1 ] && files=$(find "tests/fuzz/corpus/$t" -type f 2>/dev/null | wc -l)
-  printf '%-11s %14s %7s %8s %8s %8s\n' "$t" "$runs" "${cov:-?}" "${ft:-?}" "$files" "$crashes"
+  rate=$({ grep -ho 'stat::average_exec_per_sec: *[0-9]*' "$last" 2>/dev/null || true; } | tail -n 1 | awk '{print $2}')
+  printf '%-11s %14s %8s %7s %8s %8s %8s\n' "$t" "$runs" "${rate:-?}" "${cov:-?}" "${ft:-?}" "$files" "$crashes"
   if [ "$crashes" -gt 0 ] || [ "$runs" -eq 0 ]; then
     failed=1
     echo "  $t: see $work/logs/$t.*.log"

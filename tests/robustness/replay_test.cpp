@@ -36,3 +36,7 @@ TEST(FuzzReplay, Icon) { replay("icon", FuzzIcon); }
 TEST(FuzzReplay, Catalog) { replay("catalog", FuzzCatalog); }
 TEST(FuzzReplay, Text) { replay("text", FuzzText); }
 TEST(FuzzReplay, Preprocess) { replay("preprocess", FuzzPreprocess); }
+TEST(FuzzReplay, Macros) { replay("macros", FuzzMacros); }
+TEST(FuzzReplay, DirWalk) { replay("dirwalk", FuzzDirWalk); }
+TEST(FuzzReplay, Resolve) { replay("resolve", FuzzResolve); }
+TEST(FuzzReplay, Html) { replay("html", FuzzHtml); }

@@ -9,6 +9,7 @@
 #include "engine/model/RMStructs.h"
 #include "engine/model/locations.h"
 #include "engine/scan/recording.h"
+#include "tests/fuzz/targets/ramulet_env.h"
 #include "tests/fuzz/targets/support.h"
 
 namespace fuzz {
@@ -111,7 +112,7 @@ void step(Bytes &in, LONG modules) {
 
 std::string ModelFromInput(const uint8_t *data, size_t size) {
     Bytes in(data, size);
-    ResetModel();
+    fuzz::FreshModel();
     ClearLocations();
     readViews(in);
     std::string report = in.name();

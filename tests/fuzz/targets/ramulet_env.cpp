@@ -53,6 +53,14 @@ long BaselineAllocations() { return baseline; }
 NoIndexCrossCheck::NoIndexCrossCheck() : was_(model_index::CrossCheck()) { model_index::SetCrossCheck(false); }
 NoIndexCrossCheck::~NoIndexCrossCheck() { model_index::SetCrossCheck(was_); }
 
+void FreshModel() {
+    bool empty = exec_test::LiveAllocations() == baseline && model_index::test::Live() && NumModules == 0 &&
+                 ModCnt == 0 && fCount == 0;
+    for (const Module &m : Modules) empty = empty && !m.name && !m.deffncs;
+    for (const sfuncs &e : SFuncs) empty = empty && !e.Name;
+    if (!empty) ResetModel();
+}
+
 void ResetAndCheckModel(const char *target) {
     ResetModel();
     Check(exec_test::LiveAllocations() == baseline, target, "the model leaked allocations");

@@ -9,6 +9,9 @@ namespace fuzz {
 void RamuletUp();
 // The allocations the model may hold between inputs: none beyond what start-up made.
 long BaselineAllocations();
+// Empties the model, unless it is empty already (no allocation of its own, every slot and entry
+// free, the index live): as each input leaves it, so that one input costs one reset, not two.
+void FreshModel();
 // Empties the model and checks that nothing it allocated is left.
 void ResetAndCheckModel(const char *target);
 

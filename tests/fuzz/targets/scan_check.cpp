@@ -11,6 +11,7 @@
 #include "engine/model/RMStructs.h"
 #include "engine/model/locations.h"
 #include "engine/scan/recording.h"
+#include "tests/fuzz/targets/ramulet_env.h"
 #include "tests/fuzz/targets/support.h"
 
 namespace fuzz {
@@ -51,7 +52,7 @@ Function *callOf(const Function *caller, const std::string &callee) {
 }  // namespace
 
 void DefineScanModule(const char *target) {
-    ResetModel();
+    fuzz::FreshModel();
     Check(AddModule(MODULE), target, "no module");
     Module *m = &Modules[FindModule(MODULE)];
     for (const char *name : DEFINED) Check(AddFunction(m, name, m->deffncs), target, "no function");
@@ -68,6 +69,10 @@ LONG LinesOf(const uint8_t *data, size_t size) {
 }
 
 std::string UsesOfDefined(const uint8_t *data, size_t size) { return read(data, size).uses; }
+Recognised RecogniseInput(const uint8_t *data, size_t size) {
+    Reader reader = read(data, size);
+    return {std::move(reader.definitions), std::move(reader.uses)};
+}
 std::string DefinitionsOf(const uint8_t *data, size_t size) { return read(data, size).definitions; }
 
 std::string RecordedReferences() {

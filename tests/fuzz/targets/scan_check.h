@@ -22,6 +22,11 @@ std::string RecordedReferences();
 // one a line, and the definitions the scan recorded.
 std::string DefinitionsOf(const uint8_t *data, size_t size);
 std::string RecordedDefinitions();
+// Both of them from one reading of the input.
+struct Recognised {
+    std::string definitions, uses;
+};
+Recognised RecogniseInput(const uint8_t *data, size_t size);
 // Every site in the module, on a line of the input; every call site a recorded call of a
 // defined function, never more sites than the call's count.
 void CheckSites(const char *target, LONG lines);

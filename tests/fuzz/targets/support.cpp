@@ -25,7 +25,10 @@ void removeScratch() {
 const std::string &Scratch() {
     static const std::string dir = [] {
         // Made by mkdtemp: fuzzing jobs and the tests that replay the inputs run side by side.
-        std::string path = "/tmp/ramulet-fuzz-XXXXXX";
+        struct stat shm{};
+        bool inMemory = stat("/dev/shm", &shm) == 0 && S_ISDIR(shm.st_mode) && access("/dev/shm", W_OK) == 0;
+        const char *tmp = std::getenv("TMPDIR");
+        std::string path = std::string(inMemory ? "/dev/shm" : tmp && *tmp == '/' ? tmp : "/tmp") + "/ramulet-fuzz-XXXXXX";
         if (!mkdtemp(path.data())) Fail("support", "no scratch directory");
         return path;
     }();
@@ -33,6 +36,20 @@ const std::string &Scratch() {
     static const bool removedAtExit = std::atexit(removeScratch) == 0;
     (void)removedAtExit;
     return dir;
+}
+
+uint64_t InputHash(const uint8_t *data, size_t size) {
+    uint64_t h = 14695981039346656037ull;
+    for (size_t i = 0; i < size; ++i) h = (h ^ data[i]) * 1099511628211ull;
+    return h ^ (h >> 29);
+}
+
+std::string Stretched(const uint8_t *data, size_t size, size_t bytes) {
+    std::string text;
+    if (size == 0) return text;
+    text.reserve(bytes + size);
+    while (text.size() <= bytes) text.append(reinterpret_cast<const char *>(data), size);
+    return text;
 }
 
 std::string ScratchPath(std::string_view name) { return Scratch() + "/" + std::string(name); }

@@ -10,7 +10,9 @@
 
 namespace fuzz {
 
-// The scratch directory of this process (created on first use, removed at exit).
+// The scratch directory of this process (created on first use, removed at exit): in memory
+// (/dev/shm) where the system has it, so that the readers that take only a file's name read
+// it without a disk or a sync; otherwise in TMPDIR.
 const std::string &Scratch();
 std::string ScratchPath(std::string_view name);
 
@@ -74,6 +76,18 @@ public:
 private:
     FILE *saved_;
 };
+
+// A number of the input's bytes alone (FNV-1a): the same input always draws the same, so that
+// a sampled check that found a fault finds it again when the input is replayed.
+uint64_t InputHash(const uint8_t *data, size_t size);
+// True for about one input in share (1: every input), chosen by InputHash: the expensive
+// cross-checks run on a sampled share of the inputs and the rest run fast.
+inline bool Sampled(const uint8_t *data, size_t size, uint64_t share, uint64_t salt = 0) {
+    return share <= 1 || (InputHash(data, size) ^ salt) % share == 0;
+}
+// The input repeated until it is longer than bytes: the long texts that overflow a reader's
+// fixed buffer, made from a short input (the fuzzer's inputs stay a few KB).
+std::string Stretched(const uint8_t *data, size_t size, size_t bytes);
 
 // A broken invariant: the message on the real standard error stream, then abort.
 [[noreturn]] void Fail(const char *target, const char *what);

@@ -2,7 +2,7 @@
 // vector, the arguments separated by NUL bytes, given after "Ramulet --batch"; slashes and
 // colons in it become underscores, so that no name leads outside the run's directory. The
 // directory holds two sources, a list file and RMDefScanner, which is the only program that
-// can be started. Every run ends with one of the documented exit statuses, and the files that
+// can be started (and only by a build of one job: the others scan in this process). Every run ends with one of the documented exit statuses, and the files that
 // appeared or changed are the ones the arguments name (the report also under its default
 // name), or lie in a directory they name: the sources and the list file are only read.
 #include <sys/stat.h>
@@ -50,7 +50,9 @@ const std::string &runDirectory() {
         std::filesystem::create_directories(d);
         std::filesystem::create_directories(fuzz::ScratchPath("tmp"));
         std::filesystem::create_directories(fuzz::ScratchPath("nopath"));
-        std::filesystem::create_symlink(SCANNER_PATH, d + "/RMDefScanner");
+        // A copy, not a link: the scanner beside the program is the shipped one, whose build
+        // scans in this process (no process is started but for a one-job build).
+        std::filesystem::copy_file(SCANNER_PATH, d + "/RMDefScanner");
         setenv("PATH", fuzz::ScratchPath("nopath").c_str(), 1);  // no other program can be started
         setenv("TMPDIR", fuzz::ScratchPath("tmp").c_str(), 1);
         setenv("XDG_CONFIG_HOME", (d + "/config").c_str(), 1);  // batch mode never writes settings
@@ -74,7 +76,7 @@ void resetFiles(const std::string &dir) {
 Listing listing(const std::string &dir) {
     Listing files;
     for (const auto &entry : std::filesystem::recursive_directory_iterator(dir)) {
-        if (entry.is_symlink() || !entry.is_regular_file()) continue;
+        if (entry.is_symlink() || !entry.is_regular_file() || entry.path() == dir + "/RMDefScanner") continue;
         files[std::filesystem::relative(entry.path(), dir).string()] = fuzz::ReadFile(entry.path().string());
     }
     return files;

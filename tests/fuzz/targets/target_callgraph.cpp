@@ -1,6 +1,6 @@
 // target_callgraph.cpp: fuzz target of the call graph and its views: a model read from the
 // input (graph_input.h) is kept as the profile run keeps it, and every writer runs on it. The
-// JSON view parses and holds the graph (every function, call and callers tree, names as they
+// JSON view parses and holds the graph (read back on a sampled share of the inputs) (every function, call and callers tree, names as they
 // are where they are UTF-8); each DOT view is read back by a strict reader (dot_check.h), its
 // labels show the names (the legend's boxes aside); the call trees as text number their lines
 // and refer only to earlier ones; the report's callers trees are written whole.
@@ -23,6 +23,7 @@
 
 namespace {
 constexpr const char *NAME = "callgraph";
+constexpr uint64_t JSON_SHARE = 8;  // the JSON view parsed back and compared on one input in 8
 using Json = nlohmann::json;
 
 // The name as JSON keeps it: itself when it is UTF-8 (else bytes were replaced).
@@ -119,7 +120,7 @@ int FuzzCallGraph(const uint8_t *data, size_t size) {
     fuzz::NoIndexCrossCheck fast;
     std::string target = fuzz::ModelFromInput(data, size);
     fuzz::WrittenViews views = fuzz::WriteEveryView(NAME, target);
-    checkJson(views.json, views.trees);
+    if (fuzz::Sampled(data, size, JSON_SHARE)) checkJson(views.json, views.trees);
     checkDot(views.calls, true);
     checkDot(views.modules, false);
     if (!views.trees.empty()) checkDot(views.callersCalls, true);

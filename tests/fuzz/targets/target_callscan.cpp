@@ -5,7 +5,7 @@
 // Inputs of odd length are scanned under the modern rules.
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
+#include <optional>
 #include <string>
 
 #include "engine/model/RMStructs.h"
@@ -20,6 +20,7 @@
 namespace {
 constexpr const char *NAME = "callscan";
 constexpr const char *DEFINED[] = {"main", "a", "b", "f", "g", "h"};
+constexpr uint64_t JSON_SHARE = 8, INDEX_SHARE = 8;
 
 void defineModule(const std::string &path) {
     fuzz::Check(AddModule(path.c_str()), NAME, "no module");
@@ -54,19 +55,15 @@ void chooseViews(size_t size) {
 }
 
 std::string written(const GraphWriter &writer, const GraphSelection &shown, const std::vector<size_t> &trees) {
-    FILE *out = std::tmpfile();
-    if (!out) return "";
-    WriterContext context{KeptCallGraph(), shown, Views, trees, out, {}};
+    fuzz::MemoryOutput out;
+    WriterContext context{KeptCallGraph(), shown, Views, trees, out.stream(), {}};
     fuzz::Check(RunWriter(writer, context), NAME, "a view could not be written");
-    std::string text;
-    std::rewind(out);
-    for (int c; (c = std::fgetc(out)) != EOF;) text += static_cast<char>(c);
-    std::fclose(out);
-    return text;
+    return out.Text();
 }
 
-// Every writer on the graph the run kept: the DOT texts are whole, the JSON text parses.
-void checkViews() {
+// Every writer on the graph the run kept: the DOT texts are whole, the JSON text parses (read
+// back on a sampled share of the inputs).
+void checkViews(bool parseJson) {
     if (!HaveCallGraph()) return;
     const CallGraph &g = KeptCallGraph();
     std::vector<size_t> trees;
@@ -77,13 +74,17 @@ void checkViews() {
         std::string text = written(*w, down, {});
         fuzz::Check(text.size() > 2 && text.compare(text.size() - 2, 2, "}\n") == 0, NAME, "a DOT view is cut");
     }
-    fuzz::Check(nlohmann::json::accept(written(JsonWriter, all, trees)), NAME, "the JSON view does not parse");
+    std::string json = written(JsonWriter, all, trees);
+    fuzz::Check(!parseJson || nlohmann::json::accept(json), NAME, "the JSON view does not parse");
     if (!trees.empty()) written(DotWriter, SelectUp(g, trees, Views), {});
 }
 }  // namespace
 
 int FuzzCallScan(const uint8_t *data, size_t size) {
     fuzz::RamuletUp();
+    // Every lookup of the model cross-checked against a scan of its tables on a sampled share.
+    std::optional<fuzz::NoIndexCrossCheck> fast;
+    if (!fuzz::Sampled(data, size, INDEX_SHARE, 2)) fast.emplace();
     static const std::string source = fuzz::ScratchPath("src.c");
     static const std::string list = fuzz::ScratchPath("calls.rm");
     if (!fuzz::WriteFile(source, data, size)) return 0;
@@ -110,7 +111,7 @@ int FuzzCallScan(const uint8_t *data, size_t size) {
         result = RunProfile(request).result;
     }
     fuzz::Check(result == 0, NAME, "the run did not complete");
-    checkViews();
+    checkViews(fuzz::Sampled(data, size, JSON_SHARE));
     Views = ViewSettings{};
     fuzz::CheckModel(NAME, false);
     fuzz::ResetAndCheckModel(NAME);

@@ -4,7 +4,8 @@
 // current definition (a use whose decision waits for a bracket may come after what the bracket
 // held); a call or indirect call inside the body of the current definition (the last one, or
 // the one at the #if of the branch), never of a __builtin_ name; RMDefScanner's names are the recogniser's
-// definitions (less the classic keywords both programs leave out), one a line; the recogniser reads the same again on a second pass.
+// definitions (less the classic keywords both programs leave out), one a line; the recogniser reads the same again on a second pass (these two
+// on a sampled share of the inputs).
 #include <string>
 #include <vector>
 
@@ -17,6 +18,7 @@
 
 namespace {
 constexpr const char *NAME = "crules";
+constexpr uint64_t CROSS_SHARE = 8;  // the second pass, and RMDefScanner's scan, on one input in 8
 
 void checkName(std::string_view name) {
     fuzz::Check(!name.empty() && name.size() <= static_cast<size_t>(NAME_BUFFER - 1), NAME, "a name of no or too many characters");
@@ -122,19 +124,23 @@ std::string defScanned(const uint8_t *data, size_t size) {
 int FuzzCRules(const uint8_t *data, size_t size) {
     LONG lines = 1;
     for (size_t i = 0; i < size; ++i) lines += data[i] == '\n';
-    Events first(lines), second(lines);
+    Events first(lines);
     {
         fuzz::File in = fuzz::ReadFrom(data, size);
         crules::Recognise(in.get(), first, {.quiet = true});
-        std::rewind(in.get());
-        crules::Recognise(in.get(), second, {.quiet = true});
+        if (fuzz::Sampled(data, size, CROSS_SHARE)) {
+            Events second(lines);
+            std::rewind(in.get());
+            crules::Recognise(in.get(), second, {.quiet = true});
+            fuzz::Check(first.text() == second.text(), NAME, "a second pass reads something else");
+        }
     }
-    fuzz::Check(first.text() == second.text(), NAME, "a second pass reads something else");
     {  // the same input as a preprocessor's output: any lines, names as ever
         fuzz::File in = fuzz::ReadFrom(data, size);
         Marked marked;
         crules::Recognise(in.get(), marked, {.quiet = true, .preprocessed = true});
     }
-    fuzz::Check(defScanned(data, size) == first.definitions(), NAME, "RMDefScanner lists other names than the recogniser");
+    if (fuzz::Sampled(data, size, CROSS_SHARE, 1))
+        fuzz::Check(defScanned(data, size) == first.definitions(), NAME, "RMDefScanner lists other names than the recogniser");
     return 0;
 }

@@ -3,6 +3,8 @@
 // input read to its end, and the same tokens when the tokenizer reads the input a few bytes at
 // a time, so that every token somewhere straddles two reads; read as a preprocessor's output,
 // the same tokens but for their lines (a line marker sets them) and the files markers name.
+// Each input is read in one small block size (by its hash); a sampled share in all of them.
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -12,6 +14,7 @@
 
 namespace {
 constexpr const char *NAME = "ctokens";
+constexpr uint64_t SPLIT_SHARE = 8;  // inputs read in every small block, and preprocessed in one
 
 bool nameCharacter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -82,10 +85,18 @@ int FuzzCTokens(const uint8_t *data, size_t size) {
     LONG lines = 1;
     for (size_t i = 0; i < size; ++i) lines += data[i] == '\n';
     std::vector<Seen> whole = tokens(data, size, ctok::TOKEN_READ_BLOCK, lines);
-    for (size_t block : {3, 4, 5, 7})
+    // One of the small blocks for each input, by its hash; every block on a sampled share.
+    const size_t blocks[] = {3, 4, 5, 7};
+    if (fuzz::Sampled(data, size, SPLIT_SHARE)) {
+        for (size_t block : blocks)
+            fuzz::Check(tokens(data, size, block, lines) == whole, NAME, "the tokens change with where a read ends");
+    } else {
+        size_t block = blocks[fuzz::InputHash(data, size) % std::size(blocks)];
         fuzz::Check(tokens(data, size, block, lines) == whole, NAME, "the tokens change with where a read ends");
+    }
     std::vector<Seen> marked = tokens(data, size, ctok::TOKEN_READ_BLOCK, lines, true);
-    fuzz::Check(tokens(data, size, 3, lines, true) == marked, NAME, "preprocessed tokens change with where a read ends");
+    if (fuzz::Sampled(data, size, SPLIT_SHARE, 1))
+        fuzz::Check(tokens(data, size, 3, lines, true) == marked, NAME, "preprocessed tokens change with where a read ends");
     for (Seen &s : whole) s.line = 0;
     fuzz::Check(marked == whole, NAME, "line markers change a token other than its line");
     checkDirectives(data, size);

@@ -1,7 +1,7 @@
 // target_modernscan.cpp: fuzz target of the modern call scanner with its recording: the
 // model stays whole, every site lies on a line of the input and belongs to a recorded call,
 // the definitions it noted are the recogniser's, and its references are the recogniser's
-// uses of the defined functions.
+// uses of the defined functions (on a sampled share of the inputs).
 #include "engine/model/ModelIndex.h"
 #include "engine/model/RMStructs.h"
 #include "engine/scan/modernscan.h"
@@ -13,6 +13,7 @@
 
 namespace {
 constexpr const char *NAME = "modernscan";
+constexpr uint64_t RECOGNISER_SHARE = 4;  // the scan against a reading of the recogniser's own
 }
 
 int FuzzModernScan(const uint8_t *data, size_t size) {
@@ -27,10 +28,13 @@ int FuzzModernScan(const uint8_t *data, size_t size) {
     }
     fuzz::CheckModel(NAME, true);
     fuzz::CheckSites(NAME, fuzz::LinesOf(data, size));
-    fuzz::Check(fuzz::RecordedDefinitions() == fuzz::DefinitionsOf(data, size), NAME,
-                "the scan noted other definitions than the recogniser gives");
-    fuzz::Check(fuzz::RecordedReferences() == fuzz::UsesOfDefined(data, size), NAME,
-                "the references are not the recogniser's uses of defined functions");
+    if (fuzz::Sampled(data, size, RECOGNISER_SHARE)) {
+        fuzz::Recognised recognised = fuzz::RecogniseInput(data, size);
+        fuzz::Check(fuzz::RecordedDefinitions() == recognised.definitions, NAME,
+                    "the scan noted other definitions than the recogniser gives");
+        fuzz::Check(fuzz::RecordedReferences() == recognised.uses, NAME,
+                    "the references are not the recogniser's uses of defined functions");
+    }
     fuzz::ResetAndCheckModel(NAME);
     return 0;
 }

@@ -1,6 +1,6 @@
 // target_references.cpp: fuzz target of the reference pass after a classic call scan: it
 // changes no call record, no count and no site of the scan, and it records exactly the
-// recogniser's uses of the defined functions.
+// recogniser's uses of the defined functions (on a sampled share of the inputs).
 #include <string>
 
 #include "engine/model/ModelIndex.h"
@@ -16,6 +16,7 @@
 
 namespace {
 constexpr const char *NAME = "references";
+constexpr uint64_t RECOGNISER_SHARE = 4;  // the pass against a reading of the recogniser's own
 }
 
 int FuzzReferences(const uint8_t *data, size_t size) {
@@ -35,8 +36,8 @@ int FuzzReferences(const uint8_t *data, size_t size) {
     fuzz::Check(callscan_outcome::SitesText() == sites, NAME, "the reference pass changed the scan's sites");
     fuzz::CheckModel(NAME, true);
     fuzz::CheckSites(NAME, fuzz::LinesOf(data, size));
-    fuzz::Check(fuzz::RecordedReferences() == fuzz::UsesOfDefined(data, size), NAME,
-                "the references are not the recogniser's uses of defined functions");
+    fuzz::Check(!fuzz::Sampled(data, size, RECOGNISER_SHARE) || fuzz::RecordedReferences() == fuzz::UsesOfDefined(data, size),
+                NAME, "the references are not the recogniser's uses of defined functions");
     fuzz::ResetAndCheckModel(NAME);
     return 0;
 }

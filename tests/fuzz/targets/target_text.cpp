@@ -1,5 +1,5 @@
 // target_text.cpp: fuzz target of the text helpers: FGetS reads the input in lines of a size
-// the first byte chooses, TrimSpaces trims every line, OpenFile opens it as a name.
+// the first byte chooses (from memory), TrimSpaces trims every line, OpenFile opens it as a name.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -29,30 +29,28 @@ void trim(const char *line, size_t n) {
         fuzz::Check(!blank(text[i - 1]), NAME, "TrimSpaces left a trailing blank");
 }
 
+// OpenFile on the line as a name, which can only name a file in the scratch directory (the
+// current directory).
 void open(const char *line, size_t n) {
     std::string name(line, n);
     for (char &c : name)
         if (c == '/' || c == ':') c = '_';
-    fuzz::InScratch here;
     if (FILE *fp = OpenFile(name.data(), "r")) std::fclose(fp);
 }
 }  // namespace
 
 int FuzzText(const uint8_t *data, size_t size) {
     if (size == 0) return 0;
-    static const std::string file = fuzz::ScratchPath("lines.txt");
-    if (!fuzz::WriteFile(file, data + 1, size - 1)) return 0;
     LONG lineSize = static_cast<LONG>(2 + data[0] % (MOST - 1));
-    FILE *fp = std::fopen(file.c_str(), "r");
-    if (!fp) return 0;
+    fuzz::File fp = fuzz::ReadFrom(data + 1, size - 1);
+    fuzz::InScratch here;
     std::vector<char> buffer(static_cast<size_t>(lineSize));
-    while (FGetS(buffer.data(), lineSize, fp)) {
+    while (FGetS(buffer.data(), lineSize, fp.get())) {
         size_t n = strnlen(buffer.data(), buffer.size());
         fuzz::Check(n < buffer.size(), NAME, "FGetS left no terminator");
         fuzz::Check(std::memchr(buffer.data(), '\n', n) == nullptr, NAME, "FGetS kept a newline");
         trim(buffer.data(), n);
         open(buffer.data(), n);
     }
-    std::fclose(fp);
     return 0;
 }

@@ -37,5 +37,13 @@ int FuzzCatalog(const uint8_t *data, size_t size);
 // The text helpers: FGetS, TrimSpaces and OpenFile.
 int FuzzText(const uint8_t *data, size_t size);
 // What preprocessing reads: a compilation database, a command line split into words, the line
-// markers of a preprocessed text (the first byte chooses).
+// markers of a preprocessed text, a --cpp command and its options (the first byte chooses).
 int FuzzPreprocess(const uint8_t *data, size_t size);
+// The macro table: the #define and #include lines of a small project's sources and headers.
+int FuzzMacros(const uint8_t *data, size_t size);
+// The directory walk over a tree the input builds: links, loops, closed directories, FIFOs.
+int FuzzDirWalk(const uint8_t *data, size_t size);
+// The static resolution of calls among modules with statics and shared names, and its recording.
+int FuzzResolve(const uint8_t *data, size_t size);
+// The HTML site's pages of a model read from the input, each read back.
+int FuzzHtml(const uint8_t *data, size_t size);
