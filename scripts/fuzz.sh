@@ -91,17 +91,20 @@ for t in "${targets[@]}"; do
   rm -rf "$work/crashes/$t" "$work/logs/$t".*
   mkdir -p "$work/corpus/$t" "$work/crashes/$t"
   seed "$t" tests/fuzz/corpus/"$t"/* tests/fuzz/seeds/"$t"/* tests/fuzz/regressions/"$t"/*
-  if is_c_target "$t"; then seed "$t" "${sources[@]}"; fi
+  if is_c_target "$t" || [ "$t" = macros ]; then seed "$t" "${sources[@]}"; fi
 done
 seed text examples/*.c
 seed icon gui/Ramulet.info
 seed catalog catalogs/*/*.catalog
 
-# A few KB: a longer input costs more and tells a reader no more. The readers with a buffer of
-# 16384 bytes are also given their inputs stretched past it (a sampled share, in the target).
+# A few KB at most: a longer input costs more and tells a reader no more. The readers with a
+# buffer of 16384 bytes are also given their inputs stretched past it (a sampled share, in the
+# target). An input of the model-building targets holds at most 512 steps; a tree, 24 entries.
 max_len() {
   case $1 in
-    graphviz|batchargs) echo 1024 ;;
+    defscan|ctokens|crules|callscan|callrules|modernscan|references|macros|funcfile|listfile) echo 2048 ;;
+    graphviz|batchargs|callgraph|html|resolve) echo 1024 ;;
+    dirwalk) echo 128 ;;
     *) echo 4096 ;;
   esac
 }

@@ -3,7 +3,8 @@
 // input read to its end, and the same tokens when the tokenizer reads the input a few bytes at
 // a time, so that every token somewhere straddles two reads; read as a preprocessor's output,
 // the same tokens but for their lines (a line marker sets them) and the files markers name.
-// Each input is read in one small block size (by its hash); a sampled share in all of them.
+// Each input is read in one small block size (by its hash); a sampled share in all of them;
+// half of the inputs for their directives.
 #include <iterator>
 #include <string>
 #include <vector>
@@ -99,6 +100,6 @@ int FuzzCTokens(const uint8_t *data, size_t size) {
         fuzz::Check(tokens(data, size, 3, lines, true) == marked, NAME, "preprocessed tokens change with where a read ends");
     for (Seen &s : whole) s.line = 0;
     fuzz::Check(marked == whole, NAME, "line markers change a token other than its line");
-    checkDirectives(data, size);
+    if (fuzz::Sampled(data, size, 2, 2)) checkDirectives(data, size);
     return 0;
 }

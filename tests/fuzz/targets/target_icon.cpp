@@ -59,7 +59,12 @@ void checkWrittenIcon(const std::string &text) {
 
 int FuzzIcon(const uint8_t *data, size_t size) {
     fuzz::RamuletUp();
-    static const bool cleanup = [] { return std::atexit(removeIcon) == 0; }();
+    // The icon beside the program (in the build's directory, on a disk) is a link to a file in
+    // the scratch directory (in memory), which each input rewrites.
+    static const bool cleanup = [] {
+        symlink(fuzz::ScratchPath("icon.info").c_str(), iconFile().c_str());
+        return std::atexit(removeIcon) == 0;
+    }();
     (void)cleanup;
     std::string file = iconFile();
     if (!fuzz::WriteFile(file, data, size)) return 0;

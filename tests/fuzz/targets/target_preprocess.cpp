@@ -111,6 +111,7 @@ void checkMarkerRoundTrip(const LineMarker &m) {
     for (unsigned char c : m.file) {
         if (c == '\\' || c == '"') line += std::string("\\") + static_cast<char>(c);
         else if (c == '\n') line += "\\n";
+        else if (c == 0) line += '\0';  // kept raw: the reader keeps an escaped NUL as its text
         else if (c < 0x20 || c >= 0x7f) {
             char octal[5];
             std::snprintf(octal, sizeof octal, "\\%03o", c);
@@ -165,14 +166,15 @@ void lines(std::string_view text) {
     }
 }
 
-// The --cpp command: split as the shell splits it ("cc -E" when empty), the options two words
+// The --cpp command: split as the shell splits it ("cc -E" when empty; refused without a
+// program), the options two words
 // each in order, the source last, never read as an option.
 void cpp(std::string_view text) {
     size_t bar = text.find('|');
     std::string_view command = text.substr(0, bar);
     CppCommand made = MakeCppCommand(command);
     SplitWords split = SplitCommandWords(command.empty() ? std::string_view("cc -E") : command);
-    fuzz::Check(made.error.empty() == (split.error.empty() && !split.words.empty()), NAME,
+    fuzz::Check(made.error.empty() == (split.error.empty() && !split.words.empty() && !split.words[0].empty()), NAME,
                 "a --cpp command refused or taken against its words");
     if (!made.error.empty()) return;
     fuzz::Check(made.words == split.words, NAME, "the --cpp command's words are not the line's");

@@ -5,7 +5,8 @@
 // the modern rules a module's own definition, else the first one in slot order that is not
 // static, else none (a library function); under the classic rules (one input in four) the first
 // definition in slot order below ModCnt. Every calls record the modern recording made holds the
-// definition the plain resolver gives for its module, and counts as many calls as were made.
+// definition the plain resolver gave for its module at its first call, and counts the calls made.
+#include <cstring>
 #include <map>
 #include <string>
 #include <tuple>
@@ -82,10 +83,18 @@ void check(const std::string &name, LONG slot) {
                 "a call reaches another definition than the plain resolver's");
 }
 
-// The calls made, by module, caller and callee: the counts the records must hold.
+// The calls made, by module, caller and callee: the counts the records must hold; and the
+// definition each calls record must hold: the one its first call reached.
 using Made = std::map<std::tuple<LONG, const Function *, std::string>, LONG>;
+using Reached = std::map<const Function *, const Function *>;
 
-void step(Bytes &in, LONG modules, Made &made) {
+const Function *callRecord(const Function *caller, const char *name) {
+    for (const Function *c = caller->calls; c; c = c->next)
+        if (c->name && std::strcmp(c->name, name) == 0) return c;
+    return nullptr;
+}
+
+void step(Bytes &in, LONG modules, Made &made, Reached &reached) {
     LONG slot = static_cast<LONG>(in.next() % (modules + 2)) - 1;  // one before and one past the modules
     char token[NAME_BUFFER] = {};
     StringNCopy(token, in.name(), NAME_BUFFER - 1);
@@ -99,7 +108,13 @@ void step(Bytes &in, LONG modules, Made &made) {
     case 2:  // a call in the current function's body
         if (!CurrentModule || !CurrentFuncDefn) break;
         ++made[{model_index::SlotOf(CurrentModule), CurrentFuncDefn, token}];
-        AddCalledFunc(token, 0);
+        if (!callRecord(CurrentFuncDefn, token)) {
+            const Function *expected = plainResolve(token, model_index::SlotOf(CurrentModule));
+            AddCalledFunc(token, 0);
+            if (const Function *record = callRecord(CurrentFuncDefn, token)) reached[record] = expected;
+        } else {
+            AddCalledFunc(token, 0);
+        }
         break;
     default:  // a module defines one more: lookups see it at once
         if (slot < 0 || slot >= modules) break;
@@ -108,8 +123,8 @@ void step(Bytes &in, LONG modules, Made &made) {
     }
 }
 
-// Each calls record: the definition its module's call reaches, and the calls made.
-void checkRecords(const Made &made) {
+// Each calls record: the definition its first call reached, and the calls made.
+void checkRecords(const Made &made, const Reached &reached) {
     if (!ModernModel()) return;
     for (LONG s = 0; s < ModuleSlots(); ++s)
         for (const Function *f = Modules[s].deffncs; f; f = f->next)
@@ -117,7 +132,8 @@ void checkRecords(const Made &made) {
                 auto counted = made.find({s, f, c->name});
                 fuzz::Check(counted != made.end() && counted->second == c->used, NAME,
                             "a calls record counts other calls than were made");
-                fuzz::Check(c->defined == plainResolve(c->name, s), NAME,
+                auto first = reached.find(c);
+                fuzz::Check(first != reached.end() && c->defined == first->second, NAME,
                             "a calls record holds another definition than the plain resolver's");
             }
 }
@@ -134,13 +150,14 @@ int FuzzResolve(const uint8_t *data, size_t size) {
     CurrentModule = nullptr;
     CurrentFuncDefn = nullptr;
     Made made;
+    Reached reached;
     {
         fuzz::QuietStderr quiet;  // the recording traces what it meets
-        for (size_t n = 0; n < MOST_STEPS && in.more(); ++n) step(in, modules, made);
+        for (size_t n = 0; n < MOST_STEPS && in.more(); ++n) step(in, modules, made, reached);
     }
     for (LONG s = -1; s <= modules; ++s)
         for (const char *name : NAMES) check(name, s);
-    checkRecords(made);
+    checkRecords(made, reached);
     fuzz::CheckModel(NAME, true);
     CurrentModule = nullptr;
     CurrentFuncDefn = nullptr;
