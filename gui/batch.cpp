@@ -12,6 +12,7 @@
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -271,9 +272,8 @@ int outcome(const BatchOptions &o, bool finished, size_t skipped) {
     // Complete but for what was left out: skipped files, names that matched no function.
     return skipped + SkippedFiles().size() + UnmatchedNames().size() > 0 ? BATCH_SKIPPED : BATCH_OK;
 }
-}  // namespace
 
-int RamuletBatchMain(int argc, char **argv) {
+int batchMain(int argc, char **argv) {
     BatchOptions o;
     ResetViewOptions();
     if (!ParseBatchArguments(argc, argv, o)) return BATCH_STARTUP_FAILED;
@@ -302,6 +302,7 @@ int RamuletBatchMain(int argc, char **argv) {
     std::vector<std::string> sources;
     size_t skipped = 0;
     InstallBatchUserIO(o.verbose, o.answerContinue);
+    SetReportGate([] { return !BatchProblemShown(); });  // a run that ends with 10 keeps the old report
     readSettings(argc, argv, o);
     SelectCRules(crules::RuleSetName(rulesOf(o)));
     ApplyViewOptions();
@@ -321,4 +322,22 @@ int RamuletBatchMain(int argc, char **argv) {
     int status = outcome(o, finished, skipped);
     EndProgram();
     return status;
+}
+}  // namespace
+
+// Memory that runs out outside the engine's steps (which tell it and end as failed themselves)
+// ends the run as one that is not complete: told, the files being written whole removed, the
+// program shut down; the old report and views stay.
+int RamuletBatchMain(int argc, char **argv) {
+    try {
+        int status = batchMain(argc, argv);
+        SetReportGate(nullptr);
+        return status;
+    } catch (const std::bad_alloc &) {
+        RemovePendingTemps();
+        std::fprintf(stderr, "Ramulet: %s %s\n", Msg(msg::SystemProblem), Msg(msg::OutOfMemory));
+        if (RMWnd) EndProgram();
+        SetReportGate(nullptr);
+        return BATCH_PROBLEM;
+    }
 }

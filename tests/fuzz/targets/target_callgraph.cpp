@@ -2,10 +2,11 @@
 // input (graph_input.h) is kept as the profile run keeps it, and every writer runs on it. The
 // JSON view parses and holds the graph (read back on a sampled share of the inputs) (every function, call and callers tree, names as they
 // are where they are UTF-8); each DOT view is read back by a strict reader (dot_check.h), its
-// labels show the names (the legend's boxes aside); the call trees as text number their lines
-// and refer only to earlier ones; the report's callers trees are written whole.
+// labels show the names (the legend's boxes aside); the call trees as text number their lines,
+// indent them by levels and refer only to earlier ones (a recursive call to a line above it); the report's callers trees are written whole.
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -94,23 +95,43 @@ void checkDot(const std::string &text, bool functionNodes) {
                     "a DOT node's label does not show its function's name");
     }
 }
-// The call tree's lines are numbered 1, 2, ... and each [see N] names an earlier line.
+// The call tree's lines are numbered 1, 2, ... and each [see N] names an earlier line; a line is
+// indented by whole levels, at most one deeper than the line before, never below the depth
+// asked for; a [recursive: see N] names a line on the way from the tree's top to it; no line
+// holds a control character.
 void checkTree(const std::string &text) {
     size_t number = 0;
+    std::vector<size_t> path;  // the line number at each level of the way down to this line
     for (size_t at = 0; at < text.size();) {
         size_t end = text.find('\n', at);
         fuzz::Check(end != std::string::npos, NAME, "a tree line without its line break");
         std::string line = text.substr(at, end - at);
         at = end + 1;
         ++number;
+        for (char c : line) fuzz::Check(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f, NAME, "a control character in a tree line");
         size_t digits = line.find_first_not_of(' ');
         fuzz::Check(digits != std::string::npos && std::strtoul(line.c_str() + digits, nullptr, 10) == number, NAME,
                     "a tree line does not start with its number");
+        size_t name = line.find(' ', digits);
+        fuzz::Check(name != std::string::npos, NAME, "a tree line without a name");
+        size_t start = line.find_first_not_of(' ', name + 1);
+        size_t blanks = start == std::string::npos ? 0 : start - name - 1;
+        if (blanks % 4 == 1 && (line[start] == '<' || line[start] == '[')) --blanks;  // a function of no name
+        fuzz::Check(blanks % 4 == 0, NAME, "a tree line indented by no whole level");
+        size_t depth = blanks / 4;
+        fuzz::Check(depth <= path.size(), NAME, "a tree line more than one level below the line before");
+        fuzz::Check(Views.depth == NO_DEPTH_LIMIT || depth <= static_cast<size_t>(Views.depth), NAME,
+                    "a tree line below the depth asked for");
+        path.resize(depth);
         size_t see = line.rfind("see ");
         if (see != std::string::npos && line.back() == ']') {
             size_t shown = std::strtoul(line.c_str() + see + 4, nullptr, 10);
             fuzz::Check(shown >= 1 && shown < number, NAME, "a tree line refers to no earlier line");
+            if (see >= 11 && line.compare(see - 11, 11, "[recursive:") == 0 && line.compare(see - 12, 1, " ") == 0)
+                fuzz::Check(std::find(path.begin(), path.end(), shown) != path.end(), NAME,
+                            "a recursive call refers to a line that is not on its way down");
         }
+        path.push_back(number);
     }
 }
 }  // namespace
