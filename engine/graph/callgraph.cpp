@@ -4,9 +4,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/model/RMStructs.h"
 #include "engine/model/locations.h"
