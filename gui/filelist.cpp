@@ -83,7 +83,7 @@ Node *FindFileNodePtr(Node *nodes, CONST_STRPTR name, LONG len) {
 Node *FindBlankNode(Node *nodes) {
     if (!nodes) return nullptr;
     for (LONG i = 0; i < slotCount(); ++i)
-        if (StringLength(nodes[i].ln_Name) == 0) return &nodes[i];
+        if (nodes[i].ln_Name[0] == '\0') return &nodes[i];  // an empty name: a look at its first byte
     ComposeMessage(msg::SourceListFull, static_cast<int>(slotCount()));
     DisplayAdvice(ErrMsg, Msg(msg::UserAdvisement));
     return &nodes[0];
