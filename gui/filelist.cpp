@@ -84,6 +84,8 @@ Node *FindBlankNode(Node *nodes) {
     if (!nodes) return nullptr;
     for (LONG i = 0; i < slotCount(); ++i)
         if (nodes[i].ln_Name[0] == '\0') return &nodes[i];  // an empty name: a look at its first byte
+    LONG full = slotCount();
+    if (ModernModel() && ResizeFileList(full * 2)) return &slotNodes()[full];  // the list grows with the project
     ComposeMessage(msg::SourceListFull, static_cast<int>(slotCount()));
     DisplayAdvice(ErrMsg, Msg(msg::UserAdvisement));
     return &nodes[0];
