@@ -228,7 +228,7 @@ bool dropSkippedFiles() {
 bool runSteps(const BatchOptions &o, const std::vector<std::string> &sources) {
     for (const NumberOption &n : o.numbers)
         if (!n.value.empty()) enterNumber(n);
-    for (const std::string &s : sources) AddFileToList(s.c_str());
+    AddFilesToList(sources);
     CONST_STRPTR output = o.output.empty() ? TTDefaultOutput : o.output.c_str();
     TypeIntoField(GD_OutFileStr, o.output == TO_STANDARD_OUTPUT ? REPORT_FOR_OUTPUT : output);
     if (o.statsOnly) {
