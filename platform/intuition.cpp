@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/headless.h"
+#include "platform/tasksignals.h"
 
 namespace {
 UIBackend *backend = nullptr;
@@ -158,12 +159,25 @@ IntuiMessage *GT_GetIMsg(MsgPort *port) {
 void GT_ReplyIMsg(IntuiMessage *message) { std::free(message); }
 
 ULONG Wait(ULONG signalSet) {
+    Window *waiting = nullptr;  // the window whose port is in the set
     for (auto &w : windows)
-        if (signalSet & (1u << w->port.mp_SigBit)) {
-            if (w->queue.empty()) CurrentUIBackend().waitForMessages(*w);
-            return 1u << w->port.mp_SigBit;
-        }
-    return 0;
+        if (!waiting && (signalSet & (1u << w->port.mp_SigBit))) waiting = w.get();
+    ULONG signals = signalSet & ~(waiting ? 1u << waiting->port.mp_SigBit : 0u);
+    for (;;) {
+        if (ULONG got = SetSignal(0, signals) & signals) return got;
+        if (waiting && !waiting->queue.empty()) return 1u << waiting->port.mp_SigBit;
+        if (!waiting && !signals) return 0;
+        WaitingForSignals(signals);
+        if (waiting)
+            CurrentUIBackend().waitForMessages(*waiting);
+        else
+            WaitForSignals(signals);
+        WaitingForSignals(0);
+    }
+}
+
+bool WaitCanReturn(const Window &window) {
+    return !window.queue.empty() || (SetSignal(0, 0) & SignalsWaitedFor()) != 0;
 }
 
 void GT_BeginRefresh(Window *) {}

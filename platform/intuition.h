@@ -401,8 +401,12 @@ public:
     virtual void titleChanged(Window &window) = 0;
     virtual void menusChanged(Window &window) = 0;
     virtual void bevelsChanged(Window &window) = 0;
-    // Blocks until at least one message is queued on the window's port.
+    // Blocks until WaitCanReturn(window): a message is queued on the window's port, or a signal
+    // the Wait in progress waits for has come.
     virtual void waitForMessages(Window &window) = 0;
+    // Called by Signal from any thread: a waitForMessages in progress looks at WaitCanReturn
+    // again. Without it a backend sees signals only with the next message.
+    virtual void wake() {}
     virtual LONG easyRequest(Window *window, const EasyStruct &es) = 0;
     virtual bool fileRequest(Window *window, FileRequester &request) = 0;
     // Optional services: without them the font requester is cancelled and nothing is drawn.
@@ -419,5 +423,8 @@ void DrawArc(RastPort *rp, WORD cx, WORD cy, WORD rx, WORD ry, LONG startDegrees
 
 void SetUIBackend(UIBackend *backend);  // null selects the headless backend
 UIBackend &CurrentUIBackend();
+// For a backend's waitForMessages: true once a message is queued on the window's port or a
+// signal that the Wait in progress waits for has come (exec.h).
+bool WaitCanReturn(const Window &window);
 // Puts a message on the window's port (backends and tests).
 void PostIntuiMessage(Window *window, ULONG cls, UWORD code, APTR iaddress, UWORD qualifier = 0);
