@@ -76,6 +76,8 @@ bool HeadlessBackend::fileRequest(Window *, FileRequester &request) {
     if (a.drawer.empty() && a.file.empty()) return false;
     request.drawer = a.drawer;
     request.file = a.file;
+    if (!a.file.empty()) request.fr_ArgList.push_back(a.file);
+    request.fr_ArgList.insert(request.fr_ArgList.end(), a.more.begin(), a.more.end());
     return true;
 }
 

@@ -20,9 +20,11 @@ public:
     // The answer when the script is empty: 0 (rightmost, ABORT) unless set otherwise.
     LONG defaultAnswer = 0;
     bool printRequesters = true;  // "TITLE BODY" on the standard error stream
-    // Scripted file requester answers: a drawer and a file; an empty drawer cancels.
+    // Scripted file requester answers: a drawer and a file (and, for a requester that takes
+    // several, more files in that drawer); an empty drawer and file cancel.
     struct FileAnswer {
         std::string drawer, file;
+        std::vector<std::string> more;
     };
     std::deque<FileAnswer> fileAnswers;
     // What happened, for tests.

@@ -412,7 +412,13 @@ BOOL AslRequest(FileRequester *request, const TagItem *) {
     if (!request) return FALSE;
     const TagItem *w = FindTagItem(ASLFR_Window, request->tags.data());
     Window *window = w ? reinterpret_cast<Window *>(w->ti_Data) : nullptr;
+    request->fr_ArgList.clear();
     bool ok = CurrentUIBackend().fileRequest(window, *request);
+    const TagItem *multi = FindTagItem(ASLFR_DoMultiSelect, request->tags.data());
+    if (!ok || !multi || !multi->ti_Data) request->fr_ArgList.clear();
+    else if (request->fr_ArgList.empty() && !request->file.empty()) request->fr_ArgList.push_back(request->file);
+    if (!request->fr_ArgList.empty()) request->file = request->fr_ArgList.front();
+    request->fr_NumArgs = static_cast<LONG>(request->fr_ArgList.size());
     request->fr_File = request->file.data();
     request->fr_Drawer = request->drawer.data();
     return ok ? TRUE : FALSE;

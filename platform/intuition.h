@@ -354,12 +354,18 @@ constexpr ULONG ASLFR_Flags1 = ASL_TB + 20;
 constexpr ULONG ASLFR_Flags2 = ASL_TB + 22;
 constexpr ULONG ASLFR_SleepWindow = ASL_TB + 43;
 constexpr ULONG ASLFR_PrivateIDCMP = ASL_TB + 42;
+constexpr ULONG ASLFR_DoMultiSelect = ASL_TB + 47;  // several files may be chosen (fr_ArgList)
+constexpr ULONG ASLFR_DrawersOnly = ASL_TB + 48;    // a drawer is chosen (fr_Drawer), no file
 constexpr ULONG FRF_DOPATTERNS = 1u << 0;
 constexpr ULONG FRF_REJECTICONS = 1u << 0;
 
 struct FileRequester {
     STRPTR fr_File;
     STRPTR fr_Drawer;
+    // With ASLFR_DoMultiSelect: every file chosen, each a name in fr_Drawer (fr_File is the
+    // first); without it, none.
+    LONG fr_NumArgs;
+    std::vector<std::string> fr_ArgList;
     // kept by the platform layer
     std::string file, drawer;
     std::vector<TagItem> tags;
