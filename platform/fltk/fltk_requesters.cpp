@@ -216,7 +216,21 @@ struct RowGeometry : Fl_Browser {
     }
 };
 
-// With RAMULET_WIDGET_DUMP set, the chooser's rows as the window tests click them.
+// With RAMULET_WIDGET_DUMP set, the chooser's field, buttons and rows as the window tests
+// click them.
+void dumpChooserWidgets(FILE *f, Fl_Group *group) {
+    for (int i = 0; i < group->children(); ++i) {
+        Fl_Widget *w = group->child(i);
+        if (!w->visible()) continue;
+        if (auto *input = dynamic_cast<Fl_Input *>(w))
+            std::fprintf(f, "field x=%d y=%d w=%d h=%d text=\"%s\"\n", w->x(), w->y(), w->w(), w->h(), input->value());
+        else if (dynamic_cast<Fl_Button *>(w) && w->label())
+            std::fprintf(f, "button label=\"%s\" x=%d y=%d w=%d h=%d active=%d\n", w->label(), w->x(), w->y(), w->w(),
+                         w->h(), w->active() ? 1 : 0);
+        if (Fl_Group *g = w->as_group()) dumpChooserWidgets(f, g);
+    }
+}
+
 void DumpFileChooser(const char *title, Fl_File_Browser *browser) {
     const char *path = std::getenv("RAMULET_WIDGET_DUMP");
     if (!path || !*path || !browser) return;
@@ -226,6 +240,7 @@ void DumpFileChooser(const char *title, Fl_File_Browser *browser) {
     int x = 0, y = 0, w = 0, h = 0;
     RowGeometry::area(*browser, x, y, w, h);
     std::fprintf(f, "filechooser title=\"%s\" rows=%d\n", title, browser->size());
+    if (browser->window()) dumpChooserWidgets(f, browser->window());
     int top = y - browser->position();
     for (int line = 1; line <= browser->size(); ++line) {
         int rowHeight = RowGeometry::height(*browser, line);
