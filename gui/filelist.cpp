@@ -167,7 +167,8 @@ void AddSourcesToList(const std::vector<std::string> &names) {
         Node *nodes = slotNodes();
         size_t next = 0;
         for (LONG i = 0; nodes && i < slotCount() && next < taken.size(); ++i)
-            if (StringLength(nodes[i].ln_Name) == 0) StringNCopy(nodes[i].ln_Name, taken[next++].c_str(), NAME_BUFFER - 1);
+            if (StringLength(nodes[i].ln_Name) == 0)
+                StringNCopy(nodes[i].ln_Name, taken[next++].c_str(), NAME_BUFFER - 1);
     });
 }
 

@@ -161,7 +161,8 @@ LONG RMSaveJsonMI() {
 
 LONG RMSaveHtmlMI() {
     char directory[NAME_BUFFER];
-    if (AskForDirectory(directory, Msg(msg::SaveHtmlTitle)) > 1) WriteGraphView(view("html"), directory);  // tells a failure
+    if (AskForDirectory(directory, Msg(msg::SaveHtmlTitle)) > 1)
+        WriteGraphView(view("html"), directory);  // tells a failure itself
     return 1;
 }
 

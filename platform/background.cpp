@@ -43,7 +43,8 @@ BackgroundProgram::BackgroundProgram(std::vector<std::string> words, std::string
         if (pipe2(s.stop, O_CLOEXEC) != 0) throw std::system_error(errno, std::generic_category());
         s.thread = std::thread([&s] { s.runIt(); });
     } catch (const std::system_error &e) {  // no pipe or no thread: a run that could not start
-        s.run.problem = "cannot start " + (s.words.empty() ? std::string("it") : s.words[0]) + ": " + e.code().message();
+        std::string program = s.words.empty() ? std::string("it") : s.words[0];
+        s.run.problem = "cannot start " + program + ": " + e.code().message();
         s.ended = true;
         Signal(endSignals);
     }
