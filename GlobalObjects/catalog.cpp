@@ -202,6 +202,7 @@ const MessageDef programMessages[] = {
     {msg::LimitFunctions, "The classic rules hold at most %d functions; --rules modern has no such limit."},
     {msg::LimitDepth, "The classic rules draw calls at most %d levels deep; --rules modern has no such limit."},
     {msg::NoModuleSlot, "No module slot is left for %s!"},
+    {msg::SettingsFileRefused, "%s is no settings file (a regular file of at most %ld bytes): the defaults are used."},
     {msg::DrawingPicture, "Drawing %s... Esc stops it"},
     {msg::ReportGraphName, "%s's call graph"},
     {msg::SaveHtmlItem, "Save HTML..."},

@@ -25,23 +25,44 @@ public:
     // storage class static stands among the specifiers of this declaration (before or after
     // the type, beside attributes; not inside a parameter list or a bracket).
     virtual void Definition(std::string_view name, LONG line, bool isStatic) = 0;
-    // Inside the body of function: name followed by '(' (blanks, newlines and comments may
-    // stand between), not a keyword, not a member (p->name(, s.name().
+    // Inside the body of function: a call of the function name: name followed by '(' (blanks,
+    // newlines and comments may stand between), or "(name)(", where name is no keyword, no
+    // member, not spelled or declared as a type, no pointer (see IndirectCall), and does not
+    // begin with __builtin_ (the compiler's own, never a call).
     virtual void Call(std::string_view name, LONG line, std::string_view function) { (void)name, (void)line, (void)function; }
+    // Inside the body of function: a call through an object named name, not a call of a function
+    // of that name: through a member (p->name(, s.name(, (*p->name)(), a parameter, local or
+    // file-scope name that this file declares as a pointer to a function (int (*name)(int),
+    // void (*name[4])(void), handler_t name with "typedef void (*handler_t)(int);" in the file),
+    // or written as one ((*name)(, name[i](). A parameter or local counts only in its body.
+    virtual void IndirectCall(std::string_view name, LONG line, std::string_view function) { (void)name, (void)line, (void)function; }
     // A name used without being called, in a body (function is the one whose body it is) or
-    // in a file-scope initialiser (function empty): not a keyword, not a member, not a tag.
+    // in a file-scope initialiser (function empty): not a keyword, not a member, not a tag, not
+    // a local declaration's pointer ("int (*cmp)(...)"). "a[i](x)" tells a's use, then the
+    // indirect call through it.
     virtual void Use(std::string_view name, LONG line, std::string_view function) { (void)name, (void)line, (void)function; }
     // Conditional directives: at #if/#ifdef/#ifndef the recogniser keeps its state, at #elif
     // and #else it goes back to that state (the brace depth of the #if), at #endif it forgets it.
     // A conditional that begins inside a function's header keeps its first branch and skips
     // the others ("#ifdef W fw (...) #else f (...) #endif {" defines fw). #if 0 is skipped.
+    // Preprocessed input only: a line marker names another original file than the one before
+    // (the first marker too): what follows comes from path (as the marker spells it, escapes
+    // resolved), and every line told from here on is a line of that file. Told where nothing
+    // waits: a name before the marker is told first, as not followed by '('.
+    virtual void File(std::string_view path) { (void)path; }
     virtual void ConditionalOpened() {}
     virtual void ConditionalRestored() {}
     virtual void ConditionalClosed() {}
 };
 
-// Reads in from its current position to its end and reports to listener. Quiet: nothing on
-// the standard error stream (a second pass over a file already told about).
-void Recognise(FILE *in, Listener &listener, bool quiet = false);
+// How the input is read.
+struct Input {
+    bool quiet = false;         // nothing on the standard error stream (a second pass over a file already told about)
+    bool preprocessed = false;  // a preprocessor's output: its line markers give the original files and lines
+};
+
+// Reads in from its current position to its end and reports to listener. A plain source's
+// line markers ("# 12 \"x\"") are directives like any other, its lines its own.
+void Recognise(FILE *in, Listener &listener, Input input = {});
 
 }  // namespace crules

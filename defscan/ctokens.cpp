@@ -10,8 +10,14 @@
 namespace ctok {
 
 namespace {
-bool isNameStart(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
-bool isNameChar(int c) { return isNameStart(c) || (c >= '0' && c <= '9'); }
+constexpr bool isNameStart(int c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_'; }
+constexpr bool isNameChar(int c) { return isNameStart(c) || (c >= '0' && c <= '9'); }
+// The bytes a name goes on with, as a table: a name's bytes are tested one by one.
+constexpr std::array<bool, 256> nameBytes = [] {
+    std::array<bool, 256> table{};
+    for (int c = 0; c < 256; ++c) table[static_cast<size_t>(c)] = isNameChar(c);
+    return table;
+}();
 bool isDigit(int c) { return c >= '0' && c <= '9'; }
 bool isBlank(int c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
 
@@ -36,39 +42,58 @@ constexpr std::string_view groupList[] = {
     "typeof", "typeof_unqual",
 };
 
-// A word list as a small hash table: every identifier of a body is looked up, so the test
-// costs one hash and, mostly, no comparison at all.
-class WordTable {
-public:
-    template <size_t N> explicit WordTable(const std::string_view (&list)[N]) {
-        for (std::string_view w : list) {
-            size_t h = hash(w);
-            while (!slots_[h].empty()) h = (h + 1) % SLOTS;
-            slots_[h] = w;
-        }
-    }
-    bool has(std::string_view w) const {
-        if (w.size() < 2 || w.size() > 16) return false;  // no listed word is shorter or longer
-        for (size_t h = hash(w); !slots_[h].empty(); h = (h + 1) % SLOTS)
-            if (slots_[h] == w) return true;
-        return false;
-    }
-
-private:
-    static constexpr size_t SLOTS = 512;  // well over the words listed: short probe runs
-    static size_t hash(std::string_view w) {
-        return (w.size() * 131 + static_cast<unsigned char>(w[0]) * 31 + static_cast<unsigned char>(w[w.size() - 1]) * 7 +
-                static_cast<unsigned char>(w[w.size() / 2])) % SLOTS;
-    }
-    std::array<std::string_view, SLOTS> slots_{};
+// The declaration specifiers: type specifiers, qualifiers, storage classes, function
+// specifiers and attribute words.
+constexpr std::string_view typeWordList[] = {
+    "_BitInt", "_Bool", "_Complex", "_Decimal128", "_Decimal32", "_Decimal64", "_Float128", "_Float16",
+    "_Float32", "_Float64", "__auto_type", "__complex__", "__int128", "__signed", "__signed__", "__typeof",
+    "__typeof__", "bool", "char", "double", "enum", "float", "int", "long", "short", "signed", "struct",
+    "typeof", "typeof_unqual", "union", "unsigned", "void",
+};
+constexpr std::string_view specifierList[] = {
+    "_Alignas", "_Atomic", "_BitInt", "_Bool", "_Complex", "_Decimal128", "_Decimal32", "_Decimal64",
+    "_Float128", "_Float16", "_Float32", "_Float64", "_Noreturn", "_Thread_local", "__attribute",
+    "__attribute__", "__auto_type", "__complex__", "__const", "__const__", "__declspec", "__extension__",
+    "__inline", "__inline__", "__int128", "__restrict", "__restrict__", "__signed", "__signed__",
+    "__thread", "__typeof", "__typeof__", "__volatile", "__volatile__", "alignas", "auto", "bool", "char",
+    "const", "constexpr", "double", "enum", "extern", "float", "inline", "int", "long", "register",
+    "restrict", "short", "signed", "static", "struct", "thread_local", "typedef", "typeof",
+    "typeof_unqual", "union", "unsigned", "void", "volatile",
 };
 
-const WordTable keywords(keywordList);
-const WordTable groupWords(groupList);
+// The words and what each is, as the hash table WordClass reads.
+class WordTable {
+public:
+    WordTable() {
+        for (std::string_view w : keywordList) add(w, KEYWORD);
+        for (std::string_view w : groupList) add(w, KEYWORD | GROUP);
+        for (std::string_view w : specifierList) add(w, KEYWORD | SPECIFIER);
+        for (std::string_view w : typeWordList) add(w, KEYWORD | SPECIFIER | TYPE);
+        for (std::string_view w : {"if", "while", "for", "switch"}) add(w, KEYWORD | CONDITION);
+        for (std::string_view w : {"struct", "union", "enum"}) add(w, KEYWORD | AGGREGATE);
+        add("static", STATIC);
+        add("typedef", TYPEDEF);
+        add("goto", GOTO);
+    }
+    const std::array<detail::WordSlot, detail::WORD_SLOTS> &slots() const { return slots_; }
+
+private:
+    void add(std::string_view w, UWORD flags) {
+        size_t h = detail::WordHash(w);
+        while (!slots_[h].word.empty() && slots_[h].word != w) h = (h + 1) % detail::WORD_SLOTS;
+        slots_[h].word = w;
+        slots_[h].flags |= flags;
+    }
+    std::array<detail::WordSlot, detail::WORD_SLOTS> slots_{};
+};
+
+const WordTable words;
 }  // namespace
 
-bool IsKeyword(std::string_view word) { return keywords.has(word); }
-bool TakesGroup(std::string_view word) { return groupWords.has(word); }
+const std::array<detail::WordSlot, detail::WORD_SLOTS> &detail::WordSlots = words.slots();
+
+bool IsKeyword(std::string_view word) { return WordClass(word) & KEYWORD; }
+bool TakesGroup(std::string_view word) { return WordClass(word) & GROUP; }
 
 // Keeps the unread bytes and appends what the file gives; the next byte, or -1 at the end.
 int Tokenizer::refill() {
@@ -98,8 +123,12 @@ bool Tokenizer::atSplice() {
 
 void Tokenizer::skipBlockComment() {
     for (;;) {
-        // Most of a comment is neither a newline nor an asterisk: step over such runs at once.
-        while (pos_ < len_ && buf_[pos_] != '*' && buf_[pos_] != '\n') ++pos_;
+        // Most of a comment is no asterisk: step to the next one at once, counting the lines.
+        const char *at = buf_.data() + pos_, *end = buf_.data() + len_;
+        const auto *star = static_cast<const char *>(std::memchr(at, '*', static_cast<size_t>(end - at)));
+        const char *stop = star ? star : end;
+        for (; (at = static_cast<const char *>(std::memchr(at, '\n', static_cast<size_t>(stop - at)))); ++at) ++line_;
+        pos_ = static_cast<size_t>(stop - buf_.data());
         int c = get();
         if (c < 0) {
             if (!quiet_) std::fputs(Msg(msg::EofComment), stderr);
@@ -152,19 +181,28 @@ bool Tokenizer::skipBlanksAndComments() {
 }
 
 void Tokenizer::readName(int first) {
-    nameLen_ = 0;
-    name_[nameLen_++] = static_cast<char>(first);
+    room_ ^= 1;
+    char *name = names_[room_].data();
+    int length = 0;
+    name[length++] = static_cast<char>(first);
+    constexpr size_t SHORT = 16;  // most names: copied as one block of this size
     for (;;) {
         if (pos_ >= len_ && refill() < 0) break;
-        size_t start = pos_;
-        while (pos_ < len_ && isNameChar(static_cast<unsigned char>(buf_[pos_]))) ++pos_;
-        size_t room = static_cast<size_t>(NAME_BUFFER - 1 - nameLen_);
-        size_t take = std::min(room, pos_ - start);
-        std::memcpy(name_.data() + nameLen_, buf_.data() + start, take);
-        nameLen_ += static_cast<int>(take);
+        size_t start = pos_, end = start;
+        const char *bytes = buf_.data();
+        while (end < len_ && nameBytes[static_cast<unsigned char>(bytes[end])]) ++end;
+        pos_ = end;
+        size_t n = end - start;
+        size_t room = static_cast<size_t>(NAME_BUFFER - 1 - length);  // the rest is cut
+        if (n < SHORT && room >= SHORT && start + SHORT <= buf_.size())
+            std::memcpy(name + length, buf_.data() + start, SHORT);  // the bytes after it are overwritten or ignored
+        else
+            std::memcpy(name + length, buf_.data() + start, std::min(room, n));
+        length += static_cast<int>(std::min(room, n));
         if (pos_ < len_) break;  // a character that ends the name
     }
-    name_[nameLen_] = '\0';
+    name[length] = '\0';
+    nameLen_ = length;
 }
 
 // At a quote in a number: a digit separator when a name character follows (read first when the
@@ -236,16 +274,26 @@ int Tokenizer::directiveChar() {
 }
 
 Cond Tokenizer::readDirective() {
+    fileChanged_ = false;
+    detail_ = DirectiveDetail{};
     int c = directiveChar();
     while (isBlank(c)) c = directiveChar();
-    char word[8] = {};
+    bool marker = preprocessed_ && isDigit(c);  // "# 123 \"file\""
+    char word[16] = {};  // include_next, the longest word read
     size_t n = 0;
-    while (isNameChar(c)) {
+    while (!marker && isNameChar(c)) {
         if (n < sizeof word - 1) word[n++] = static_cast<char>(c);
         else n = sizeof word;  // too long for any conditional
         c = directiveChar();
     }
     std::string_view name(word, n < sizeof word ? n : 0);
+    if (preprocessed_ && name == "line") {  // "#line 123 \"file\""
+        while (isBlank(c)) c = directiveChar();
+        marker = isDigit(c);
+    }
+    LONG next = 0;
+    if (marker) c = readMarker(c, &next);
+    else if (keepDirectives_) c = readDetail(name, c);
     // The rest, literals taken whole; for #if only its first two non-blank characters matter.
     char rest[2] = {};
     int restLen = 0;
@@ -258,12 +306,93 @@ Cond Tokenizer::readDirective() {
         c = directiveChar();
     }
     lineStart_ = column0_ = true;
+    if (marker) {
+        line_ = next;  // the directive's newline is read: the line after it is the marker's
+        return Cond::None;
+    }
     if (name == "if") return restLen == 1 && rest[0] == '0' ? Cond::IfZero : Cond::If;
     if (name == "ifdef" || name == "ifndef") return Cond::If;
     if (name == "elif" || name == "elifdef" || name == "elifndef") return Cond::Elif;
     if (name == "else") return Cond::Else;
     if (name == "endif") return Cond::Endif;
     return Cond::None;
+}
+
+// The marker's line number and file name (a C string: \\, \", octal and the other escapes);
+// a file other than the current one becomes the current one.
+int Tokenizer::readMarker(int c, LONG *next) {
+    constexpr LONG MOST = 1000000000;  // a larger number is taken as this one: the lines after it still count up
+    for (*next = 0; isDigit(c); c = directiveChar()) *next = *next >= MOST / 10 ? MOST : std::min(MOST, *next * 10 + (c - '0'));
+    while (isBlank(c)) c = directiveChar();
+    if (c != '"') return c;
+    markerFile_.clear();
+    auto add = [this](int byte) {
+        if (markerFile_.size() < FILE_ROOM) markerFile_.push_back(static_cast<char>(byte));
+    };
+    // Read as skipLiteral reads a literal (splices joined, a backslash taking the next byte), so
+    // the directive ends where it ends in a plain source.
+    for (int b = peek(); b >= 0 && b != '\n' && b != '"'; b = peek()) {
+        if (b == '\\' && atSplice()) continue;
+        ++pos_;
+        if (b != '\\') {
+            add(b);
+            continue;
+        }
+        int e = peek();
+        if (e < 0 || e == '\n') break;
+        ++pos_;
+        if (e >= '0' && e <= '7') {  // up to three octal digits
+            int value = e - '0';
+            for (int k = 1; k < 3 && peek() >= '0' && peek() <= '7'; ++k) value = value * 8 + (get() - '0');
+            add(value & 0xff);
+        } else if (e == 'x') {
+            int value = 0;
+            for (int h = peek(); isDigit(h) || (h >= 'a' && h <= 'f') || (h >= 'A' && h <= 'F'); h = peek()) {
+                ++pos_;
+                value = value * 16 + (isDigit(h) ? h - '0' : (h | 0x20) - 'a' + 10);
+                value &= 0xff;
+            }
+            add(value);
+        } else {
+            constexpr std::string_view from = "abfnrtv", to = "\a\b\f\n\r\t\v";
+            size_t k = from.find(static_cast<char>(e));
+            add(k == std::string_view::npos ? e : to[k]);  // \\, \", \', \? and any other: the character
+        }
+    }
+    if (peek() == '"') ++pos_;
+    if (markerFile_ != file_) {
+        file_.swap(markerFile_);
+        fileChanged_ = true;
+    }
+    return directiveChar();
+}
+
+// "#define NAME" or "NAME(" right after it; "#include \"name\"" or <name> (read as they stand,
+// splices joined, no escapes).
+int Tokenizer::readDetail(std::string_view name, int c) {
+    bool define = name == "define";
+    if (!define && name != "include" && name != "include_next") return c;
+    while (isBlank(c)) c = directiveChar();
+    size_t n = 0;
+    if (define) {
+        if (!isNameStart(c)) return c;
+        for (; isNameChar(c); c = directiveChar())
+            if (n < detailText_.size() - 1) detailText_[n++] = static_cast<char>(c);
+        detail_ = DirectiveDetail{DirectiveDetail::What::Define, c == '(', false, std::string_view(detailText_.data(), n)};
+        return c;
+    }
+    if (c != '"' && c != '<') return c;  // a macro naming the header: not followed
+    char close = c == '"' ? '"' : '>';
+    for (int b = peek(); b >= 0 && b != '\n'; b = peek()) {
+        if (b == '\\' && atSplice()) continue;
+        ++pos_;
+        if (b == close) {
+            if (n > 0) detail_ = DirectiveDetail{DirectiveDetail::What::Include, false, close == '>', std::string_view(detailText_.data(), n)};
+            break;
+        }
+        if (n < detailText_.size() - 1) detailText_[n++] = static_cast<char>(b);
+    }
+    return directiveChar();
 }
 
 Token Tokenizer::Next() {
@@ -279,8 +408,8 @@ Token Tokenizer::Next() {
         readName(c);
         int q = peek();
         bool prefix = (q == '"' || q == '\'') &&
-                      (std::string_view(name_.data(), nameLen_) == "L" || std::string_view(name_.data(), nameLen_) == "u" ||
-                       std::string_view(name_.data(), nameLen_) == "U" || std::string_view(name_.data(), nameLen_) == "u8");
+                      (std::string_view(names_[room_].data(), nameLen_) == "L" || std::string_view(names_[room_].data(), nameLen_) == "u" ||
+                       std::string_view(names_[room_].data(), nameLen_) == "U" || std::string_view(names_[room_].data(), nameLen_) == "u8");
         if (prefix) {
             ++pos_;
             skipLiteral(q);
@@ -288,7 +417,7 @@ Token Tokenizer::Next() {
             return t;
         }
         t.kind = Kind::Identifier;
-        t.text = std::string_view(name_.data(), static_cast<size_t>(nameLen_));
+        t.text = std::string_view(names_[room_].data(), static_cast<size_t>(nameLen_));
         return t;
     }
     if (isDigit(c) || (c == '.' && isDigit(peek()))) {
@@ -304,6 +433,10 @@ Token Tokenizer::Next() {
     if (c == '#' && lineStart) {
         t.kind = Kind::Directive;
         t.cond = readDirective();
+        if (fileChanged_) {
+            t.fileChanged = true;
+            t.file = file_;
+        }
         return t;
     }
     t.kind = Kind::Punct;

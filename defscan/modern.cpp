@@ -22,7 +22,7 @@ private:
 namespace {
 int scanModern(FILE *in, FILE *out, bool quiet) {
     NameWriter writer(out);
-    crules::Recognise(in, writer, quiet);
+    crules::Recognise(in, writer, {.quiet = quiet});
     return 0;  // nothing in any input is too long for these rules
 }
 }  // namespace

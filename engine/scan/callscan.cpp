@@ -143,7 +143,8 @@ LONG modernScan(STRPTR ListFileName, const DefinedNames *defined) {
     std::vector<std::string> files;
     do files.emplace_back(path);
     while (FGetS(path, NAME_BUFFER, list.get()) && path[0]);
-    ModernScans logs(files, BuildJobCount(TTBuildJobs, static_cast<LONG>(files.size())), defined);
+    ModernScan how{.defined = defined};
+    ModernScans logs(files, BuildJobCount(TTBuildJobs, static_cast<LONG>(files.size())), how);
     for (size_t i = 0; i < files.size(); ++i) {
         StringNCopy(path, files[i].c_str(), NAME_BUFFER - 1);
         LONG slot = enterModule(TrimSpaces(path));
@@ -158,9 +159,9 @@ LONG modernScan(STRPTR ListFileName, const DefinedNames *defined) {
         OwnedFile source;
         if (!takeTurn(path, source, &slot, &result)) break;
         if (ModernScanLog *log = logs.Log(i))
-            RecordModernScan(*log);
+            RecordModernScan(*log, how.apart);
         else
-            ModernScanFile(source.get(), defined);
+            ModernScanFile(source.get(), how);
         logs.Done(i);
     }
     return result;

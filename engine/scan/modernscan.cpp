@@ -65,40 +65,62 @@ private:
     std::vector<Function *> current_;
 };
 
-// The modern call scanner: what the recogniser finds recorded as it reads.
+// Tells a call of a macro (a name the table holds that the listed files do not define) from a
+// call of a function.
+bool macroCall(const ModernScan &scan, std::string_view name) {
+    return scan.macros && scan.macros->Has(name) && !(scan.functions && scan.functions->Has(name));
+}
+
+// The modern call scanner: what the recogniser finds recorded as it reads; indirect calls and
+// macro uses apart.
 class CallRecorder : public ReferenceRecorder {
 public:
-    using ReferenceRecorder::ReferenceRecorder;
+    CallRecorder(LONG slot, const ModernScan &scan) : ReferenceRecorder(slot, scan.defined), scan_(scan) {}
     void Definition(std::string_view name, LONG line, bool) override { recording_.definition(name, line); }
-    void Call(std::string_view name, LONG line, std::string_view) override { recording_.call(name, line); }
+    void Call(std::string_view name, LONG line, std::string_view function) override {
+        if (!macroCall(scan_, name)) return recording_.call(name, line);
+        if (scan_.apart) scan_.apart->macros.push_back({slot_, std::string(function), std::string(name), line});
+    }
+    void IndirectCall(std::string_view name, LONG line, std::string_view function) override {
+        if (scan_.apart) scan_.apart->indirect.push_back({slot_, std::string(function), std::string(name), line});
+    }
     void ConditionalOpened() override { recording_.opened(); }
     void ConditionalRestored() override { recording_.restored(); }
     void ConditionalClosed() override { recording_.closed(); }
 
 private:
+    const ModernScan &scan_;
     Recording recording_;
 };
 
 // What the recogniser finds, noted in a log.
 class ScanLogger : public crules::Listener {
 public:
-    ScanLogger(ModernScanLog &log, const DefinedNames *defined) : log_(log), defined_(defined) {}
+    ScanLogger(ModernScanLog &log, const ModernScan &scan) : log_(log), scan_(scan) {}
     using Kind = ModernScanLog::Kind;
     void Definition(std::string_view name, LONG line, bool isStatic) override {
-        note(isStatic ? Kind::StaticDefinition : Kind::Definition, name, line);
+        note(isStatic ? Kind::StaticDefinition : Kind::Definition, name, line, {});
     }
-    void Call(std::string_view name, LONG line, std::string_view) override { note(Kind::Call, name, line); }
+    void Call(std::string_view name, LONG line, std::string_view function) override {
+        if (macroCall(scan_, name)) note(Kind::Macro, name, line, function);
+        else note(Kind::Call, name, line, {});
+    }
+    void IndirectCall(std::string_view name, LONG line, std::string_view function) override {
+        note(Kind::Indirect, name, line, function);
+    }
     void Use(std::string_view name, LONG line, std::string_view function) override {
-        if (defined_ && defined_->Has(name)) log_.events.push_back({Kind::Use, line, std::string(name), std::string(function)});
+        if (scan_.defined && scan_.defined->Has(name)) note(Kind::Use, name, line, function);
     }
-    void ConditionalOpened() override { note(Kind::Opened, {}, 0); }
-    void ConditionalRestored() override { note(Kind::Restored, {}, 0); }
-    void ConditionalClosed() override { note(Kind::Closed, {}, 0); }
+    void ConditionalOpened() override { note(Kind::Opened, {}, 0, {}); }
+    void ConditionalRestored() override { note(Kind::Restored, {}, 0, {}); }
+    void ConditionalClosed() override { note(Kind::Closed, {}, 0, {}); }
 
 private:
-    void note(Kind kind, std::string_view name, LONG line) { log_.events.push_back({kind, line, std::string(name), {}}); }
+    void note(Kind kind, std::string_view name, LONG line, std::string_view function) {
+        log_.events.push_back({kind, line, std::string(name), std::string(function)});
+    }
     ModernScanLog &log_;
-    const DefinedNames *defined_;
+    const ModernScan &scan_;
 };
 }  // namespace
 
@@ -110,22 +132,24 @@ DefinedNames DefinedNames::Read() {
     return defined;
 }
 
-void ModernScanFile(FILE *in, const DefinedNames *defined) {
+void ModernScanFile(FILE *in, const ModernScan &scan) {
     if (!CurrentModule) return;  // a file without a module: nothing to record into
-    CallRecorder recorder(currentSlot(), defined);
-    crules::Recognise(in, recorder);
+    CallRecorder recorder(currentSlot(), scan);
+    crules::Recognise(in, recorder, {.preprocessed = scan.preprocessed});
 }
+
+void ModernScanFile(FILE *in, const DefinedNames *defined) { ModernScanFile(in, ModernScan{.defined = defined}); }
 
 void ScanReferences(FILE *in, const DefinedNames &defined) {
     if (!CurrentModule) return;
     std::rewind(in);
     ReferenceRecorder recorder(currentSlot(), &defined);
-    crules::Recognise(in, recorder, true);
+    crules::Recognise(in, recorder, {.quiet = true});
 }
 
-void ModernScanLogged(FILE *in, const DefinedNames *defined, ModernScanLog &log) {
-    ScanLogger logger(log, defined);
-    crules::Recognise(in, logger);
+void ModernScanLogged(FILE *in, const ModernScan &scan, ModernScanLog &log) {
+    ScanLogger logger(log, scan);
+    crules::Recognise(in, logger, {.preprocessed = scan.preprocessed});
 }
 
 void MarkStaticDefinitions(const ModernScanLog &log) {
@@ -138,7 +162,7 @@ void MarkStaticDefinitions(const ModernScanLog &log) {
     }
 }
 
-void RecordModernScan(const ModernScanLog &log) {
+void RecordModernScan(const ModernScanLog &log, ScanApart *apart) {
     if (!CurrentModule) return;
     using Kind = ModernScanLog::Kind;
     Recording recording;
@@ -149,6 +173,12 @@ void RecordModernScan(const ModernScanLog &log) {
         case Kind::StaticDefinition: recording.definition(e.name, e.line); break;
         case Kind::Call: recording.call(e.name, e.line); break;
         case Kind::Use: RecordReference(slot, e.function.c_str(), e.name.c_str(), e.line); break;
+        case Kind::Indirect:
+            if (apart) apart->indirect.push_back({slot, e.function, e.name, e.line});
+            break;
+        case Kind::Macro:
+            if (apart) apart->macros.push_back({slot, e.function, e.name, e.line});
+            break;
         case Kind::Opened: recording.opened(); break;
         case Kind::Restored: recording.restored(); break;
         case Kind::Closed: recording.closed(); break;

@@ -58,8 +58,8 @@ CallScanLog *ScansAhead::Wait(size_t index) {
 
 void ScansAhead::Done(size_t index) { logs_[index].reset(); }
 
-ModernScans::ModernScans(const std::vector<std::string> &paths, LONG jobs, const DefinedNames *defined)
-    : paths_(paths), defined_(defined), logs_(paths.size()), noMemory_(paths.size(), 0) {
+ModernScans::ModernScans(const std::vector<std::string> &paths, LONG jobs, const ModernScan &how)
+    : paths_(paths), scan_(how), logs_(paths.size()), noMemory_(paths.size(), 0) {
     if (jobs > 1) runner_ = std::make_unique<JobRunner>(paths.size(), jobs, [this](size_t i) { scan(i); });
     else
         for (size_t i = 0; i < paths.size(); ++i) scan(i);
@@ -75,7 +75,7 @@ void ModernScans::scan(size_t index) {
         OwnedFile in(OpenFile(name, "r"));
         if (!in) return;
         auto log = std::make_unique<ModernScanLog>();
-        ModernScanLogged(in.get(), defined_, *log);
+        ModernScanLogged(in.get(), scan_, *log);
         logs_[index] = std::move(log);
     } catch (const std::bad_alloc &) {
         noMemory_[index] = 1;

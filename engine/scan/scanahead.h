@@ -40,8 +40,9 @@ private:
 // before the first call is resolved.
 class ModernScans {
 public:
-    // paths as the list gives them (blanks and all); defined: the names whose uses are logged.
-    ModernScans(const std::vector<std::string> &paths, LONG jobs, const DefinedNames *defined);
+    // paths as the list gives them (blanks and all); scan: how each is scanned (it must outlive
+    // the logs).
+    ModernScans(const std::vector<std::string> &paths, LONG jobs, const ModernScan &scan);
     // The log of the file at index; null when it was not logged here (no regular file, not
     // opened): the call scan scans it in its turn. Throws std::bad_alloc when memory ran out
     // while it was logged.
@@ -52,7 +53,7 @@ private:
     void scan(size_t index);
 
     std::vector<std::string> paths_;
-    const DefinedNames *defined_;
+    const ModernScan &scan_;
     std::vector<std::unique_ptr<ModernScanLog>> logs_;
     std::vector<char> noMemory_;  // per file: 1 when its log could not be kept
     std::unique_ptr<JobRunner> runner_;  // null: logged one after the other, here

@@ -14,6 +14,10 @@ public:
         add("def " + std::string(name) + " " + std::to_string(line) + (isStatic ? " static" : ""));
     }
     void Call(std::string_view name, LONG line, std::string_view function) override { inBody("call", name, line, function); }
+    void IndirectCall(std::string_view name, LONG line, std::string_view function) override {
+        inBody("indirect", name, line, function);
+    }
+    void File(std::string_view path) override { add("file " + std::string(path)); }
     void Use(std::string_view name, LONG line, std::string_view function) override { inBody("use", name, line, function); }
     void ConditionalOpened() override { add("#if"); }
     void ConditionalRestored() override { add("#else"); }
@@ -29,13 +33,14 @@ private:
     }
 };
 
-// The events of text.
-inline std::vector<std::string> eventsOf(const std::string &text) {
+// The events of text, read as input says (plain source or preprocessed).
+inline std::vector<std::string> eventsOf(const std::string &text, crules::Input input = {}) {
     EventLog log;
     FILE *in = std::tmpfile();
     std::fwrite(text.data(), 1, text.size(), in);
     std::rewind(in);
-    crules::Recognise(in, log, true);
+    input.quiet = true;
+    crules::Recognise(in, log, input);
     std::fclose(in);
     return log.lines;
 }

@@ -7,6 +7,7 @@
 #include "engine/scan/modernscan.h"
 #include "tests/engine/scan/scan_fixture.h"
 #include "tests/support/process.h"
+#include "engine/scan/recording.h"
 
 namespace {
 struct Construct {
@@ -53,8 +54,8 @@ const Construct constructs[] = {
     {"macro definitions with continuation lines",
      "#define M(x) \\\n  int m(x) { mm(); }\nint real(void)\n{\n M(1);\n#define N(y) nn(y)\n}\n", {"real"},
      {{"real", "M:1"}}},
-    {"function pointers", "void (*signal(int sig, void (*func)(int)))(int)\n{\n  func(sig);\n  (*fp)(1);\n}\n",
-     {"signal"}, {{"signal", "func:1"}}},
+    {"function pointers: calls through them are no calls", "void (*signal(int sig, void (*func)(int)))(int)\n{\n  func(sig);\n  (*fp)(1);\n}\n",
+     {"signal"}, {{"signal", ""}}},
     {"member calls name no function", "void mc(struct s *p)\n{\n  p->fn(1);\n  s.fn2(2);\n  p->a.b(3);\n  top();\n}\n",
      {"mc"}, {{"mc", "top:1"}}},
     {"a long parameter list", "int lp(" + longList + ")\n{\n l();\n}\n", {"lp"}, {{"lp", "l:1"}}},
@@ -191,4 +192,49 @@ TEST_F(ModernScanTest, EveryScanStartsAFreshTable) {
     EXPECT_TRUE(Locations.definitions.empty());
     EXPECT_TRUE(Locations.calls.empty());
     EXPECT_TRUE(Locations.references.empty());
+}
+
+namespace {
+std::string sitesText(const std::vector<ApartSite> &sites) {
+    std::ostringstream text;
+    for (const ApartSite &s : sites) text << s.module << " " << s.function << " " << s.name << " " << s.line << "\n";
+    return text.str();
+}
+}  // namespace
+
+// With the project's macro table, a call of a macro's name is a use of the macro, unless the
+// listed files also define a function of that name; calls through members are kept apart.
+TEST_F(ModernScanTest, MacroUsesAndIndirectCallsAreToldApart) {
+    for (bool withTable : {false, true}) {
+        SCOPED_TRACE(withTable);
+        TearDown();
+        SetUp();
+        writeFile("m.h", "#define SQUARE(x) ((x) * (x))\n#define LIMIT 10\n#define helper(x) helper_impl (x)\n");
+        std::string source = writeFile("t.c",
+                                       "#include \"m.h\"\n"                     // 1
+                                       "int helper(int x)\n"                    // 2
+                                       "{\n"                                    // 3
+                                       "  return SQUARE (x) + LIMIT (x);\n"     // 4
+                                       "}\n"                                    // 5
+                                       "int run(struct ops *p)\n"               // 6
+                                       "{\n"                                    // 7
+                                       "  p->start (helper (2));\n"             // 8
+                                       "  return strlen (\"x\");\n"             // 9
+                                       "}\n");                                  // 10
+        defineModule(source, {"helper", "run"});
+        MacroTable macros = ReadMacros({source}, MacroSearch{});
+        DefinedNames functions = DefinedNames::Read();
+        ScanApart apart;
+        ClearLocations();
+        CurrentModule = &Modules[FindModule(source.c_str())];
+        CurrentFuncDefn = CurrentModule->deffncs;
+        FILE *in = std::fopen(source.c_str(), "r");
+        ASSERT_NE(in, nullptr);
+        ModernScanFile(in, ModernScan{.macros = withTable ? &macros : nullptr, .functions = &functions, .apart = &apart});
+        std::fclose(in);
+        EXPECT_EQ(callsOf("helper"), withTable ? "" : "SQUARE:1 LIMIT:1");
+        EXPECT_EQ(callsOf("run"), "helper:1 strlen:1");
+        EXPECT_EQ(sitesText(apart.macros), withTable ? "0 helper SQUARE 4\n0 helper LIMIT 4\n" : "");
+        EXPECT_EQ(sitesText(apart.indirect), "0 run start 8\n");
+    }
 }

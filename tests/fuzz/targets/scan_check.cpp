@@ -39,7 +39,7 @@ public:
 Reader read(const uint8_t *data, size_t size) {
     Reader reader;
     File in = ReadFrom(data, size);
-    crules::Recognise(in.get(), reader, true);
+    crules::Recognise(in.get(), reader, {.quiet = true});
     return reader;
 }
 

@@ -1,7 +1,8 @@
 // target_ctokens.cpp: fuzz target of the modern rules' C tokenizer: every token well formed
 // (a name is 1 to 511 name characters, lines never go back, every token takes a byte), the
 // input read to its end, and the same tokens when the tokenizer reads the input a few bytes at
-// a time, so that every token somewhere straddles two reads.
+// a time, so that every token somewhere straddles two reads; read as a preprocessor's output,
+// the same tokens but for their lines (a line marker sets them) and the files markers name.
 #include <string>
 #include <vector>
 
@@ -35,16 +36,22 @@ void checkName(const std::string &name) {
 }
 
 // The tokens of the input read block bytes at a time, checked one by one; lines counts the
-// input's lines.
-std::vector<Seen> tokens(const uint8_t *data, size_t size, size_t block, LONG lines) {
+// input's lines. Preprocessed: the lines are the markers' and left out.
+std::vector<Seen> tokens(const uint8_t *data, size_t size, size_t block, LONG lines, bool preprocessed = false) {
     fuzz::File in = fuzz::ReadFrom(data, size);
-    ctok::Tokenizer tokenizer(in.get(), true, block);
+    ctok::Tokenizer tokenizer(in.get(), true, block, preprocessed);
     std::vector<Seen> seen;
     LONG line = 1;
     for (;;) {
         ctok::Token t = tokenizer.Next();
-        fuzz::Check(t.line >= line && t.line <= lines, NAME, "a token's line goes back or lies past the end");
-        line = t.line;
+        if (preprocessed) {
+            fuzz::Check(t.line >= 0, NAME, "a marker's line below 0");
+            fuzz::Check(t.file.size() <= 4095 && (t.fileChanged || t.file.empty()), NAME, "a marker's file too long or told unchanged");
+            t.line = 0;
+        } else {
+            fuzz::Check(t.line >= line && t.line <= lines && !t.fileChanged, NAME, "a token's line goes back or lies past the end");
+            line = t.line;
+        }
         if (t.kind == ctok::Kind::End) break;
         fuzz::Check(seen.size() < size, NAME, "more tokens than bytes");
         Seen s{t.kind, t.punct, t.arrow, t.column0, t.cond, t.line, std::string(t.text)};
@@ -55,6 +62,20 @@ std::vector<Seen> tokens(const uint8_t *data, size_t size, size_t block, LONG li
     return seen;
 }
 
+// The #define and #include lines a reader of macros asks for: a define names a name, an
+// include a header of 1 to 511 bytes.
+void checkDirectives(const uint8_t *data, size_t size) {
+    fuzz::File in = fuzz::ReadFrom(data, size);
+    ctok::Tokenizer tokenizer(in.get(), true);
+    tokenizer.KeepDirectives(true);
+    for (ctok::Token t = tokenizer.Next(); t.kind != ctok::Kind::End; t = tokenizer.Next()) {
+        const ctok::DirectiveDetail &d = tokenizer.Detail();
+        if (t.kind != ctok::Kind::Directive) continue;
+        if (d.what == ctok::DirectiveDetail::What::Define) checkName(std::string(d.text));
+        else if (d.what == ctok::DirectiveDetail::What::Include)
+            fuzz::Check(!d.text.empty() && d.text.size() <= static_cast<size_t>(NAME_BUFFER - 1), NAME, "a header name of no or too many bytes");
+    }
+}
 }  // namespace
 
 int FuzzCTokens(const uint8_t *data, size_t size) {
@@ -63,5 +84,10 @@ int FuzzCTokens(const uint8_t *data, size_t size) {
     std::vector<Seen> whole = tokens(data, size, ctok::TOKEN_READ_BLOCK, lines);
     for (size_t block : {3, 4, 5, 7})
         fuzz::Check(tokens(data, size, block, lines) == whole, NAME, "the tokens change with where a read ends");
+    std::vector<Seen> marked = tokens(data, size, ctok::TOKEN_READ_BLOCK, lines, true);
+    fuzz::Check(tokens(data, size, 3, lines, true) == marked, NAME, "preprocessed tokens change with where a read ends");
+    for (Seen &s : whole) s.line = 0;
+    fuzz::Check(marked == whole, NAME, "line markers change a token other than its line");
+    checkDirectives(data, size);
     return 0;
 }

@@ -1,0 +1,51 @@
+// macros.h: the macros a project defines, without a preprocessor: every "#define NAME" of the
+// listed sources and of the headers they include, found as a compiler finds them, so that the
+// modern call scan can tell a macro's use from a function's call.
+#pragma once
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/types.h"
+
+enum class MacroKind : UBYTE {
+    None,
+    Object,    // "#define NAME ..." (or "#define NAME (x)"): a name, never a function
+    Function,  // "#define NAME(" with nothing between the name and '('
+};
+
+class MacroTable {
+public:
+    // What name is defined as; defined both ways (in two branches of a conditional, say) it is
+    // function-like.
+    MacroKind Kind(std::string_view name) const;
+    bool Has(std::string_view name) const { return Kind(name) != MacroKind::None; }
+    size_t Size() const { return kinds_.size(); }
+    void Add(std::string_view name, MacroKind kind);
+
+    // The files read (sources and headers, each once), and the header names of #include lines
+    // found nowhere (a system header when no -I directory holds it), each once, sorted.
+    std::vector<std::string> read;
+    std::vector<std::string> notFound;
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    std::unordered_map<std::string, MacroKind, Hash, std::equal_to<>> kinds_;
+};
+
+// Where headers are looked for and how deep includes go.
+struct MacroSearch {
+    std::vector<std::string> includeDirs;  // the -I directories, in order
+    int maxDepth = 64;                     // includes nested deeper are not read
+};
+
+// Reads the sources and, through their #include lines, the headers: "name" beside the file
+// that includes it, then in the -I directories; <name> in the -I directories only. Each file
+// is read once however often it is included (so include loops end), and only a regular file
+// that opens: anything else is skipped. Code under #if 0 defines and includes nothing.
+// Memory: the names and the file names, nothing of the files' text.
+MacroTable ReadMacros(const std::vector<std::string> &sources, const MacroSearch &search);

@@ -1,0 +1,105 @@
+// macros_test.cpp: the macro table read without a preprocessor: a small project of sources
+// and headers (beside the including file, through -I, angled only through -I, include loops,
+// headers found nowhere, a directory named like a header, #if 0), and the depth bound.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/scan/macros.h"
+#include "tests/support/test_support.h"
+
+namespace {
+namespace fs = std::filesystem;
+
+class MacroTableTest : public ::testing::Test {
+protected:
+    std::string write(const std::string &name, const std::string &text) {
+        fs::create_directories(fs::path(dir / name).parent_path());
+        testsupport::writeFile(dir / name, text);
+        return dir / name;
+    }
+    testsupport::TempDir dir;
+};
+
+std::string kindName(MacroKind k) { return k == MacroKind::Function ? "function" : k == MacroKind::Object ? "object" : "none"; }
+}  // namespace
+
+TEST_F(MacroTableTest, ReadsTheSourcesAndTheHeadersTheyInclude) {
+    std::string main = write("src/main.c",
+                             "#include \"local.h\"\n"
+                             "#include <lib.h>\n"
+                             "#include \"lib2.h\"\n"     // not beside main.c: found through -I
+                             "#include <local.h>\n"      // angled: not looked for beside main.c
+                             "#include \"missing.h\"\n"
+                             "#include <sys/none.h>\n"
+                             "#include \"adir.h\"\n"     // a directory
+                             "#include HEADER_MACRO\n"   // computed: not followed
+                             "#define SQUARE(x) ((x) * (x))\n"
+                             "#define LIMIT 10\n"
+                             "#define SPACED (x)\n"
+                             "#  define  INDENTED(a)  a\n"
+                             "#define SPLIT\\\n(y) y\n"
+                             "#define COMMENTED/**/(z) z\n"
+                             "/* #define IN_COMMENT(x) x */\n"
+                             "const char *s = \"#define IN_STRING(x)\";\n"
+                             "#if 0\n#define DEAD(x) x\n#include \"dead.h\"\n#if A\n#else\n#define DEAD2(x)\n#endif\n#else\n#define ALIVE(x) x\n#endif\n");
+    write("src/local.h", "#include \"sub/inner.h\"\n#include \"loop.h\"\n#define LOCAL_MAX(a, b) ((a) > (b) ? (a) : (b))\n");
+    write("src/sub/inner.h", "#include \"../local.h\"\n#define INNER(x) x\n");
+    write("src/loop.h", "#include \"local.h\"\n#include \"./local.h\"\n#define LOOPED 1\n");
+    write("src/dead.h", "#define DEAD_HEADER(x) x\n");
+    write("inc/lib.h", "#include \"lib2.h\"\n#define LIB_CALL(x) lib_call_impl (x)\n");
+    write("inc/lib2.h", "#define LIB2(x) x\n");
+    fs::create_directories(dir / "src/adir.h");
+
+    MacroTable table = ReadMacros({main}, MacroSearch{{dir / "inc"}});
+    struct Expect {
+        const char *name;
+        MacroKind kind;
+    } expected[] = {
+        {"SQUARE", MacroKind::Function}, {"LIMIT", MacroKind::Object}, {"SPACED", MacroKind::Object},
+        {"INDENTED", MacroKind::Function}, {"SPLIT", MacroKind::Function}, {"COMMENTED", MacroKind::Object},
+        {"IN_COMMENT", MacroKind::None}, {"IN_STRING", MacroKind::None}, {"DEAD", MacroKind::None},
+        {"DEAD2", MacroKind::None}, {"DEAD_HEADER", MacroKind::None}, {"ALIVE", MacroKind::Function},
+        {"LOCAL_MAX", MacroKind::Function}, {"INNER", MacroKind::Function}, {"LOOPED", MacroKind::Object},
+        {"LIB_CALL", MacroKind::Function}, {"LIB2", MacroKind::Function},
+    };
+    for (const Expect &e : expected) EXPECT_EQ(kindName(table.Kind(e.name)), kindName(e.kind)) << e.name;
+    EXPECT_EQ(table.Size(), 12u);
+
+    std::vector<std::string> read = table.read;
+    std::sort(read.begin(), read.end());
+    EXPECT_EQ(read, (std::vector<std::string>{dir / "inc/lib.h", dir / "inc/lib2.h", dir / "src/local.h", dir / "src/loop.h",
+                                              dir / "src/main.c", dir / "src/sub/inner.h"}));
+    EXPECT_EQ(table.notFound, (std::vector<std::string>{"\"adir.h\"", "\"missing.h\"", "<local.h>", "<sys/none.h>"}));
+}
+
+TEST_F(MacroTableTest, WithoutIncludeDirectoriesOnlyQuotedHeadersBesideTheFileAreRead) {
+    std::string main = write("main.c", "#include \"a.h\"\n#include <b.h>\n");
+    write("a.h", "#define A(x) x\n");
+    write("b.h", "#define B(x) x\n");
+    MacroTable table = ReadMacros({main}, MacroSearch{});
+    EXPECT_EQ(table.Kind("A"), MacroKind::Function);
+    EXPECT_EQ(table.Kind("B"), MacroKind::None);
+    EXPECT_EQ(table.notFound, std::vector<std::string>{"<b.h>"});
+}
+
+TEST_F(MacroTableTest, SeveralSourcesShareTheHeadersReadOnce) {
+    std::string a = write("a.c", "#include \"common.h\"\n#define FROM_A(x)\n");
+    std::string b = write("b.c", "#include \"common.h\"\n#define FROM_B(x)\n");
+    std::string gone = (dir / "gone.c");
+    write("common.h", "#define COMMON(x)\n");
+    MacroTable table = ReadMacros({a, b, a, gone}, MacroSearch{});
+    EXPECT_EQ(table.Size(), 3u);
+    EXPECT_EQ(table.read, (std::vector<std::string>{a, dir / "common.h", b}));
+}
+
+// A chain of headers, each including the next: read down to the depth bound, no further.
+TEST_F(MacroTableTest, IncludesGoNoDeeperThanTheBound) {
+    std::string main = write("main.c", "#include \"d0.h\"\n");
+    for (int i = 0; i < 10; ++i)
+        write("d" + std::to_string(i) + ".h", "#include \"d" + std::to_string(i + 1) + ".h\"\n#define D" + std::to_string(i) + "(x)\n");
+    MacroTable table = ReadMacros({main}, MacroSearch{{}, 5});
+    for (int i = 0; i < 10; ++i)
+        EXPECT_EQ(table.Has("D" + std::to_string(i)), i < 5) << i;  // main.c at depth 0, d4.h at depth 5
+}
