@@ -98,7 +98,9 @@ void startDrawing(std::unique_ptr<Drawing> d) {
     d->title = ErrMsg;
     ShowStatus(d->title.c_str());
     drawing = std::move(d);
-    if (!ended) PictureSignalled();  // no signal to be had: waited for here
+    if (ended) return;
+    drawing->dot->Result();  // no signal to be had: dot is waited for here
+    PictureSignalled();
 }
 }  // namespace
 

@@ -21,6 +21,7 @@
 #include "gui/window.h"
 #include "engine/graph/views.h"
 #include "platform/dos.h"
+#include "platform/exec.h"
 #include "tests/support/process.h"
 #include "tests/gui/fixture.h"
 #include "tests/support/viewcheck.h"
@@ -133,6 +134,18 @@ TEST_F(ViewMenu, ShowGraphShowsThePictureDotDrew) {
     ASSERT_GE(titles.size(), 2u);
     EXPECT_EQ(titles[titles.size() - 2], drawingTitle);
     EXPECT_EQ(titles.back(), RMWdt);
+}
+
+// With no signal left to be had, the command waits for dot itself and shows the picture.
+TEST_F(ViewMenu, WithoutASignalShowGraphWaitsForDot) {
+    profile("main");
+    std::vector<BYTE> taken;
+    for (BYTE b; (b = AllocSignal(-1)) >= 0;) taken.push_back(b);
+    EXPECT_EQ(RMShowGraphMI(), 1);
+    for (BYTE b : taken) FreeSignal(b);
+    EXPECT_EQ(PictureSignals(), 0u);
+    ASSERT_EQ(Headless().pictures.size(), 1u) << (shown().empty() ? "" : last().body);
+    EXPECT_STREQ(RMWnd->Title, RMWdt);
 }
 
 TEST_F(ViewMenu, ShowGraphWithoutDotSaysWhichPackageToInstall) {
