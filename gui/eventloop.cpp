@@ -14,10 +14,8 @@
 IntuiMessage RMMsg{};
 
 namespace {
-constexpr UWORD ESCAPE_KEY = 0x1B;
-}
+constexpr UWORD ESCAPE_KEY = 0x1B;  // stops the picture being drawn
 
-namespace {
 void refreshWindow() {
     GT_BeginRefresh(RMWnd);
     RMRender();
