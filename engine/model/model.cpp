@@ -144,6 +144,7 @@ BOOL AddModule(CONST_STRPTR modulename) {
     STRPTR name = copyName(modulename);
     if (!name) return FALSE;
     Modules[slot].name = name;
+    Modules[slot].header = false;
     model_index::ModuleAdded(slot);
     return TRUE;
 }
@@ -192,6 +193,7 @@ void FreeModules(Module *mptr) {
         mptr[i].deffncs = nullptr;
         FreeVec(mptr[i].name);
         mptr[i].name = nullptr;
+        mptr[i].header = false;
     }
     if (mptr == Modules) freeRetiredCalls();
     if (model_index::SlotOf(mptr) >= 0) model_index::ModelFreed();  // entries may name what was freed

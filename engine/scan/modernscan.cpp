@@ -109,8 +109,9 @@ public:
         note(Kind::Indirect, name, line, function);
     }
     void Use(std::string_view name, LONG line, std::string_view function) override {
-        if (scan_.defined && scan_.defined->Has(name)) note(Kind::Use, name, line, function);
+        if (scan_.everyUse || (scan_.defined && scan_.defined->Has(name))) note(Kind::Use, name, line, function);
     }
+    void File(std::string_view path) override { note(Kind::File, path, 0, {}); }
     void ConditionalOpened() override { note(Kind::Opened, {}, 0, {}); }
     void ConditionalRestored() override { note(Kind::Restored, {}, 0, {}); }
     void ConditionalClosed() override { note(Kind::Closed, {}, 0, {}); }
@@ -182,6 +183,7 @@ void RecordModernScan(const ModernScanLog &log, ScanApart *apart) {
         case Kind::Opened: recording.opened(); break;
         case Kind::Restored: recording.restored(); break;
         case Kind::Closed: recording.closed(); break;
+        case Kind::File: break;  // one file's log: its lines are all that file's
         }
     }
 }

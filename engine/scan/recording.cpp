@@ -155,10 +155,19 @@ void addModernCall(CONST_STRPTR name, LONG line) {
 }
 }  // namespace
 
+namespace {
+std::vector<LONG> unitModules;  // SetUnitModules
+}
+
+void SetUnitModules(std::vector<LONG> slots) { unitModules = std::move(slots); }
+
 Function *ResolveCall(CONST_STRPTR name, LONG slot) {
     if (!ModernModel()) return SearchModules(name);
     if (slot >= 0 && slot < ModuleSlots())
         if (Function *own = FindDefinedFunction(&Modules[slot], name)) return own;
+    for (LONG other : unitModules)
+        if (other != slot && other >= 0 && other < ModuleSlots())
+            if (Function *seen = FindDefinedFunction(&Modules[other], name); seen && seen->isStatic) return seen;
     return FindExternFunction(name);
 }
 
