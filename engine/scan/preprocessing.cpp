@@ -27,7 +27,7 @@ std::string joined(const std::string &dir, const std::string &name) {
 // The path absolute (from the current directory) and folded.
 std::string absoluteKey(const std::string &path) { return FoldPath(joined(currentDirectory, path)); }
 
-// A file's name as the modules have it: relative to the current directory when under it.
+// A file's name relative to the current directory when under it.
 std::string moduleName(const std::string &absolute) {
     const std::string &cwd = currentDirectory;
     if (!cwd.empty() && absolute.size() > cwd.size() && absolute.compare(0, cwd.size(), cwd) == 0 &&
@@ -37,10 +37,12 @@ std::string moduleName(const std::string &absolute) {
 }
 
 // The File events of a preprocessed unit renamed: each marker's file resolved from the
-// directory the command ran in, the source's own file given its listed name.
+// directory the command ran in, the source's own file given its listed name, any other named
+// as the source is: absolute, or relative to the current directory when under it.
 void nameFiles(ModernScanLog &log, const std::string &source, const std::string &directory) {
     std::unordered_map<std::string, std::string> names;
     const std::string sourceKey = absoluteKey(source);
+    const bool absoluteNames = !source.empty() && source[0] == '/';
     const std::string base = directory.empty() ? currentDirectory : joined(currentDirectory, directory);
     for (ModernScanLog::Event &e : log.events) {
         if (e.kind != ModernScanLog::Kind::File) continue;
@@ -49,7 +51,7 @@ void nameFiles(ModernScanLog &log, const std::string &source, const std::string 
             std::string name;
             if (!IsPseudoFile(e.name)) {
                 std::string key = FoldPath(joined(base, e.name));
-                name = key == sourceKey ? source : moduleName(key);
+                name = key == sourceKey ? source : absoluteNames ? key : moduleName(key);
             }
             known = names.emplace(e.name, std::move(name)).first;
         }

@@ -33,8 +33,9 @@ std::optional<PreprocessCommand> PreprocessCommandOf(const std::string &source);
 
 // What the modern rules found in one listed source, read as the compiler reads it. The log's
 // File events name the module of the file that follows: the source's own listed name, a
-// header's name (relative to the current directory when it is under it, else absolute, "."
-// and ".." folded), or "" for the compiler's own definitions (<built-in>, <command-line>).
+// header's name ("." and ".." folded; absolute when the source's listed path is, otherwise
+// relative to the current directory when it is under it), or "" for the compiler's own
+// definitions (<built-in>, <command-line>).
 struct TranslationUnit {
     std::string source;         // as listed
     bool preprocessed = false;  // false: its text as it stands (no command, or --keep-going)
