@@ -202,6 +202,7 @@ const MessageDef programMessages[] = {
     {msg::LimitFunctions, "The classic rules hold at most %d functions; --rules modern has no such limit."},
     {msg::LimitDepth, "The classic rules draw calls at most %d levels deep; --rules modern has no such limit."},
     {msg::NoModuleSlot, "No module slot is left for %s!"},
+    {msg::SettingsFileRefused, "%s is no settings file (a regular file of at most %ld bytes): the defaults are used."},
     {msg::PreprocessFailed, "%s cannot be preprocessed: %s"},
     {msg::PreprocessedPlain, "%s cannot be preprocessed (%s): it is read without the preprocessor."},
     {msg::MacroHeading, "Macros used like functions, not calls:\n\n"},

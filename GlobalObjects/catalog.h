@@ -106,8 +106,9 @@ enum : LONG {
     PictureTooLarge = 200, DrawableWith = 201, NothingDrawable = 202, DotSaid = 203, SiteNotOurs = 204,
     MultipleDefinition = 210, LimitModules = 211, SeveralDefinitions = 212, MatchesNothing = 213,
     ListedTwice = 214, LimitFunctions = 215, LimitDepth = 216, NoModuleSlot = 217,
-    PreprocessFailed = 220, PreprocessedPlain = 221, MacroHeading = 222, MacroHeadingCont = 223,
-    MacroUsedBy = 224,
+    SettingsFileRefused = 220,
+    PreprocessFailed = 221, PreprocessedPlain = 222, MacroHeading = 223, MacroHeadingCont = 224,
+    MacroUsedBy = 225,
 };
 }
 // The numbers of the common library's messages (commonfuncs.catalog).

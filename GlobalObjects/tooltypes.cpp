@@ -4,6 +4,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <string>
 
 #include "GlobalObjects/StringFuncs.h"
 #include "GlobalObjects/catalog.h"
@@ -31,18 +32,25 @@ STRPTR lookUp(STRPTR *toolTypes, CONST_STRPTR name, bool *found) {
 
 // TRUE, YES, OK and OKAY: common library messages YesTrue on.
 CONST_STRPTR yesWord(int i) { return CFMsgText(cfmsg::YesTrue + i); }
+
+// The icon's name in the directory lock, without changing the current directory (which
+// may be gone: a change could not be undone, and every relative name would then lead into
+// the lock's directory).
+std::string inDirectory(BPTR lock, CONST_STRPTR name) {
+    std::string n = name ? name : "";
+    if (n.empty() || n[0] == '/') return n;
+    std::string dir = lock;
+    return dir.empty() || dir.back() == '/' || dir.back() == ':' ? dir + n : dir + "/" + n;
+}
 }  // namespace
 
 STRPTR *FindTools(DiskObject **, CONST_STRPTR name, BPTR lock) {
     if (!lock) return nullptr;
-    BPTR previous = CurrentDir(lock);
-    std::string back = previous ? previous : ".";  // CurrentDir's text is reused by the next call
     STRPTR *tools = nullptr;
     if (openIconLib() == 0) {
-        if (DiskObject *icon = GetDiskObject(name)) tools = icon->do_ToolTypes;
+        if (DiskObject *icon = GetDiskObject(inDirectory(lock, name).c_str())) tools = icon->do_ToolTypes;
         closeIconLib();
     }
-    CurrentDir(back.c_str());
     return tools && *tools ? tools : nullptr;
 }
 

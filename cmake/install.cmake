@@ -4,6 +4,10 @@
 # default settings) from its own location. The commands a user types are linked into
 # PREFIX/bin; the man pages go to PREFIX/share/man/man1.
 set(RAMULET_PROGRAM_DIR lib/ramulet)
+# Every directory the installation makes is 0755, whatever the installer's umask (000 would
+# leave them writable by everyone); the files get their modes from install() itself.
+set(RAMULET_DIRECTORY_MODE OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS ${RAMULET_DIRECTORY_MODE})
 
 set(ramulet_programs Ramulet RMDefScanner)
 foreach(program RamuletWindow MultiView)  # the window program and the help viewer, when built
@@ -17,7 +21,8 @@ add_dependencies(programs ${ramulet_programs} catalogs guide)  # and the files t
 install(TARGETS ${ramulet_programs} RUNTIME DESTINATION ${RAMULET_PROGRAM_DIR})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/Ramulet.guide ${PROJECT_SOURCE_DIR}/gui/Ramulet.info
         DESTINATION ${RAMULET_PROGRAM_DIR})
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/catalogs DESTINATION ${RAMULET_PROGRAM_DIR})
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/catalogs DESTINATION ${RAMULET_PROGRAM_DIR}
+        DIRECTORY_PERMISSIONS ${RAMULET_DIRECTORY_MODE})
 install(FILES ${PROJECT_SOURCE_DIR}/docs/Ramulet.1 ${PROJECT_SOURCE_DIR}/docs/RMDefScanner.1
         DESTINATION share/man/man1)
 install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/ramulet)
@@ -25,6 +30,8 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION share/doc/ramulet)
 install(CODE [[
   set(bin "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/bin")
   file(MAKE_DIRECTORY "${bin}")
+  file(CHMOD "${bin}" DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE
+       WORLD_READ WORLD_EXECUTE)
   foreach(program Ramulet RMDefScanner)
     file(CREATE_LINK "../lib/ramulet/${program}" "${bin}/${program}" SYMBOLIC)
   endforeach()

@@ -105,6 +105,7 @@ bool readListFile(const std::string &name, std::vector<std::string> &sources) {
     std::istream &in = standardInput ? std::cin : file;
     std::string line;
     for (size_t number = 1; std::getline(in, line); ++number) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();  // a line ended by CR LF
         size_t end = line.find_last_not_of(" \t");
         if (end == std::string::npos) continue;  // a blank line
         line.erase(end + 1);                       // trailing blanks, as opening trims them

@@ -147,6 +147,21 @@ bool iconName(STRPTR buffer) {
     return StringLength(FilePart(name)) > 0;
 }
 
+// The settings files that are there but are no settings file (a FIFO, a device, a file larger
+// than MAX_ICON_BYTES), told one line each: the icons read refuse them, so their settings are
+// the defaults.
+void tellRefusedSettingsFiles() {
+    std::vector<std::string> files = {UserSettingsName() + ".info"};
+    char beside[NAME_BUFFER];
+    if (iconName(beside)) files.push_back(std::string(beside) + ".info");
+    for (const std::string &file : files) {
+        FileFacts facts = ExamineFile(file.c_str());
+        if (!facts.exists || (facts.regular && facts.bytes <= MAX_ICON_BYTES)) continue;
+        ComposeMessage(msg::SettingsFileRefused, ResolvePath(file.c_str()).c_str(), static_cast<long>(MAX_ICON_BYTES));
+        DisplayAdvice(ErrMsg, Msg(msg::UserAdvisement));
+    }
+}
+
 // A window field's text, or the setting in force when the field is empty.
 CONST_STRPTR fieldOr(int gadget, CONST_STRPTR setting) {
     STRPTR text = GadgetString(gadget);
@@ -241,6 +256,7 @@ std::array<STRPTR, TOOL_SLOTS> ToolTypeNames() {
 LONG ToolTypeMessage(int index) { return SETTINGS[index].message; }
 
 APTR processToolTypes(STRPTR *toolptr) {
+    tellRefusedSettingsFiles();
     if (!toolptr) return nullptr;
     for (const Setting &s : SETTINGS) readSetting(s, toolptr);
     TTBuildJobs = buildJobsSetting(toolptr);

@@ -83,7 +83,7 @@ Node *FindFileNodePtr(Node *nodes, CONST_STRPTR name, LONG len) {
 Node *FindBlankNode(Node *nodes) {
     if (!nodes) return nullptr;
     for (LONG i = 0; i < slotCount(); ++i)
-        if (StringLength(nodes[i].ln_Name) == 0) return &nodes[i];
+        if (nodes[i].ln_Name[0] == '\0') return &nodes[i];  // an empty name: a look at its first byte
     ComposeMessage(msg::SourceListFull, static_cast<int>(slotCount()));
     DisplayAdvice(ErrMsg, Msg(msg::UserAdvisement));
     return &nodes[0];
@@ -187,6 +187,8 @@ LONG LoadFileList(STRPTR filename) {
         for (LONG i = 0; nodes && i < slotCount(); ++i) {
             if (!FGetS(nodes[i].ln_Name, LIST_LINE_BYTES, fp)) break;
             STRPTR name = nodes[i].ln_Name;
+            size_t length = std::strlen(name);
+            if (length > 0 && name[length - 1] == '\r') name[length - 1] = '\0';  // a line ended by CR LF
             if (AcceptableSourceName(name)) continue;
             bool blank = name[std::strspn(name, " \t")] == '\0';  // only blanks: an empty line
             if (!blank && refused.empty()) refused = name;

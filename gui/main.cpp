@@ -13,6 +13,7 @@
 #endif
 
 int main(int argc, char **argv) {
+    KeepStandardStreamsOpen();  // before anything opens a file
 #ifndef RAMULET_HAVE_FLTK
     if (argc > 0 && !WantsBatchMode(argc, argv)) {
         PlatformInit(argv[0]);

@@ -1,7 +1,6 @@
 // capture.cpp: a program run without a shell, its standard output read into memory (RunProgram).
 #include <fcntl.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -14,8 +13,7 @@
 
 #include "platform/children.h"
 #include "platform/dos.h"
-
-extern char **environ;
+#include "platform/spawn.h"
 
 namespace {
 std::string systemWords(int err) { return std::error_code(err, std::generic_category()).message(); }
@@ -130,16 +128,15 @@ void runCaptured(const std::vector<std::string> &words, const std::string &direc
     argv.push_back(nullptr);
     Pipe out, err;
     if (!out.open() || !err.open()) return void(run.problem = "cannot start " + words[0] + ": " + systemWords(errno));
-    CommandSpawn setup;
-    posix_spawn_file_actions_addopen(&setup.actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-    posix_spawn_file_actions_adddup2(&setup.actions, out.end[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&setup.actions, err.end[1], STDERR_FILENO);
-    if (!directory.empty()) posix_spawn_file_actions_addchdir_np(&setup.actions, directory.c_str());
+    SpawnPlan plan;
+    plan.Open(STDIN_FILENO, "/dev/null", O_RDONLY);
+    plan.Take(out.end[1], STDOUT_FILENO);
+    plan.Take(err.end[1], STDERR_FILENO);
+    if (!directory.empty()) plan.Enter(directory.c_str());
+    plan.LookUpInPath();  // in the new process, after it has entered directory
     int spawnError = 0;
-    pid_t pid = StartRecordedCommand([&](pid_t *started) {
-        // posix_spawnp looks the program up in the child, after it has entered directory.
-        return spawnError = posix_spawnp(started, argv[0], &setup.actions, &setup.attr, argv.data(), environ);
-    });
+    pid_t pid = StartRecordedCommand(
+        [&](pid_t *started) { return spawnError = SpawnCommand(argv[0], argv.data(), plan, started); });
     out.close(out.end[1]);
     err.close(err.end[1]);
     if (pid <= 0) {

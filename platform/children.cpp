@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -14,6 +15,11 @@ namespace {
 std::mutex recordLock;
 std::set<pid_t> running;
 bool stopped = false;  // the program is ending: no command starts any more
+int starting = 0;      // commands between their start and their record
+std::condition_variable startsRecorded;
+// A start returns once its program runs or has failed, so it is waited for; the bound is
+// only against a start that cannot finish (an error-stream file that blocks its open).
+constexpr auto START_WAIT = std::chrono::seconds(2);
 
 std::set<pid_t> signalRecorded(int signal, bool stopping) {
     std::lock_guard<std::mutex> hold(recordLock);
@@ -37,33 +43,19 @@ pid_t StartRecordedCommand(const std::function<int(pid_t *)> &spawn) {
     {
         std::lock_guard<std::mutex> hold(recordLock);
         if (stopped) return 0;
+        ++starting;
     }
     pid_t pid = 0;
     bool started = spawn(&pid) == 0 && pid > 0;  // unlocked: commands start side by side
-    if (!started) return 0;
     std::lock_guard<std::mutex> hold(recordLock);
-    // The end came while it started: the clean-up could not see it, so it ends here, at once.
-    if (stopped) kill(-pid, SIGKILL);
-    running.insert(pid);
-    return pid;
-}
-
-CommandSpawn::CommandSpawn() {
-    posix_spawnattr_init(&attr);
-    sigset_t none, defaults;
-    sigemptyset(&none);
-    sigemptyset(&defaults);
-    for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGXFSZ}) sigaddset(&defaults, sig);
-    posix_spawnattr_setsigmask(&attr, &none);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setpgroup(&attr, 0);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETPGROUP);
-    posix_spawn_file_actions_init(&actions);
-}
-
-CommandSpawn::~CommandSpawn() {
-    posix_spawn_file_actions_destroy(&actions);
-    posix_spawnattr_destroy(&attr);
+    --starting;
+    if (started) {
+        // The end came while it started: the clean-up could not see it, so it ends here, at once.
+        if (stopped) kill(-pid, SIGKILL);
+        running.insert(pid);
+    }
+    startsRecorded.notify_all();
+    return started ? pid : 0;
 }
 
 int WaitForCommand(pid_t pid) {
@@ -73,8 +65,8 @@ int WaitForCommand(pid_t pid) {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0)
         if (errno != EINTR) return -1;
-    // posix_spawn itself reports a program that cannot be executed, so every exit code,
-    // 127 included, is the command's own.
+    // A program that cannot be executed is reported by its start (SpawnCommand), so every exit
+    // code, 127 included, is the command's own.
     if (WIFEXITED(status)) return WEXITSTATUS(status);
     return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
@@ -98,6 +90,14 @@ int RunningCommands() {
 void StopRunningCommands() { signalRecorded(SIGTERM, true); }
 
 void EndRunningCommands() {
+    {
+        // A command whose start is under way is not in the record yet: without this wait the
+        // program could die before the starting thread records (and kills) it, and the command
+        // would outlive the program.
+        std::unique_lock<std::mutex> hold(recordLock);
+        stopped = true;
+        startsRecorded.wait_for(hold, START_WAIT, [] { return starting == 0; });
+    }
     std::set<pid_t> ending = signalRecorded(SIGTERM, true);
     for (int i = 0; i < 100 && !allEnded(ending); ++i) usleep(10000);  // a second to end on their own
     signalRecorded(SIGKILL, true);

@@ -2,34 +2,22 @@
 // leader of a process group of its own), kept so that the program's end can end them and
 // what they started.
 #pragma once
-#include <spawn.h>
 #include <sys/types.h>
 
 #include <functional>
 #include <set>
 
-// Runs spawn (a posix_spawn that fills in the process id and gives its result) and records the
-// process it started. Several threads start commands at once: the record is held to look and
-// to note, never while a command starts. 0 when spawn fails, or when the program is ending:
-// from then on no command starts, and one that started while the end came is killed as it is
-// recorded, so none slips past the clean-up.
+// Runs spawn (SpawnCommand, or the like: it fills in the process id and gives its result) and
+// records the process it started. Several threads start commands at once: the record is held
+// to look and to note, never while a command starts. 0 when spawn fails, or when the program
+// is ending: from then on no command starts, and one that started while the end came is
+// killed as it is recorded; the clean-up waits for every start under way, so none slips past
+// it.
 pid_t StartRecordedCommand(const std::function<int(pid_t *)> &spawn);
 // The command has ended (it is waited for without being reaped): it leaves the record before it
 // is reaped, so that its process number, free again once reaped, is never signalled.
 void ForgetRunningCommand(pid_t pid);
 
-// The spawn attributes and file actions every command starts with: a process group of its own
-// (so that the clean-up ends what it starts too), the signals the program holds for its
-// clean-up (InstallSignalCleanup) unblocked and at their defaults again, SIGPIPE and SIGXFSZ
-// at their defaults. A caller adds its own file actions.
-struct CommandSpawn {
-    posix_spawnattr_t attr;
-    posix_spawn_file_actions_t actions;
-    CommandSpawn();
-    ~CommandSpawn();
-    CommandSpawn(const CommandSpawn &) = delete;
-    CommandSpawn &operator=(const CommandSpawn &) = delete;
-};
 // Waits for a recorded command to end and gives its exit code, 128 + the signal that ended it,
 // or -1. It leaves the record before it is reaped, so that the clean-up never signals a
 // process id the system may have reused.
@@ -46,8 +34,9 @@ std::set<pid_t> SignalRunningCommands(int signal);
 int RunningCommands();
 
 // The signal clean-up: StopRunningCommands asks every command System is running to end
-// (SIGTERM) and starts no more; EndRunningCommands waits a second for them and kills those
-// left. A System call whose command was ended so never returns: the program is ending.
+// (SIGTERM) and starts no more; EndRunningCommands waits for the starts under way to be
+// recorded, a second for the commands to end, and kills those left. A System call whose
+// command was ended so never returns: the program is ending.
 void StopRunningCommands();
 void EndRunningCommands();
 bool RunningCommandsStopped();  // StopRunningCommands or EndRunningCommands was called

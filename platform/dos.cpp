@@ -2,7 +2,6 @@
 #include "platform/dos.h"
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <strings.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -25,8 +24,8 @@
 
 #include "platform/children.h"
 #include "platform/intuition.h"
-
-extern char **environ;
+#include "platform/spawn.h"
+#include "platform/stale.h"
 
 namespace {
 thread_local LONG lastError = 0;
@@ -136,6 +135,14 @@ bool takePending(FILE *fp, PendingFile &file) {
 // Files a command of this run is to create (NoteFileToCreate), by resolved path.
 std::mutex createdLock;
 std::set<std::string> filesToCreate;
+
+// Whether this process may write the existing file at path, as opening it would check: a
+// file it may not write is never replaced by renaming another over it.
+bool mayWrite(const std::string &path) {
+    if (faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0) return true;
+    SetIoErr(IoErrFromErrno(errno, true));
+    return false;
+}
 }  // namespace
 
 FILE *FopenTemp(const char *name) {
@@ -150,7 +157,9 @@ FILE *FopenTemp(const char *name) {
         SetIoErr(path.empty() ? ERROR_READ_PROTECTED : ERROR_OBJECT_WRONG_TYPE);
         return nullptr;
     }
-    std::string temp = path + ".XXXXXX";
+    if (existing && !mayWrite(path)) return nullptr;
+    RemoveStaleTempsBeside(path, false);
+    std::string temp = TempPatternBeside(path);
     // Made and noted under the lock, so that the clean-up of a signal never runs between the
     // two (it would miss the file); none is made once it has run.
     std::unique_lock<std::mutex> hold(pendingLock);
@@ -158,11 +167,12 @@ FILE *FopenTemp(const char *name) {
         SetIoErr(ERROR_OBJECT_IN_USE);
         return nullptr;
     }
-    int fd = mkstemp(temp.data());
+    int fd = mkostemp(temp.data(), O_CLOEXEC);  // the commands this run starts never hold it
     if (fd < 0) {
         SetIoErr(IoErrFromErrno(errno, true));
         return nullptr;
     }
+    HoldAsOwner(fd);  // a later run sees that it is being written
     mode_t mask = umask(0);  // a new file gets the usual permissions, a replaced one keeps its own
     umask(mask);
     fchmod(fd, existing ? (st.st_mode & 07777) : (0666 & ~mask));
@@ -301,6 +311,17 @@ STRPTR PathPart(CONST_STRPTR path) {
     return const_cast<STRPTR>(end);
 }
 
+void KeepStandardStreamsOpen() {
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+        int opened = open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);  // the lowest free: fd
+        if (opened > fd) {
+            dup2(opened, fd);
+            close(opened);
+        }
+    }
+}
+
 void PlatformInit(const char *argv0) {
     programName = argv0 ? argv0 : "";
     char buf[4096];
@@ -397,17 +418,6 @@ std::string findProgram(const std::string &name) {
 
 std::atomic<bool> commandErrorsShown{true};
 
-// The spawn setup of a command (children.h), its error stream nowhere when command errors
-// are not shown, else in errorPath when one is given.
-struct SystemSpawn : CommandSpawn {
-    explicit SystemSpawn(const std::string &errorPath) {
-        if (!commandErrorsShown)
-            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-        else if (!errorPath.empty())
-            posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, errorPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    }
-};
-
 // The file a SYS_Error tag names, resolved; empty without one.
 std::string errorStreamPath(const TagItem *tags) {
     const TagItem *error = FindTagItem(SYS_Error, tags);
@@ -468,14 +478,19 @@ LONG System(CONST_STRPTR command, const struct TagItem *tags) {
     std::vector<char *> argv;
     for (auto &w : words) argv.push_back(w.data());
     argv.push_back(nullptr);
-    SystemSpawn setup(errorStreamPath(tags));
+    // Its error stream nowhere when command errors are not shown, else in the tag's file when
+    // one is given.
+    std::string errorFile = errorStreamPath(tags);
+    SpawnPlan plan;
+    if (!commandErrorsShown) plan.Open(STDERR_FILENO, "/dev/null", O_WRONLY);
+    else if (!errorFile.empty()) plan.Open(STDERR_FILENO, errorFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     // What the program wrote so far comes out before what the command writes. Only the two
     // streams it shares with the command: flushing every open file would write the build's
     // output file in pieces, once a command.
     std::fflush(stdout);
     std::fflush(stderr);
     pid_t pid = StartRecordedCommand([&](pid_t *started) {
-        return posix_spawn(started, program.c_str(), &setup.actions, &setup.attr, argv.data(), environ);
+        return SpawnCommand(program.c_str(), argv.data(), plan, started);
     });
     LONG result = pid > 0 ? WaitForCommand(pid) : -1;
     StayWhileProgramEnds();

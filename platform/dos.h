@@ -39,9 +39,11 @@ std::string ScratchDirectory();
 // program without one (the per-user or a handed-on directory, shared with other processes)
 // puts its process number before name. Empty when the scratch directory is not safe to use.
 std::string RunScratchName(const std::string &name);
-// Start-up: makes this run's scratch directory (mkdtemp, 0700) inside the per-user one, which is
-// created 0700 when missing. It is removed with everything in it when the program ends. Empty
-// when all is well, otherwise one text saying what is wrong and how to put it right.
+// Start-up: makes this run's scratch directory (mkdtemp, 0700, named run-PID-XXXXXX) inside the
+// per-user one, which is created 0700 when missing, after removing the run directories that
+// runs ended outright left there (stale.h). It is removed with everything in it when the
+// program ends. Empty when all is well, otherwise one text saying what is wrong and how to put
+// it right.
 std::string PrepareScratchDirectory();
 // Removes this run's scratch directory now (the end of the program does it by itself); T:
 // names no directory afterwards.
@@ -57,8 +59,12 @@ void InstallSignalCleanup();
 // fopen with the platform's paths; sets IoErr on failure (never leaves it 0).
 FILE *Fopen(const char *name, const char *mode);
 // Writing a file whole or not at all: FopenTemp opens a new temporary file beside name
-// (resolved like Fopen); CommitTemp checks every write, closes the stream and renames the
-// temporary file over name; AbandonTemp closes and removes it. Null / the IoErr code on failure.
+// (resolved like Fopen): a hidden name carrying this process's number, which fits beside a
+// name of any length; CommitTemp checks every write, closes the stream and renames the
+// temporary file over name; AbandonTemp closes and removes it. Null / the IoErr code on
+// failure. An existing name this process may not write is refused as opening it would be
+// (ERROR_WRITE_PROTECTED). FopenTemp removes the temporaries that runs ended outright left in
+// the directory (stale.h).
 FILE *FopenTemp(const char *name);
 LONG CommitTemp(FILE *fp);
 void AbandonTemp(FILE *fp);
@@ -110,6 +116,10 @@ LONG DeleteCreatedFile(const char *name);
 CONST_STRPTR FilePart(CONST_STRPTR path);
 STRPTR PathPart(CONST_STRPTR path);
 
+// First thing in main: each of the descriptors 0, 1 and 2 that the program was started without
+// (2>&- in a script) is opened on /dev/null, so that no file the program opens later takes its
+// number and receives what is meant for the standard streams.
+void KeepStandardStreamsOpen();
 // The program's name as started and its directory (set once from argv[0] by PlatformInit).
 void PlatformInit(const char *argv0);
 BOOL GetProgramName(STRPTR buffer, LONG length);

@@ -1,7 +1,10 @@
 // icon.cpp: icons as text files of tool types, written whole through a temporary file.
 #include "platform/icon.h"
 
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -24,20 +27,36 @@ std::vector<std::unique_ptr<LoadedIcon>> &loadedIcons() {
     return icons;
 }
 std::string iconPath(CONST_STRPTR name) { return ResolvePath((std::string(name) + ".info").c_str()); }
+
+// The icon file opened for reading when it is a regular file of at most MAX_ICON_BYTES; null
+// otherwise, with IoErr set. Opened without waiting (a FIFO's open would wait for a writer)
+// and examined as opened, so that what is read is what was examined.
+FILE *openIcon(const std::string &path) {
+    int fd = path.empty() ? -1 : open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        SetIoErr(ERROR_OBJECT_NOT_FOUND);
+        return nullptr;
+    }
+    struct stat st{};
+    FILE *fp = nullptr;
+    if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size <= MAX_ICON_BYTES) fp = fdopen(fd, "rb");
+    if (!fp) {
+        close(fd);
+        SetIoErr(ERROR_OBJECT_WRONG_TYPE);
+    }
+    return fp;
+}
 }  // namespace
 
 DiskObject *GetDiskObject(CONST_STRPTR name) {
     if (!name || !*name) return nullptr;
-    std::string path = iconPath(name);
-    FILE *fp = path.empty() ? nullptr : std::fopen(path.c_str(), "rb");
-    if (!fp) {
-        SetIoErr(ERROR_OBJECT_NOT_FOUND);
-        return nullptr;
-    }
+    FILE *fp = openIcon(iconPath(name));
+    if (!fp) return nullptr;
     auto icon = std::make_unique<LoadedIcon>();
     std::string line;
     bool text = true;
-    for (int c; (c = std::fgetc(fp)) != EOF;) {
+    long long bytes = 0;  // a file that grows while it is read is no icon either
+    for (int c; (c = std::fgetc(fp)) != EOF && bytes <= MAX_ICON_BYTES; ++bytes) {
         if (c == 0) text = false;
         if (c == '\n') {
             icon->lines.push_back(line);
@@ -49,7 +68,7 @@ DiskObject *GetDiskObject(CONST_STRPTR name) {
     bool readError = std::ferror(fp) != 0;
     std::fclose(fp);
     if (!line.empty()) icon->lines.push_back(line);
-    if (!text || readError) {
+    if (!text || readError || bytes > MAX_ICON_BYTES) {
         SetIoErr(ERROR_OBJECT_WRONG_TYPE);
         return nullptr;
     }

@@ -1,5 +1,6 @@
 // scratch.cpp: the scratch directories behind T:, SYS:T/ and RAM:: the private per-user one
 // and the one a run makes for itself inside it, removed when the run ends.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,13 +12,17 @@
 #include <string>
 
 #include "platform/dos.h"
+#include "platform/stale.h"
 
 namespace {
 constexpr const char *HANDED_ON = "RAMULET_SCRATCH";  // the run's directory, for the commands it starts
 
+constexpr const char *RUN_PREFIX = "run-";  // a run's directory: this, its process number (stale.h)
+
 std::mutex scratchLock;
 std::string runDirectory;  // this run's, or the one handed on by the program that started it
 pid_t runOwner = 0;        // the process that made runDirectory and removes it
+int runHold = -1;          // runDirectory open, its owner's lock held (stale.h)
 bool prepared = false;     // this program made a directory of its own
 bool ended = false;        // removed: no scratch directory any more
 
@@ -63,11 +68,17 @@ std::string handedOn(const std::string &user) {
     return isPrivate(dir) ? dir : std::string();
 }
 
+void letGo() {
+    if (runHold >= 0) close(runHold);
+    runHold = -1;
+}
+
 void removeNow() {
     if (runOwner == getpid() && !runDirectory.empty()) {
         std::error_code ignored;
         for (int tries = 0; tries < 3 && std::filesystem::exists(runDirectory, ignored); ++tries)
             std::filesystem::remove_all(runDirectory, ignored);  // links inside are removed, never followed
+        letGo();
     }
     runDirectory.clear();
     ended = true;
@@ -84,12 +95,15 @@ bool makeRunDirectory(const std::string &user) {
     if (runOwner == getpid() && !runDirectory.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(runDirectory, ignored);
+        letGo();
     }
     runDirectory.clear();
-    std::string pattern = user + "/run-XXXXXX";
+    std::string pattern = user + "/" + OwnedNamePattern(RUN_PREFIX);
     if (!mkdtemp(pattern.data())) return false;
     runDirectory = pattern;
     runOwner = getpid();
+    runHold = open(runDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    HoldAsOwner(runHold);
     setenv(HANDED_ON, runDirectory.c_str(), 1);
     static bool registered = (std::atexit(removeAtExit), true);
     (void)registered;
@@ -126,6 +140,7 @@ std::string PrepareScratchDirectory() {
     std::string user = userDirectory();
     std::string problem = privacyProblem(user);
     if (!problem.empty()) return "the scratch directory " + problem;
+    RemoveStaleEntries(user, RUN_PREFIX, true);  // what runs ended outright left
     if (!makeRunDirectory(user))
         return "no scratch directory can be made in " + user + ": " + std::strerror(errno);
     prepared = true;

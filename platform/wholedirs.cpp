@@ -13,14 +13,17 @@
 
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <set>
 
 #include "platform/dos.h"
+#include "platform/stale.h"
 
 namespace {
 std::mutex pendingLock;
 std::set<std::string> pendingDirectories;
+std::map<std::string, int> ownerHolds;  // each new directory open, its owner's lock held (stale.h)
 bool pendingEnded = false;  // the clean-up of a signal has removed them: the program is ending
 
 int removeEntry(const char *path, const struct stat *, int kind, struct FTW *) {
@@ -48,14 +51,24 @@ bool emptyDirectory(const std::string &path) {
     return empty;
 }
 
+// Lets go of the owner's lock on the directory made as temp (held from its making to its
+// commit or removal). Under pendingLock.
+void letGo(const std::string &temp) {
+    auto held = ownerHolds.find(temp);
+    if (held == ownerHolds.end()) return;
+    close(held->second);
+    ownerHolds.erase(held);
+}
+
 bool forget(const std::string &temp) {
     std::lock_guard<std::mutex> hold(pendingLock);
+    letGo(temp);
     return pendingDirectories.erase(temp) > 0;
 }
 
 // The old directory moved aside under a new name of its own, the new one put in its place.
 int renameAside(const std::string &temp, const std::string &path, std::string &aside) {
-    aside = path + ".old.XXXXXX";
+    aside = TempPatternBeside(path);
     if (!mkdtemp(aside.data())) return errno;
     if (rmdir(aside.c_str()) != 0 || std::rename(path.c_str(), aside.c_str()) != 0) return errno;
     if (std::rename(temp.c_str(), path.c_str()) == 0) return 0;
@@ -97,7 +110,8 @@ std::string MakeTempDirectory(const char *name) {
         return {};
     }
     while (path.size() > 1 && path.back() == '/') path.pop_back();
-    std::string temp = path + ".XXXXXX";
+    RemoveStaleTempsBeside(path, true);
+    std::string temp = TempPatternBeside(path);
     std::lock_guard<std::mutex> hold(pendingLock);  // made and noted before a signal's clean-up can run
     if (pendingEnded) {
         SetIoErr(ERROR_OBJECT_IN_USE);
@@ -107,9 +121,14 @@ std::string MakeTempDirectory(const char *name) {
         SetIoErr(IoErrFromErrno(errno, true));
         return {};
     }
+    int owner = open(temp.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    HoldAsOwner(owner);  // a later run sees that it is being written
     try {
         pendingDirectories.insert(temp);
+        ownerHolds[temp] = owner;
     } catch (...) {
+        pendingDirectories.erase(temp);
+        if (owner >= 0) close(owner);
         rmdir(temp.c_str());
         throw;
     }
@@ -131,7 +150,10 @@ LONG CommitTempDirectory(const std::string &temp, const char *name) {
         if (path.empty()) err = ENOENT;
         else if (chmod(temp.c_str(), 0777 & ~mask) != 0) err = errno;
         else err = exchange(temp, path, aside);
-        if (err == 0 && aside != temp) pendingDirectories.erase(temp);
+        if (err == 0 && aside != temp) {
+            pendingDirectories.erase(temp);
+            letGo(temp);
+        }
     }
     if (err != 0) {
         AbandonTempDirectory(temp);

@@ -15,8 +15,10 @@ struct DirectoryFacts {
 };
 DirectoryFacts ExamineDirectory(const char *name);
 
-// Makes a new private directory beside name (name.XXXXXX) and gives its path, or "" with IoErr
-// set. Until it is committed or abandoned, the clean-up of a signal removes it.
+// Makes a new private directory beside name (a hidden name carrying this process's number,
+// stale.h) and gives its path, or "" with IoErr set. Until it is committed or abandoned, the
+// clean-up of a signal removes it. It removes the temporary directories that runs ended
+// outright left beside it.
 std::string MakeTempDirectory(const char *name);
 // Gives the temporary directory the final name, with the usual permissions (0777 less the
 // umask): a directory of that name is exchanged with it in one step and then removed with

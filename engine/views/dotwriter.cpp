@@ -1,7 +1,8 @@
 // dotwriter.cpp: the call graph in Graphviz's language: one cluster per module labelled with
 // its path (relative to the sources' common directory), library functions in their own style
-// outside the clusters, call counts above 1 on the edges, calls back into the current path in
-// red, the roots filled, references dotted, and a legend of these styles.
+// outside the clusters, call counts above 1 on the edges (external labels where dot could not
+// lay out an ordinary one safely), calls back into the current path in red, the roots filled,
+// references dotted, and a legend of these styles.
 #include <string>
 
 #include "engine/views/dotlang.h"
@@ -40,11 +41,22 @@ void function(WriterContext &c, size_t f) {
 
 void endModule(WriterContext &c, size_t) { std::fputs("    }\n", c.out); }
 
+// Whether dot may lay the call out with both ends on one rank: a call back into the path does
+// not rank its ends, and the ranks of two modules' clusters only weigh against each other. A
+// label there becomes a node that dot's layout puts beside the edge and then frees twice, so
+// the count is an external label on such a call, placed once the layout is done. A call within
+// a module, or of a library function (which calls nothing), always goes down a rank.
+bool mayLieFlat(const WriterContext &c, size_t i) {
+    const GraphCall &edge = c.graph.calls[i];
+    const GraphFunction &caller = c.graph.functions[edge.caller], &callee = c.graph.functions[edge.callee];
+    return c.shown.backCall[i] || (!callee.library() && callee.module != caller.module);
+}
+
 void call(WriterContext &c, size_t i) {
     const GraphCall &edge = c.graph.calls[i];
     std::string attributes;
     auto add = [&](const std::string &a) { attributes += (attributes.empty() ? "" : ", ") + a; };
-    if (edge.count > 1) add("label=" + DotQuoted(std::to_string(edge.count)));
+    if (edge.count > 1) add((mayLieFlat(c, i) ? "xlabel=" : "label=") + DotQuoted(std::to_string(edge.count)));
     if (c.shown.backCall[i]) add(DOT_BACK_CALL_STYLE);
     if (!edge.lines.empty()) add("tooltip=" + DotQuoted(LinesText(edge.lines)));
     std::fprintf(c.out, "    %s -> %s%s%s%s;\n", nodeId(edge.caller).c_str(), nodeId(edge.callee).c_str(),

@@ -3,9 +3,12 @@
 // references and their lines, what the roots reach and what they do not, and the callers
 // trees asked for. Written as the walk goes (jsonstream.h): memory running out on the way
 // fails the view, never the program.
+#include <atomic>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "engine/jobs.h"
 #include "engine/views/graphwriter.h"
 #include "engine/views/jsonstream.h"
 
@@ -14,13 +17,30 @@
 #endif
 
 namespace {
-constexpr int FORMAT_VERSION = 2;
+constexpr int FORMAT_VERSION = 2;  // 2: static and duplicate functions; a callers tree is a list of nodes with their parents
+
+// A node of the callers tree being written that may still get callers: its depth and number.
+struct OpenNode {
+    LONG depth;
+    size_t node;
+};
+
+// The functions' texts, written side by side a batch at a time ahead of their turn: the JSON of
+// a whole project is a gigabyte, which one thread writes slowly.
+struct Ahead {
+    std::vector<size_t> functions;  // the batch, in the order they are asked for
+    std::vector<std::string> texts;
+    size_t next = 0;                // the next of them to place
+};
 
 struct State {
     JsonStream json;
-    bool inTrees = false;      // "functions" is closed, "callers_of" open
-    size_t treeOf = 0;         // the function of the callers tree being written
-    std::vector<LONG> open{};  // the depths of the tree's nodes whose "callers" are open
+    Ahead ahead;
+    bool inTrees = false;          // "functions" is closed, "callers_of" open
+    size_t treeOf = 0;             // the function of the callers tree being written
+    bool treeOpen = false;         // its "nodes" are open
+    size_t nodes = 0;              // the nodes written of it
+    std::vector<OpenNode> path{};  // from its top to the last node written
 };
 State &state(WriterContext &c) { return std::any_cast<State &>(c.state); }
 
@@ -149,10 +169,9 @@ void apart(JsonStream &j, const char *key, const std::vector<GraphApart> &names)
     j.EndArray();
 }
 
-void function(WriterContext &c, size_t f) {
-    const CallGraph &g = c.graph;
+// One function's object, into j.
+void functionObject(JsonStream &j, const CallGraph &g, size_t f) {
     const GraphFunction &fn = g.functions[f];
-    JsonStream &j = state(c).json;
     j.BeginObject();
     named(j, g, f);
     j.Key("library");
@@ -181,18 +200,59 @@ void function(WriterContext &c, size_t f) {
     j.EndObject();
 }
 
-// A tree node is closed with its "callers" once a box at its depth or above comes (the
-// tree's first node only at the end: every later box is below it).
-void closeNode(State &s) {
-    s.json.EndArray();
-    s.json.EndObject();
-    s.open.pop_back();
+constexpr size_t BATCH = 4096;          // functions written ahead at a time
+constexpr size_t FUNCTIONS_DEPTH = 2;  // the document's object, its "functions" array
+
+// The next batch of shown functions from f on, written side by side. Memory running out in a
+// job fails the view, as it would in the walk.
+void writeAhead(WriterContext &c, size_t f) {
+    Ahead &a = state(c).ahead;
+    a.functions.clear();
+    for (size_t i = f; i < c.graph.functions.size() && a.functions.size() < BATCH; ++i)
+        if (c.shown.function[i]) a.functions.push_back(i);
+    a.texts.assign(a.functions.size(), std::string());
+    a.next = 0;
+    std::atomic<bool> noMemory{false};
+    auto write = [&](size_t k) {
+        try {
+            JsonStream apart(FUNCTIONS_DEPTH);
+            functionObject(apart, c.graph, a.functions[k]);
+            a.texts[k] = apart.Take();
+        } catch (const std::bad_alloc &) {
+            noMemory = true;
+        }
+    };
+    LONG jobs = BuildJobCount(TTBuildJobs, static_cast<LONG>(a.functions.size() / 64 + 1));
+    if (jobs < 2) {
+        for (size_t k = 0; k < a.functions.size(); ++k) write(k);
+    } else {
+        JobRunner runner(a.functions.size(), jobs, write);
+        for (size_t k = 0; k < a.functions.size(); ++k) runner.WaitFor(k);
+    }
+    if (noMemory) throw std::bad_alloc();
 }
 
+void function(WriterContext &c, size_t f) {
+    Ahead &a = state(c).ahead;
+    if (a.next >= a.functions.size() || a.functions[a.next] != f) writeAhead(c, f);
+    if (a.next >= a.functions.size() || a.functions[a.next] != f) {  // not one the walk shows
+        JsonStream apart(FUNCTIONS_DEPTH);
+        functionObject(apart, c.graph, f);
+        state(c).json.Raw(apart.Take());
+        return;
+    }
+    state(c).json.Raw(a.texts[a.next]);
+    std::string().swap(a.texts[a.next++]);
+}
+
+// A callers tree is written flat, one node after the other as the boxes come (each after its
+// parent), with its parent's number: its size grows with the number of its nodes, and it nests
+// no deeper than a tree of one node.
 void finishTree(State &s) {
-    if (s.open.empty()) return;  // a tree without boxes is left out
-    while (!s.open.empty()) closeNode(s);
+    if (!s.treeOpen) return;  // a tree without boxes is left out
+    s.json.EndArray();
     s.json.EndObject();
+    s.treeOpen = false;
 }
 
 void beginTree(WriterContext &c, size_t f) {
@@ -205,27 +265,34 @@ void beginTree(WriterContext &c, size_t f) {
         s.inTrees = true;
     }
     s.treeOf = f;
+    s.nodes = 0;
+    s.path.clear();
 }
 
 void box(WriterContext &c, const TreeBox &b) {
     State &s = state(c);
     JsonStream &j = s.json;
-    if (s.open.empty()) {
+    if (!s.treeOpen) {
         j.BeginObject();
         j.Key("id");
         j.Unsigned(s.treeOf);
-        j.Key("tree");
+        j.Key("nodes");
+        j.BeginArray();
+        s.treeOpen = true;
     }
-    while (s.open.size() > 1 && s.open.back() >= b.depth) closeNode(s);
+    while (!s.path.empty() && s.path.back().depth >= b.depth) s.path.pop_back();  // the parent is above it
     j.BeginObject();
+    j.Key("node");
+    j.Unsigned(s.nodes);
+    j.Key("parent");
+    s.path.empty() ? j.Null() : j.Unsigned(s.path.back().node);
     named(j, c.graph, b.function);
     j.Key("count");
     j.Number(b.count);
     j.Key("recursive");
     j.Bool(b.recursive);
-    j.Key("callers");
-    j.BeginArray();
-    s.open.push_back(b.depth);
+    j.EndObject();
+    s.path.push_back({b.depth, s.nodes++});
 }
 
 void end(WriterContext &c) {

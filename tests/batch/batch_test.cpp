@@ -117,6 +117,18 @@ TEST_F(Batch, AListFileIsReadFirstAndLeftAsItWas) {
     EXPECT_TRUE(contains(report("two.diagram"), "for 3 modules"));
 }
 
+// A list file written on another system ends its lines with CR LF: the carriage return is no
+// part of a name.
+TEST_F(Batch, AListFileWithCrLfLinesNamesTheSameFiles) {
+    write("unix.rm", "wordfreq.c\ntable.c\nwords.c\n");
+    write("dos.rm", "wordfreq.c\r\ntable.c\r\n\r\nwords.c\r\n");
+    ASSERT_EQ(run({"--batch", "--list", "unix.rm", "--output", "unix"}).status, 0);
+    Outcome r = run({"--batch", "--list", "dos.rm", "--output", "dos"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_EQ(report("dos.diagram"), report("unix.diagram"));
+}
+
 TEST_F(Batch, TheListTheBuildNeedsGoesWhereListFileNameSays) {
     Outcome r = runOnExamples({"--set", "LISTFILENAME=built.rm", "--output", "x"});
     EXPECT_EQ(r.status, 0) << r.err;

@@ -176,3 +176,29 @@ TEST_F(Conventions, ACallScanCutShortGivesTenAndNamesTheFile) {
                          "that point!\n");
     }
 }
+
+// Started with its standard streams closed (0<&- 1>&- 2>&- in a script), the program holds
+// /dev/null there from the start: its trace and diagnostics go nowhere, never into a file it
+// opens, and a command it starts finds the three streams open (nowhere) too.
+TEST_F(Conventions, ClosedStandardStreamsAreNowhereNeverAFileOfTheRun) {
+    ASSERT_EQ(runOnExamples({"--rules", "classic", "--output", "plain"}).status, 0);
+    // A scanner that notes where its three streams lead (a closed one: an empty line); the
+    // classic rules give it no option before the source and the output.
+    writeScript("wherescan", "s0=$(readlink /proc/$$/fd/0); s1=$(readlink /proc/$$/fd/1); s2=$(readlink /proc/$$/fd/2)\n"
+                             "printf '%s\\n' \"$s0\" \"$s1\" \"$s2\" > \"$2.streams\"\n"
+                             "exec \"$(dirname \"$0\")/RMDefScanner\" \"$@\"\n");
+    for (std::vector<int> closed : {std::vector<int>{2}, std::vector<int>{0, 1, 2}}) {
+        SCOPED_TRACE(closed.size());
+        std::vector<std::string> args = {program().string(), "--batch", "--rules", "classic", "--verbose", "--jobs", "1",
+                                         "--set", "SCANNERNAME=wherescan", "--set", "SCANNEROUTPUT=scan.out",
+                                         "--output", "closed"};
+        for (const std::string &e : examples()) args.push_back(e);
+        testsupport::RunOptions options;
+        options.closed = closed;
+        EXPECT_EQ(testsupport::runProgram(args, dir, options).status, 0);
+        EXPECT_EQ(report("closed.diagram"), report("plain.diagram"));
+        std::string streams = readFile(dir / "scan.out.streams");  // its standard output is /dev/null here
+        std::string input = closed.size() == 3 ? "/dev/null\n" : streams.substr(0, streams.find('\n') + 1);
+        EXPECT_EQ(streams, input + "/dev/null\n/dev/null\n");
+    }
+}

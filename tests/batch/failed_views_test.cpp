@@ -142,3 +142,30 @@ TEST_F(FailedViews, TheSameViewsAreWrittenWhereTheyCan) {
         EXPECT_NE(readFile(dir / directoryOf(c.place) / c.file), OLD);
     }
 }
+
+// A dot that crashes (dies of a signal, as Graphviz's layout may) is a drawing that failed: the
+// run ends with 10 naming the user's picture, which keeps its old content, and writes the
+// report and every other view.
+TEST_F(FailedViews, ADotThatCrashesIsAFailedDrawingAndTheOtherViewsAreWritten) {
+    writeScript("dot", "kill -SEGV $$\n");
+    write("g.svg", OLD);
+    testsupport::RunOptions options;
+    options.keepOutput = true;
+    options.path = (dir / "bin").string() + ":/usr/bin:/bin";  // found before Graphviz's
+    Outcome r = testsupport::runProgram({program().string(), "--batch", "--output", "w", "--graph", "g.svg",
+                                         "--module-graph", "m.dot", "--json", "g.json", "wordfreq.c", "table.c",
+                                         "words.c"},
+                                        dir, options);
+    EXPECT_EQ(r.status, 10) << r.err;
+    EXPECT_TRUE(contains(r.err, "Graphviz's dot could NOT draw g.svg (result " + std::to_string(128 + SIGSEGV) + ")!"))
+        << r.err;
+    EXPECT_EQ(readFile(dir / "g.svg"), OLD);
+    EXPECT_TRUE(contains(readFile(dir / "w.diagram"), "wordfreq.c"));
+    EXPECT_EQ(readFile(dir / "m.dot").rfind("digraph \"modules\" {\n", 0), 0u);
+    EXPECT_TRUE(contains(readFile(dir / "g.json"), "\"format_version\""));
+    EXPECT_EQ(testsupport::listDirectory(dir),
+              (std::vector<std::string>{"bin", "g.json", "g.svg", "m.dot", "ramulet-" + std::to_string(geteuid()),
+                                        "stderr", "stdout", "table.c", "w.diagram", "wordfreq.c", "wordfreq.h",
+                                        "words.c"}));  // no temporary file
+    EXPECT_TRUE(runDirectories(dir).empty());
+}

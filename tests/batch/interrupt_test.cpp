@@ -1,6 +1,8 @@
 // interrupt_test.cpp: a run ended by SIGINT (Ctrl-C), SIGTERM or SIGHUP while it builds or
 // while it writes the report: the last good report stays, no temporary file is left, the
-// run's scratch directory is gone and the scanner it was running has ended too.
+// run's scratch directory is gone and the scanner it was running has ended too. A run killed
+// outright (SIGKILL) can tidy nothing: its scanner still ends with it, and the next run removes
+// what it left.
 #include <signal.h>
 #include <unistd.h>
 
@@ -30,6 +32,8 @@ protected:
         }
         return done();
     }
+    // The files being written whole: hidden names carrying the writing process's number.
+    std::vector<std::string> temporaries() const { return named(".ramulet-"); }
     // The names of the directory that begin with prefix.
     std::vector<std::string> named(const std::string &prefix) const {
         std::vector<std::string> found;
@@ -42,7 +46,7 @@ protected:
     void expectTidyEnd(const Outcome &r, int sig) const {
         EXPECT_EQ(r.status, 128 + sig) << r.err;  // it died of the signal, as the caller expects
         EXPECT_EQ(readFile(dir / "out.diagram"), OLD_REPORT);
-        EXPECT_EQ(named("out.diagram."), std::vector<std::string>{});
+        EXPECT_EQ(temporaries(), std::vector<std::string>{});
         EXPECT_EQ(runDirectories(dir), std::vector<std::string>{});
     }
 };
@@ -112,10 +116,54 @@ TEST_F(Interrupt, DuringTheReportTheOldReportStaysAndNoTemporaryFileIsLeft) {
     auto started = testsupport::startProgram({program().string(), "--batch", "--verbose", "--output", "out", "busy.c"},
                                              dir, toPipe);
     close(trace[1]);
-    bool writing = waitFor([&] { return !named("out.diagram.").empty(); });
+    bool writing = waitFor([&] { return !temporaries().empty(); });
     kill(started.pid, SIGINT);
     Outcome r = testsupport::finishProgram(started);
     close(trace[0]);
     ASSERT_TRUE(writing) << "the report was never begun";
     expectTidyEnd(r, SIGINT);
+}
+
+// kill -9 while the scanner runs, then while the report is half written: the scanner dies with
+// the run; the old report stays; the run directory and the temporary report they leave are
+// removed by the next run, whose report replaces the old one.
+TEST_F(Interrupt, WhatARunKilledOutrightLeavesTheNextRunRemoves) {
+    writeScript("slowscan", "echo $$ > scanner.pid\nexec /bin/sleep 60\n");
+    auto building = testsupport::startProgram({program().string(), "--batch", "--set", "SCANNERNAME=slowscan",
+                                               "--output", "out", "wordfreq.c", "table.c", "words.c"},
+                                              dir, within(30));
+    ASSERT_TRUE(waitFor([&] {
+        std::string pid = readFile(dir / "scanner.pid");
+        return !pid.empty() && pid.back() == '\n';
+    }));
+    pid_t scanner = std::stoi(readFile(dir / "scanner.pid"));
+    kill(building.pid, SIGKILL);
+    EXPECT_EQ(testsupport::finishProgram(building).status, 128 + SIGKILL);
+    EXPECT_TRUE(waitFor([&] { return !testsupport::processRunning(scanner); }));
+    EXPECT_EQ(runDirectories(dir).size(), 1u);
+
+    std::string calls;
+    for (int i = 0; i < 20000; ++i) calls += "    work();\n";
+    write("busy.c", "int main(void)\n{\n" + calls + "}\nint work(void)\n{\n}\n");
+    int trace[2];
+    ASSERT_EQ(pipe(trace), 0);
+    testsupport::RunOptions toPipe = within(30);
+    toPipe.errFd = trace[1];
+    auto reporting = testsupport::startProgram({program().string(), "--batch", "--verbose", "--output", "out", "busy.c"},
+                                               dir, toPipe);
+    close(trace[1]);
+    bool writing = waitFor([&] { return !temporaries().empty(); });
+    kill(reporting.pid, SIGKILL);
+    testsupport::finishProgram(reporting);
+    close(trace[0]);
+    ASSERT_TRUE(writing) << "the report was never begun";
+    EXPECT_EQ(readFile(dir / "out.diagram"), OLD_REPORT);
+    EXPECT_EQ(temporaries().size(), 1u);
+    EXPECT_EQ(runDirectories(dir).size(), 1u);  // its own: the first run's went as it started
+
+    Outcome r = runOnExamples({"--output", "out"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(readFile(dir / "out.diagram"), OLD_REPORT);
+    EXPECT_EQ(temporaries(), std::vector<std::string>{});
+    EXPECT_EQ(runDirectories(dir), std::vector<std::string>{});
 }

@@ -214,3 +214,54 @@ TEST_F(Isolation, ANumberSettingOutOfRangeFallsBackToItsDefault) {
                      "used. LEFTMARGIN=-2147483648 is out of range (0 to 300): the default 5 is used.\n");
     EXPECT_EQ(report("wide.diagram"), report("plain.diagram"));
 }
+
+// A settings file that is no regular file of a sane size (a FIFO would block the start for
+// ever, /dev/zero never ends, a large file is no settings file): one line says so, and the run
+// goes on with the defaults.
+TEST_F(Isolation, ASettingsFileThatIsNoSettingsFileIsToldOnceAndTheDefaultsAreUsed) {
+    ASSERT_EQ(runOnExamples({"--output", "plain"}).status, 0);
+    fs::path settings = dir / "config" / "ramulet" / "Ramulet.info";
+    fs::create_directories(settings.parent_path());
+    for (int kind = 0; kind < 3; ++kind) {
+        SCOPED_TRACE(kind);
+        fs::remove(settings);
+        if (kind == 0) ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
+        if (kind == 1) fs::create_symlink("/dev/zero", settings);
+        if (kind == 2) write("config/ramulet/Ramulet.info", "PAGEWIDTH=100\n" + std::string(2 << 20, '\n'));
+        std::vector<std::string> args = {program().string(), "--batch", "--output", "odd"};
+        for (const std::string &e : examples()) args.push_back(e);
+        testsupport::RunOptions options = within(20);
+        options.keepOutput = true;
+        Outcome r = testsupport::runProgram(args, dir, options);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_EQ(r.err, "Ramulet: User Advisement: " + settings.string() +
+                             " is no settings file (a regular file of at most 1048576 bytes): the defaults are used.\n");
+        EXPECT_EQ(report("odd.diagram"), report("plain.diagram"));
+    }
+}
+
+// Started from a directory that has been removed, the run never changes directory (the look-up
+// of the settings used to, and the report then went into the program's own directory): a
+// report named relative to the removed directory cannot be written, and is told.
+TEST_F(Isolation, StartedFromARemovedDirectoryTheReportGoesNowhereElse) {
+    fs::create_directory(dir / "gone");
+    std::vector<std::string> args = {"/bin/sh", "-c", "cd gone && rmdir \"$PWD\" && exec \"$0\" \"$@\"",
+                                     program().string(), "--batch", "--output", "out"};
+    for (const std::string &e : examples()) args.push_back((dir / e).string());
+    Outcome r = runCommand(args, false);
+    EXPECT_EQ(r.status, 10) << r.err;
+    EXPECT_TRUE(contains(r.err, "Could NOT open output file: out.diagram!")) << r.err;
+    EXPECT_EQ(testsupport::listDirectory(dir / "bin"), (std::vector<std::string>{"RMDefScanner", "Ramulet"}));
+    EXPECT_FALSE(fs::exists(dir / "out.diagram"));
+}
+
+// A report and a view whose names take all of a file name's 255 bytes are written (the file
+// written whole beside them has a short name of its own).
+TEST_F(Isolation, NamesOfTheLongestLengthAreWritten) {
+    std::string report = std::string(255 - std::string(".diagram").size(), 'r');
+    std::string json = std::string(255 - std::string(".json").size(), 'j') + ".json";
+    Outcome r = runOnExamples({"--output", report, "--json", json});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(readFile(dir / (report + ".diagram")), "wordfreq.c"));
+    EXPECT_TRUE(contains(readFile(dir / json), "\"format_version\""));
+}

@@ -243,7 +243,9 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"AnEmptyLineGivesABlankRow", 0, "a.c\n\nb.c\n", {"a.c", "", "b.c"}},
         LoadCase{"ALastLineWithoutNewline", 0, "a.c\nb.c", {"a.c", "b.c"}},
         LoadCase{"AnEmptyFileChangesNothing", 2, "", {"old1.c", "old2.c"}},
-        LoadCase{"BinaryBytesStayBytes", 0, std::string("a\0b\n\xff\xfe\n", 7), {"a", "\xff\xfe"}}),
+        LoadCase{"BinaryBytesStayBytes", 0, std::string("a\0b\n\xff\xfe\n", 7), {"a", "\xff\xfe"}},
+        LoadCase{"LinesEndingInCrLfEndBeforeTheCarriageReturn", 0, "a.c\r\nb c.c\r\n\r\nlast.c\r",
+                 {"a.c", "b c.c", "", "last.c"}}),
     [](const ::testing::TestParamInfo<LoadCase> &info) { return info.param.name; });
 
 TEST_F(FileList, AnEmptyLineInAListFileIsLeftOutWhenWrittenAgain) {

@@ -206,8 +206,10 @@ INSTANTIATE_TEST_SUITE_P(
                      {std::string(254, 'x'), "", "b.c"}, std::string(254, 'x') + "\nb.c\n"},
         ListLineCase{"ALineOf253Characters", std::string(253, 'y') + "\nb.c\n", {std::string(253, 'y'), "b.c"},
                      std::string(253, 'y') + "\nb.c\n"},
-        // Only the newline is removed: a carriage return stays part of the name.
-        ListLineCase{"CarriageReturnsStay", "a.c\r\nb.c\r\n", {"a.c\r", "b.c\r"}, "a.c\r\nb.c\r\n"},
+        // A carriage return before the newline ends the line with it (a list file written with
+        // CR LF line ends); anywhere else it stays part of the name.
+        ListLineCase{"CarriageReturnsBeforeTheNewlineGo", "a.c\r\nb.c\r\n", {"a.c", "b.c"}, "a.c\nb.c\n"},
+        ListLineCase{"ACarriageReturnWithinALineStays", "a\r.c\n", {"a\r.c"}, "a\r.c\n"},
         ListLineCase{"TrailingBlanksStay", "a.c \t\n", {"a.c \t"}, "a.c \t\n"},
         ListLineCase{"OnlyBlanksAreAnEmptyLine", "   \nb.c\n", {"", "b.c"}, "b.c\n"}),
     [](const ::testing::TestParamInfo<ListLineCase> &info) { return std::string(info.param.name); });

@@ -1,5 +1,7 @@
 // tooltypes_test.cpp: finding icons and reading text, integer and yes/no tool types.
 // Tool-type lists are built by the tests or read from icon files beside the program.
+#include <sys/stat.h>
+
 #include <climits>
 #include <filesystem>
 
@@ -128,4 +130,23 @@ TEST_F(ToolTypes, FindToolsLeavesTheCurrentDirectoryAsItWasOnEveryPath) {
     writeFile(iconFile(), "");  // an icon without tool types
     EXPECT_EQ(FindTools(&slot, programName.c_str(), GetProgramDir()), nullptr);
     EXPECT_EQ(slot, reinterpret_cast<DiskObject *>(0x1));
+}
+
+// In a current directory that has been removed, the icon is still found, and the directory
+// stays the removed one (a change could not be undone there).
+TEST_F(ToolTypes, FindToolsNeverChangesDirectoryEvenFromARemovedOne) {
+    writeFile(iconFile(), "A=1\n");
+    std::filesystem::path before = std::filesystem::current_path();
+    testsupport::TempDir gone;
+    std::filesystem::current_path(gone.path());
+    struct stat removed{};
+    ASSERT_EQ(stat(".", &removed), 0);
+    std::filesystem::remove(gone.path());
+    STRPTR *tools = FindTools(nullptr, programName.c_str(), GetProgramDir());
+    struct stat now{};
+    bool same = stat(".", &now) == 0 && now.st_ino == removed.st_ino && now.st_dev == removed.st_dev;
+    std::filesystem::current_path(before);
+    ASSERT_NE(tools, nullptr);
+    EXPECT_STREQ(tools[0], "A=1");
+    EXPECT_TRUE(same);
 }

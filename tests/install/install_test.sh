@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# install_test.sh: `make install PREFIX=/usr DESTDIR=...` into a fresh directory; the installed
-# programs, started through their links in PREFIX/bin from another directory, find each other
-# and their files from their own location: the report equals the build's, the German catalog
-# is found, the help viewer finds the guide, and `man` finds the pages.
+# install_test.sh: `make install PREFIX=/usr DESTDIR=...` into a fresh directory, under umask 000:
+# nothing installed is writable by others; the installed programs, started through their links
+# in PREFIX/bin from another directory, find each other and their files from their own
+# location: the report equals the build's, the German catalog is found, the help viewer finds
+# the guide, and `man` finds the pages.
 set -euo pipefail
 : "${BUILD:?}" "${SOURCES:?}"
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -10,8 +11,11 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 dest=$work/dest
 
-make -s -C "$SOURCES" install BUILD="$BUILD" PREFIX=/usr DESTDIR="$dest" >"$work/install.log" 2>&1 ||
+# Under the loosest umask: what is installed gets its own modes, never the installer's.
+(umask 000 && make -s -C "$SOURCES" install BUILD="$BUILD" PREFIX=/usr DESTDIR="$dest") >"$work/install.log" 2>&1 ||
   { cat "$work/install.log" >&2; fail "make install failed"; }
+loose=$(find "$dest/usr" \( -type d -o -type f \) -perm /022 -printf '%m %P\n')
+[ -z "$loose" ] || fail "installed with write permission for others: $loose"
 for f in lib/ramulet/Ramulet lib/ramulet/RamuletWindow lib/ramulet/RMDefScanner lib/ramulet/Ramulet.guide lib/ramulet/Ramulet.info \
          lib/ramulet/catalogs/de/ramulet.catalog lib/ramulet/catalogs/de/commonfuncs.catalog \
          share/man/man1/Ramulet.1 share/man/man1/RMDefScanner.1; do

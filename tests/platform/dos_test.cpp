@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <spawn.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <signal.h>
@@ -23,6 +24,7 @@
 #include "platform/children.h"
 #include "platform/dos.h"
 #include "platform/intuition.h"
+#include "platform/wholedirs.h"
 #include "tests/support/process.h"
 #include "tests/support/test_support.h"
 
@@ -211,6 +213,140 @@ TEST_F(DosTest, TemporaryFilesAreRefusedWhereTheTargetCannotBe) {
     EXPECT_NE(IoErr(), 0);
     EXPECT_NE(CommitTemp(nullptr), 0);
     AbandonTemp(nullptr);
+}
+
+// The temporary file is a hidden name beside its target that carries the writing process's
+// number, never the target's name with more after it: a name of any length can be written.
+TEST_F(DosTest, ATemporaryFileFitsBesideANameOfAnyLength) {
+    std::string mark = ".ramulet-" + std::to_string(getpid()) + "-";
+    for (size_t length : {1u, 200u, 249u, 255u}) {
+        std::string name(length, 'n');
+        std::string target = tmp / name;
+        FILE *fp = FopenTemp(target.c_str());
+        ASSERT_NE(fp, nullptr) << length;
+        std::vector<std::string> writing = entries(tmp.path());
+        ASSERT_EQ(writing.size(), 1u) << length;
+        EXPECT_EQ(writing[0].rfind(mark, 0), 0u) << writing[0];
+        std::fputs("whole\n", fp);
+        EXPECT_EQ(CommitTemp(fp), 0) << length;
+        EXPECT_EQ(readFile(target), "whole\n") << length;
+        EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{name});
+        fs::remove(target);
+    }
+}
+
+// A file the user may not write is not replaced by renaming another over it, though its
+// directory would allow the rename: refused as opening it for writing is.
+TEST_F(DosTest, AnExistingFileTheUserMayNotWriteIsNotReplaced) {
+    fs::path own = tmp / "own";
+    fs::create_directory(own);
+    ASSERT_EQ(chown(own.c_str(), kNobody, kNobody), 0);
+    fs::permissions(tmp.path(), fs::perms(0755));
+    std::string locked = own / "locked.diagram", theirs = own / "theirs.diagram";
+    writeFile(locked, "kept\n");
+    writeFile(theirs, "kept\n");
+    ASSERT_EQ(chown(locked.c_str(), kNobody, kNobody), 0);
+    fs::permissions(locked, fs::perms(0444));
+    fs::permissions(theirs, fs::perms(0644));  // root's
+    int code = asUnprivileged([&] {
+        int failed = 0;
+        for (const std::string &target : {locked, theirs}) {
+            ++failed;
+            SetIoErr(0);
+            if (FopenTemp(target.c_str()) != nullptr || IoErr() != ERROR_WRITE_PROTECTED) return failed;
+        }
+        return 0;
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(readFile(locked), "kept\n");
+    EXPECT_EQ(readFile(theirs), "kept\n");
+    EXPECT_EQ(entries(own), (std::vector<std::string>{"locked.diagram", "theirs.diagram"}));
+}
+
+// A process number no process has now: a child's that has ended and been reaped.
+pid_t endedProcess() {
+    pid_t pid = fork();
+    if (pid == 0) _exit(0);
+    waitpid(pid, nullptr, 0);
+    return pid;
+}
+
+// An entry held by an owner this process cannot see (another process namespace): a lock on
+// it, as its owner takes, from an open file of its own.
+struct Held {
+    explicit Held(const std::string &path) : fd(open(path.c_str(), O_RDONLY)) { flock(fd, LOCK_EX); }
+    ~Held() { close(fd); }
+    int fd;
+};
+
+// What a run ended outright left where a file is written whole goes at the next such write
+// there; whatever is not provably a temporary of an ended run stays.
+TEST_F(DosTest, TheTemporariesOfRunsThatEndedOutrightGoAndNothingElse) {
+    std::string ended = std::to_string(endedProcess());
+    std::string alive = std::to_string(getpid());
+    auto at = [&](const std::string &name) { return tmp / name; };
+    writeFile(at(".ramulet-" + ended + "-a1B2c3"), "stale");  // the only one to go
+    const std::vector<std::string> kept = {
+        ".ramulet-" + alive + "-a1B2c3",  // its owner runs
+        ".ramulet-" + ended + "-a1B2c",   // not the pattern: five letters
+        ".ramulet-" + ended + "-a1B2c3d", // seven
+        ".ramulet-" + ended + "-a1.2c3",  // a letter no temporary name has
+        ".ramulet-x" + ended + "-a1B2c3", // no process number
+        ".ramulet-notes",
+        "ramulet-" + ended + "-a1B2c3",   // not hidden
+        ".ramulet-" + ended + "-theirs",  // another user's
+        ".ramulet-" + ended + "-held00",  // held by an owner out of sight
+        ".ramulet-" + ended + "-dir000",  // a directory
+        ".ramulet-" + ended + "-link00",  // a link, to the user's file
+        "users.txt",
+        "sub",
+    };
+    for (const std::string &name : kept) writeFile(at(name), "kept");
+    fs::remove(at(".ramulet-" + ended + "-dir000"));
+    fs::create_directory(at(".ramulet-" + ended + "-dir000"));
+    fs::remove(at(".ramulet-" + ended + "-link00"));
+    fs::create_symlink("users.txt", at(".ramulet-" + ended + "-link00"));
+    ASSERT_EQ(chown(at(".ramulet-" + ended + "-theirs").c_str(), kNobody, kNobody), 0);
+    fs::remove(at("sub"));
+    fs::create_directory(at("sub"));
+    writeFile(at("sub/.ramulet-" + ended + "-a1B2c3"), "another directory's");
+    Held held(at(".ramulet-" + ended + "-held00"));
+    FILE *fp = FopenTemp(at("out.diagram").c_str());
+    ASSERT_NE(fp, nullptr);
+    ASSERT_EQ(CommitTemp(fp), 0);
+    std::vector<std::string> want = kept;
+    want.push_back("out.diagram");
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(entries(tmp.path()), want);
+    EXPECT_EQ(readFile(at("users.txt")), "kept");
+    EXPECT_TRUE(exists(at("sub/.ramulet-" + ended + "-a1B2c3")));
+}
+
+// A directory written whole is built in a hidden directory carrying the process's number
+// beside it; what runs ended outright left so goes at the next such write there, and only
+// that: a file of that name waits for a file written whole.
+TEST_F(DosTest, TheTemporaryDirectoriesOfRunsThatEndedOutrightGoAndNothingElse) {
+    std::string ended = std::to_string(endedProcess());
+    auto at = [&](const std::string &name) { return tmp / name; };
+    fs::create_directories(at(".ramulet-" + ended + "-a1B2c3/pages"));
+    writeFile(at(".ramulet-" + ended + "-a1B2c3/pages/index.html"), "left");
+    const std::vector<std::string> kept = {".ramulet-" + std::to_string(getpid()) + "-a1B2c3",
+                                           ".ramulet-" + ended + "-held00", "old"};
+    for (const std::string &name : kept) fs::create_directory(at(name));
+    writeFile(at(".ramulet-" + ended + "-file00"), "a file");
+    Held held(at(".ramulet-" + ended + "-held00"));
+    std::string temp = MakeTempDirectory(at("site").c_str());
+    ASSERT_FALSE(temp.empty());
+    EXPECT_EQ(fs::path(temp).parent_path(), fs::path(tmp.path()));
+    EXPECT_EQ(fs::path(temp).filename().string().rfind(".ramulet-" + std::to_string(getpid()) + "-", 0), 0u) << temp;
+    writeFile(temp + "/index.html", "new");
+    ASSERT_EQ(CommitTempDirectory(temp, at("site").c_str()), 0);
+    std::vector<std::string> want = kept;
+    want.push_back(".ramulet-" + ended + "-file00");
+    want.push_back("site");
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(entries(tmp.path()), want);
+    EXPECT_EQ(readFile(at("site/index.html")), "new");
 }
 
 // ---- assigns ----
@@ -407,6 +543,39 @@ TEST_F(ScratchTest, ACommandOfAPreparedRunSharesItsDirectoryAndAForeignOneIsNotT
     EXPECT_TRUE(exists(shared));  // only the run that made it removes it
 }
 
+// A starting run removes the run directories that runs ended outright left (their owner is
+// gone and holds nothing), with everything in them; nothing else in the per-user directory.
+TEST_F(ScratchTest, AStartingRunRemovesTheDirectoriesOfRunsThatEndedOutright) {
+    std::string user = ScratchDirectory();
+    std::string ended = std::to_string(endedProcess());
+    auto at = [&](const std::string &name) { return user + "/" + name; };
+    std::string stale = at("run-" + ended + "-a1B2c3");
+    fs::create_directories(stale + "/sub");
+    writeFile(stale + "/sub/scan.out", "left");
+    const std::vector<std::string> kept = {"run-" + std::to_string(getpid()) + "-a1B2c3", "run-a1B2c3",
+                                           "run-" + ended + "-held00", "run-" + ended + "-file00",
+                                           "run-" + ended + "-link00", "elsewhere"};
+    for (const std::string &name : kept) fs::create_directory(at(name));
+    writeFile(at("elsewhere/users"), "kept");
+    fs::remove(at("run-" + ended + "-file00"));
+    writeFile(at("run-" + ended + "-file00"), "a file");
+    fs::remove(at("run-" + ended + "-link00"));
+    fs::create_directory_symlink("elsewhere", at("run-" + ended + "-link00"));
+    Held held(at("run-" + ended + "-held00"));
+    std::string made = tmp / "made";
+    EXPECT_EQ(runAsProgram([&] {
+                  if (!PrepareScratchDirectory().empty()) return 1;
+                  writeFile(made, fs::path(ScratchDirectory()).filename().string());
+                  return 0;
+              }),
+              0);
+    EXPECT_EQ(readFile(made).rfind("run-", 0), 0u);
+    std::vector<std::string> want = kept;
+    std::sort(want.begin(), want.end());
+    EXPECT_EQ(entries(user), want);
+    EXPECT_EQ(readFile(at("elsewhere/users")), "kept");
+}
+
 TEST_F(ScratchTest, AnUnsafePerUserDirectoryIsToldAtStartUpWithWhatToDo) {
     std::string leaf = scratchLeaf();
     struct Case {
@@ -448,6 +617,26 @@ TEST_F(ScratchTest, AnUnsafePerUserDirectoryIsToldAtStartUpWithWhatToDo) {
         EXPECT_NE(said.find(dir), std::string::npos) << said;
         for (const std::string &part : c.said) EXPECT_NE(said.find(part), std::string::npos) << said;
     }
+}
+
+// The standard streams a program was started without are /dev/null afterwards; one it has is
+// left alone, and the next file opened gets a number above them.
+TEST_F(DosTest, ClosedStandardStreamsAreOpenedOnDevNull) {
+    int code = runInChild([&] {
+        struct stat null{}, out{}, st{};
+        if (stat("/dev/null", &null) != 0 || fstat(STDOUT_FILENO, &out) != 0) return 1;
+        close(STDIN_FILENO);
+        close(STDERR_FILENO);
+        KeepStandardStreamsOpen();
+        for (int fd : {STDIN_FILENO, STDERR_FILENO})
+            if (fstat(fd, &st) != 0 || st.st_rdev != null.st_rdev || !S_ISCHR(st.st_mode)) return 2 + fd;
+        if (fstat(STDOUT_FILENO, &st) != 0 || st.st_ino != out.st_ino) return 5;
+        if ((fcntl(STDIN_FILENO, F_GETFL) & O_ACCMODE) != O_RDONLY) return 6;
+        if ((fcntl(STDERR_FILENO, F_GETFL) & O_ACCMODE) != O_WRONLY) return 7;
+        int next = open("/dev/null", O_RDONLY);
+        return next > STDERR_FILENO ? 0 : 8;
+    });
+    EXPECT_EQ(code, 0);
 }
 
 TEST_F(DosTest, ProgdirIsTheDirectoryOfTheRunningProgram) {
@@ -850,6 +1039,73 @@ TEST_F(SystemTest, ACommandStartedAsTheEndComesIsKilled) {
         return WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL ? 0 : 3;
     });
     EXPECT_EQ(code, 0);
+}
+
+// The end comes while another thread is starting a command: the clean-up waits until that
+// command is recorded (and so its process group killed), since the program dies right after
+// it. The start here takes its time between the spawn and its return, as a thread may under
+// load; its process has no parent-death signal, as what a command starts has none.
+TEST_F(SystemTest, TheEndWaitsForACommandThatIsStillStarting) {
+    ASSERT_EQ(access("/bin/sleep", X_OK), 0);
+    int told[2];
+    ASSERT_EQ(pipe(told), 0);
+    int code = runInChild([&] {
+        std::atomic<bool> spawned{false};
+        std::thread starter([&] {
+            StartRecordedCommand([&](pid_t *pid) {
+                posix_spawnattr_t attr;
+                posix_spawnattr_init(&attr);
+                posix_spawnattr_setpgroup(&attr, 0);
+                posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETPGROUP);
+                char *argv[] = {const_cast<char *>("/bin/sleep"), const_cast<char *>("60"), nullptr};
+                int rc = posix_spawn(pid, "/bin/sleep", nullptr, &attr, argv, environ);
+                posix_spawnattr_destroy(&attr);
+                if (write(told[1], pid, sizeof *pid) != sizeof *pid) return -1;
+                spawned = true;
+                usleep(300000);
+                return rc;
+            });
+        });
+        starter.detach();
+        while (!spawned) usleep(1000);
+        EndRunningCommands();
+        std::_Exit(0);  // the program dies of its signal now; the starting thread dies with it
+        return 0;
+    });
+    close(told[1]);
+    pid_t sleeper = 0;
+    ASSERT_EQ(read(told[0], &sleeper, sizeof sleeper), static_cast<ssize_t>(sizeof sleeper));
+    close(told[0]);
+    EXPECT_EQ(code, 0);
+    for (int i = 0; i < 500 && processRunning(sleeper); ++i) usleep(10000);
+    EXPECT_FALSE(processRunning(sleeper));
+    kill(sleeper, SIGKILL);
+}
+
+// A command never outlives the program, even one killed outright (SIGKILL, no clean-up): it
+// dies with the thread that started it and waits for it, whether System or RunProgram runs it.
+TEST_F(SystemTest, ACommandDiesWithAProgramKilledOutright) {
+    writeFile(pathDir + "/lasting", "#!/bin/sh\necho $$ > \"$1\"\nexec /bin/sleep 60\n");
+    fs::permissions(pathDir + "/lasting", fs::perms(0755));
+    std::string started = tmp / "started";
+    for (bool captured : {false, true}) {
+        SCOPED_TRACE(captured ? "RunProgram" : "System");
+        fs::remove(started);
+        runInChild([&] {
+            std::thread([&] {
+                if (captured) RunProgram({"lasting", started}, "", 1024);
+                else System(("lasting " + started).c_str(), nullptr);
+            }).detach();
+            for (int i = 0; i < 500 && readFile(started).find('\n') == std::string::npos; ++i) usleep(10000);
+            raise(SIGKILL);
+            return 1;
+        });
+        pid_t command = std::atoi(readFile(started).c_str());
+        ASSERT_GT(command, 0);
+        for (int i = 0; i < 500 && processRunning(command); ++i) usleep(10000);
+        EXPECT_FALSE(processRunning(command));
+        kill(command, SIGKILL);
+    }
 }
 
 // ---- Delay ----

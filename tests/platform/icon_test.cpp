@@ -1,5 +1,6 @@
 // icon_test.cpp: tests of icons as tool-type text files and their atomic writing.
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -95,6 +96,33 @@ TEST_F(IconTest, MissingAndBinaryFilesAreNotIcons) {
     EXPECT_EQ(GetDiskObject(""), nullptr);
     EXPECT_EQ(GetDiskObject(nullptr), nullptr);
     FreeDiskObject(nullptr);
+}
+
+// Only a regular file of at most MAX_ICON_BYTES is read as an icon: a FIFO would block the
+// open for ever, a device such as /dev/zero never ends, a larger file is no icon. Each is
+// refused at once, as a file of the wrong type.
+TEST_F(IconTest, OnlyARegularFileOfASaneSizeIsAnIcon) {
+    std::string file = icon + ".info";
+    std::string line = "PAGEWIDTH=100\n";
+    std::string largest = line + std::string(MAX_ICON_BYTES - line.size() - 1, 'x') + "\n";
+    int code = runInChild([&] {
+        alarm(10);  // a read that blocks ends the test rather than hanging it
+        int failed = 0;
+        for (int kind = 0; kind < 3; ++kind) {
+            ++failed;
+            fs::remove(file);
+            if (kind == 0 && mkfifo(file.c_str(), 0600) != 0) return 100;
+            if (kind == 1) fs::create_symlink("/dev/null", file);
+            if (kind == 2) writeFile(file, largest + "B=2\n");
+            SetIoErr(0);
+            if (GetDiskObject(icon.c_str()) != nullptr || IoErr() != ERROR_OBJECT_WRONG_TYPE) return failed;
+        }
+        fs::remove(file);
+        writeFile(file, largest);
+        DiskObject *d = GetDiskObject(icon.c_str());
+        return d && std::string(FindToolType(d->do_ToolTypes, "PAGEWIDTH")) == "100" ? 0 : 10;
+    });
+    EXPECT_EQ(code, 0);
 }
 
 TEST_F(IconTest, AnEmptyIconHasNoToolTypesAndAHugeLineIsKept) {

@@ -25,9 +25,10 @@ TEST(FuzzReplay, CallScan) { replay("callscan", FuzzCallScan); }
 TEST(FuzzReplay, ModernScan) { replay("modernscan", FuzzModernScan); }
 TEST(FuzzReplay, References) { replay("references", FuzzReferences); }
 TEST(FuzzReplay, CallGraph) { replay("callgraph", FuzzCallGraph); }
-// The graphviz target's inputs are the callgraph target's: replayed through it (its DOT reader
-// stands for Graphviz, which the plain build does not link).
+// The graphviz target's inputs are the callgraph target's: replayed through both, the DOT views
+// read back by the callgraph target's reader, and laid out by Graphviz's own libraries.
 TEST(FuzzReplay, GraphvizInputs) { replay("graphviz", FuzzCallGraph); }
+TEST(FuzzReplay, Graphviz) { replay("graphviz", FuzzGraphviz); }
 TEST(FuzzReplay, BatchArgs) { replay("batchargs", FuzzBatchArgs); }
 TEST(FuzzReplay, FuncFile) { replay("funcfile", FuzzFuncFile); }
 TEST(FuzzReplay, ListFile) { replay("listfile", FuzzListFile); }

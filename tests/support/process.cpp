@@ -42,12 +42,13 @@ std::string outName(const StartedProgram &s) { return s.options.keepOutput ? s.d
 // Starts the program in dir (the current directory is the process's own, so it is changed
 // around the spawn and restored).
 int spawnIn(const std::string &dir, char *const argv[], char *const envp[], const std::string &out, int errFd,
-            const std::string &err, pid_t *pid) {
+            const std::string &err, const std::vector<int> &closed, pid_t *pid) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     if (errFd >= 0) posix_spawn_file_actions_adddup2(&actions, errFd, 2);
     else posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    for (int fd : closed) posix_spawn_file_actions_addclose(&actions, fd);
     fs::path previous = fs::current_path();
     fs::current_path(dir);
     int spawned = posix_spawn(pid, argv[0], &actions, nullptr, argv, envp);
@@ -61,7 +62,8 @@ StartedProgram startProgram(std::vector<std::string> argv, const std::string &di
     StartedProgram started{-1, dir, options};
     std::vector<std::string> env = environment(dir, options);
     std::vector<char *> args = pointers(argv), envp = pointers(env);
-    if (spawnIn(dir, args.data(), envp.data(), outName(started), options.errFd, dir + "/stderr", &started.pid) != 0)
+    if (spawnIn(dir, args.data(), envp.data(), outName(started), options.errFd, dir + "/stderr", options.closed,
+                &started.pid) != 0)
         started.pid = -1;
     return started;
 }

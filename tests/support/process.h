@@ -24,6 +24,7 @@ struct RunOptions {
     int errFd = -1;           // the standard error stream, when not DIR/stderr (a pipe, say)
     int timeoutSeconds = 0;   // ended with SIGKILL after this long (0: waited for however long)
     std::string path = "/usr/bin:/bin";  // the PATH it sees
+    std::vector<int> closed;  // descriptors it starts without (2 for 2>&-), its streams' included
 };
 // Runs argv (the program first, by its path) with DIR as its current directory, in an
 // environment of its own: TMPDIR=DIR, LANGUAGE=en, PATH (/usr/bin:/bin unless given), HOME=DIR

@@ -35,7 +35,10 @@ std::string SchemaErrors(const std::string &jsonFile) {
 }
 
 std::string DotErrors(const std::string &dotFile) {
-    return problems({"/usr/bin/dot", "-Tsvg", "-o", "/dev/null", absolute(dotFile)});
+    // The file twice: dot frees the first graph's layout before it lays out the second, which
+    // is where a layout that went wrong in dot's memory shows (a block freed twice ends dot);
+    // a run of one graph ends before it frees anything.
+    return problems({"/usr/bin/dot", "-Tsvg", "-o", "/dev/null", absolute(dotFile), absolute(dotFile)});
 }
 
 bool PngSize(const std::string &file, unsigned *width, unsigned *height) {

@@ -87,6 +87,16 @@ void GraphTest::body(const char *path, const char *function, std::initializer_li
     CurrentFuncDefn = nullptr;
 }
 
+void GraphTest::chain(const char *path, int length) {
+    ASSERT_TRUE(AddModule(path));
+    Module *m = &Modules[FindModule(path)];
+    for (int i = 0; i < length; ++i) ASSERT_TRUE(AddFunction(m, ("c" + std::to_string(i)).c_str(), m->deffncs));
+    for (int i = 0; i + 1 < length; ++i) {
+        std::string caller = "c" + std::to_string(i), callee = "c" + std::to_string(i + 1);
+        body(path, caller.c_str(), {callee.c_str()});
+    }
+}
+
 const CallGraph &GraphTest::keep(const std::vector<std::string> &roots) {
     CountModules(Modules);
     CountSFuncs();

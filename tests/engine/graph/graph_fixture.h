@@ -43,6 +43,8 @@ protected:
     // The body of a defined function in a module and the calls it makes, in order (a name
     // given twice is called twice), as the call scanner records them.
     void body(const char *path, const char *function, std::initializer_list<const char *> calls);
+    // A module of length functions c0, c1, ..., each calling the next once.
+    void chain(const char *path, int length);
     // Counts the modules as the profile run does, keeps the graph and records the roots.
     const CallGraph &keep(const std::vector<std::string> &roots = {"main"});
     // The index of the function of that name in the kept graph (-1: none).

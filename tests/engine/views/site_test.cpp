@@ -225,9 +225,10 @@ TEST_F(SiteTest, ASiteReplacesOnlyAnOlderSiteOrAnEmptyDirectory) {
                                                       "System PROBLEM:|" + dir + "/link" + why}));
     EXPECT_EQ(testsupport::listDirectory(mine), std::vector<std::string>{"notes.txt"});
     EXPECT_EQ(testsupport::readFile(dir + "/plain"), "a file");
-    // nothing is left beside the sites: no temporary directory (site.XXXXXX, site.old.XXXXXX)
+    // nothing is left beside the sites: no temporary directory (.ramulet-PID-XXXXXX)
     for (const std::string &name : testsupport::listDirectory(dir))
-        for (const char *beside : {"site.", "mine.", "plain.", "link."}) EXPECT_NE(name.rfind(beside, 0), 0u) << name;
+        for (const char *beside : {"site.", "mine.", "plain.", "link.", ".ramulet-"})
+            EXPECT_NE(name.rfind(beside, 0), 0u) << name;
 }
 
 TEST_F(SiteTest, ASiteThatCannotBeWrittenLeavesTheOldOne) {

@@ -90,7 +90,7 @@ TEST_F(WritersTest, RecursionCountsAndReferencesHaveTheirOwnEdgeStyles) {
     // main is one function (mutual.c's, the first): sort.c's part is drawn from sort.
     std::string text = write(DotWriter, SelectDown(g, {static_cast<size_t>(id("main")), static_cast<size_t>(id("sort"))}, Views));
     const char *const BACK = "color=\"#c0392b\", fontcolor=\"#c0392b\", style=bold, constraint=false";
-    EXPECT_NE(text.find("    \"f2\" -> \"f1\" [label=\"2\", " + std::string(BACK) + "];\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("    \"f2\" -> \"f1\" [xlabel=\"2\", " + std::string(BACK) + "];\n"), std::string::npos) << text;
     EXPECT_NE(text.find("    \"f0\" -> \"f1\";\n"), std::string::npos) << text;
     EXPECT_NE(text.find("    \"f3\" -> \"f3\" [" + std::string(BACK) + "];\n"), std::string::npos) << text;
     EXPECT_NE(text.find("    \"f4\" -> \"f3\" [style=dotted, arrowhead=empty, tooltip=\"line 7\"];\n"),
@@ -118,6 +118,29 @@ TEST_F(WritersTest, NamesAndPathsAreQuotedForGraphviz) {
     std::string text = write(DotWriter, SelectDown(g, g.roots, Views));
     EXPECT_NE(text.find("label=\"we\\\"ird\\\\dir/x.c\";"), std::string::npos) << text;
     EXPECT_NE(text.find("tooltip=\"we\\\"ird\\\\dir/x.c\""), std::string::npos) << text;
+    expectDotReads(text);
+}
+
+// dot may lay out a call between two modules' clusters (their ranks only weigh against each
+// other) or a call back into the path (it does not rank its ends) with both ends on one rank;
+// a count there as an ordinary label made dot's layout free a block twice (here: sort's calls
+// of helper). Such counts are external labels, placed once the layout is done; a count on a
+// call within one module or of a library function stays an ordinary label. (Calls back into
+// the path: RecursionCountsAndReferencesHaveTheirOwnEdgeStyles.)
+TEST_F(WritersTest, CountsOnCallsThatMayLieFlatAreExternalLabels) {
+    module("m0.c", {"put", "spare"});
+    module("m1.c", {"top", "helper", "other"});
+    module("m2.c", {"uber", "sort", "node"});
+    module("m3.c", {"b", "a"});
+    body("m1.c", "top", {"helper", "helper", "helper", "helper", "sort"});
+    body("m1.c", "helper", {"put", "printf", "printf"});
+    body("m2.c", "sort", {"helper", "helper", "helper", "put"});
+    const CallGraph &g = keep({"spare", "top", "other", "uber", "node", "b", "a"});
+    std::string text = write(DotWriter, SelectDown(g, g.roots, Views));
+    EXPECT_NE(text.find("    \"f2\" -> \"f3\" [label=\"4\"];\n"), std::string::npos) << text;  // within m1.c
+    EXPECT_NE(text.find("    \"f6\" -> \"f3\" [xlabel=\"3\"];\n"), std::string::npos) << text;  // from m2.c
+    EXPECT_NE(text.find("    \"f3\" -> \"f0\";\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("    \"f3\" -> \"f10\" [label=\"2\"];\n"), std::string::npos) << text;  // printf
     expectDotReads(text);
 }
 
@@ -194,16 +217,45 @@ TEST_F(WritersTest, TheJsonViewOfALibraryStartsFromEveryRoot) {
     EXPECT_EQ(j["functions"][0]["uses"], 2);  // check, from lib_open and lib_close
 }
 
+// A callers tree is a flat list of its nodes, each after its parent, with its parent's number.
 TEST_F(WritersTest, TheJsonViewHoldsTheCallersTreesAskedFor) {
     mutualProgram();
     keep();
     Json j = json({static_cast<size_t>(id("even")), static_cast<size_t>(id("main"))});
+    EXPECT_EQ(j["format_version"], 2);
     EXPECT_EQ(j["callers_of"], Json::parse(R"([
-        {"id": 1, "tree": {"id": 1, "name": "even", "count": 3, "recursive": false, "callers": [
-            {"id": 0, "name": "main", "count": 1, "recursive": false, "callers": []},
-            {"id": 2, "name": "odd", "count": 2, "recursive": false, "callers": [
-                {"id": 1, "name": "even", "count": 1, "recursive": true, "callers": []}]}]}},
-        {"id": 0, "tree": {"id": 0, "name": "main", "count": 0, "recursive": false, "callers": []}}])"));
+        {"id": 1, "nodes": [
+            {"node": 0, "parent": null, "id": 1, "name": "even", "count": 3, "recursive": false},
+            {"node": 1, "parent": 0, "id": 0, "name": "main", "count": 1, "recursive": false},
+            {"node": 2, "parent": 0, "id": 2, "name": "odd", "count": 2, "recursive": false},
+            {"node": 3, "parent": 2, "id": 1, "name": "even", "count": 1, "recursive": true}]},
+        {"id": 0, "nodes": [
+            {"node": 0, "parent": null, "id": 0, "name": "main", "count": 0, "recursive": false}]}])"));
+}
+
+// The callers tree of a long chain has a node for each function of the chain: written flat, its
+// size grows with the chain's length and its nesting does not (nested, it grew as the square of
+// the length and went deeper than JSON readers go).
+TEST_F(WritersTest, TheJsonCallersTreeOfALongChainIsFlat) {
+    constexpr int LENGTH = 3000;
+    chain("chain.c", LENGTH);
+    keep({"c0"});
+    std::string last = "c" + std::to_string(LENGTH - 1);
+    std::string text = write(JsonWriter, SelectAll(KeptCallGraph()), {static_cast<size_t>(id(last.c_str()))});
+    EXPECT_EQ(testsupport::SchemaErrors(saved("chain.json", text)), "");
+    size_t deepest = 0;  // the indentation: two blanks a level
+    for (size_t at = 0; at < text.size(); at = text.find('\n', at) + 1)
+        deepest = std::max(deepest, text.find_first_not_of(' ', at) - at);
+    EXPECT_LE(deepest, 12u);  // a call's lines in "functions" are the deepest
+    Json nodes = Json::parse(text)["callers_of"][0]["nodes"];
+    ASSERT_EQ(nodes.size(), static_cast<size_t>(LENGTH));
+    for (int n = 0; n < LENGTH; ++n) {
+        SCOPED_TRACE(n);
+        EXPECT_EQ(nodes[n]["node"], n);
+        EXPECT_EQ(nodes[n]["parent"], n == 0 ? Json(nullptr) : Json(n - 1));
+        EXPECT_EQ(nodes[n]["name"], "c" + std::to_string(LENGTH - 1 - n));
+        EXPECT_EQ(nodes[n]["count"], 1);  // the top's uses, then each the call it stands for
+    }
 }
 
 TEST_F(WritersTest, BytesThatAreNoUtf8BecomeReplacementCharacters) {
@@ -250,6 +302,10 @@ TEST_F(WritersTest, TheDocumentedExampleIsWhatTheDemoProgramGives) {
     start += 8;
     std::string example = doc.substr(start, doc.find("```", start) - start);
     EXPECT_EQ(testsupport::SchemaErrors(saved("example.json", example)), "");
+    size_t tree = doc.find("```json\n", start);  // the callers tree that --callers b adds
+    ASSERT_NE(tree, std::string::npos);
+    tree += 8;
+    Json trees = Json::parse("{" + doc.substr(tree, doc.find("```", tree) - tree) + "}");
     demoProgram();
     Modules[0].length = 15;
     Modules[0].size = 150;
@@ -257,6 +313,7 @@ TEST_F(WritersTest, TheDocumentedExampleIsWhatTheDemoProgramGives) {
     Json j = json();
     j["tool"]["version"] = "2.0";
     EXPECT_EQ(j, Json::parse(example));
+    EXPECT_EQ(json({static_cast<size_t>(id("b"))})["callers_of"], trees["callers_of"]);
 }
 
 TEST_F(WritersTest, TheViewTableFindsEveryViewAndItsWriterByName) {

@@ -63,9 +63,15 @@ void checkJson(const std::string &text, const std::vector<size_t> &trees) {
     fuzz::Check(reachedDefined + doc["unused"].size() == defined, NAME, "reached and unused do not split the defined functions");
     if (trees.empty()) return;
     fuzz::Check(doc["callers_of"].size() == trees.size(), NAME, "the JSON view has other callers trees");
-    for (size_t t = 0; t < trees.size(); ++t)
-        fuzz::Check(doc["callers_of"][t]["id"] == trees[t] && doc["callers_of"][t]["tree"]["id"] == trees[t], NAME,
-                    "a JSON callers tree does not start at its function");
+    for (size_t t = 0; t < trees.size(); ++t) {
+        const Json &nodes = doc["callers_of"][t]["nodes"];
+        fuzz::Check(doc["callers_of"][t]["id"] == trees[t] && !nodes.empty() && nodes[0]["id"] == trees[t] &&
+                        nodes[0]["parent"].is_null(),
+                    NAME, "a JSON callers tree does not start at its function");
+        for (size_t n = 1; n < nodes.size(); ++n)
+            fuzz::Check(nodes[n]["node"] == n && nodes[n]["parent"].is_number_unsigned() && nodes[n]["parent"] < n,
+                        NAME, "a JSON callers tree's node does not come after its parent");
+    }
 }
 
 // A DOT view reads back; the call graph's nodes show the names of their functions.
