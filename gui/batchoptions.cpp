@@ -316,10 +316,11 @@ void PrintBatchUsage() {
         "\n"
         "Exit status:\n"
         "   0  the report (and every view file asked for) is complete\n"
-        "   5  the same, but for the sources skipped (--keep-going)\n"
-        "  10  no complete report: a source, a setting or a step failed; or a view file\n"
-        "      could not be written (view files are written only after a complete report),\n"
-        "      or a picture had more nodes than --max-nodes\n"
+        "   5  the same, but for the sources skipped or read without the preprocessor\n"
+        "      that failed on them (--keep-going)\n"
+        "  10  no complete report: a source, its preprocessor, a setting or a step\n"
+        "      failed; or a view file could not be written (view files are written only\n"
+        "      after a complete report), or a picture had more nodes than --max-nodes\n"
         "  20  could not start: a bad option (view options that do not go together, a\n"
         "      picture without Graphviz's dot), an unsafe scratch directory, no display\n",
         stdout);
