@@ -221,8 +221,9 @@ TEST_F(Preprocessed, OptionsThatCannotGoTogetherAreRefused) {
 }
 
 // Without a preprocessor: a name the file or its headers define as a function-like macro is a
-// macro's use, listed apart; a name also defined as a function stays a call; #if 0 is skipped;
-// a call through a pointer is no call of a function of that name.
+// macro's use, listed apart, and the calls its body writes are the use's calls; a name also
+// defined as a function stays a call; #if 0 is skipped; a call through a pointer is no call of
+// a function of that name.
 const char *const MACROS_H =
     "#define XNEW(T) ((T *) xmalloc (sizeof (T)))\n"
     "#define COUNT(a) (sizeof (a) / sizeof (a)[0])\n"
@@ -252,14 +253,15 @@ TEST_F(Batch, WithoutAPreprocessorMacroUsesAreToldApart) {
     ASSERT_TRUE(main);
     std::set<std::string> calls;
     for (const Json &c : (*main)["calls"]) calls.insert(c["name"]);
-    EXPECT_EQ(calls, (std::set<std::string>{"dual", "puts"}));
+    EXPECT_EQ(calls, (std::set<std::string>{"dual", "puts", "xmalloc"}));  // xmalloc: hidden in XNEW
     EXPECT_EQ((*main)["macros"], Json::parse(R"([{"name": "XNEW", "lines": [7]}, {"name": "COUNT", "lines": [11, 12]}])"));
     EXPECT_EQ((*main)["indirect"], Json::parse(R"([{"name": "fp", "lines": [11]}])"));
     EXPECT_FALSE((*functionNamed(j, "m.c:dual")).contains("macros"));
     std::string text = report("out.diagram");
     using reportpieces::indexLine;
     EXPECT_TRUE(contains(text, indexLine("puts", reportpieces::LIB, 1))) << text;
-    for (const char *macro : {"XNEW", "COUNT", "ghost", "xmalloc"}) {
+    EXPECT_TRUE(contains(text, indexLine("xmalloc", reportpieces::LIB, 1))) << text;
+    for (const char *macro : {"XNEW", "COUNT", "ghost"}) {
         EXPECT_FALSE(contains(text, indexLine(macro, reportpieces::LIB, 1))) << macro;
         EXPECT_FALSE(contains(text, reportpieces::unusedLine(macro, "m.c"))) << macro;
     }
