@@ -125,6 +125,7 @@ TEST_F(Preprocessed, DefinitionsCallsAndLinesAreTheSourcesOwn) {
         args.insert(args.end(), c.options.begin(), c.options.end());
         Outcome o = run(args);
         ASSERT_EQ(o.status, 0) << o.err;
+        for (const char *written : {"a.o", "b.o", "b.d"}) EXPECT_FALSE(fs::exists(dir / written)) << written;
         Json j = json("out.json");
         ASSERT_EQ(j["modules"].size(), 3u);
         EXPECT_EQ(j["modules"][0]["path"], c.a);
