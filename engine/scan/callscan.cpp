@@ -197,6 +197,7 @@ const ScanApart &ApartOfLastScan() { return apart; }
 
 LONG CallScan(STRPTR ListFileName, bool keepLocations) {
     ClearLocations(keepLocations);
+    ForgetUnitModules();
     apart = ScanApart{};
     // The references are for the views alone: read only when a view will read the graph.
     std::optional<DefinedNames> defined;

@@ -24,8 +24,12 @@ Function *ResolveCall(CONST_STRPTR name, LONG slot);
 // A preprocessed source is a translation unit of several files: its own and the headers it
 // defines functions in, each a module. While its calls are recorded, the static functions of
 // these modules (slots) are visible to every call of the unit, after the calling module's own
-// (as the compiler sees one text). Empty, as between units, for a source read alone.
-void SetUnitModules(std::vector<LONG> slots);
+// (as the compiler sees one text); afterwards, to every name resolved for the source's own
+// module (own: its slot), as the graph's references are. Empty, as between units, for a source
+// read alone. ForgetUnitModules forgets every unit's (a call scan's start).
+void SetUnitModules(LONG own, std::vector<LONG> slots);
+void EndUnitModules();
+void ForgetUnitModules();
 // Under the modern rules: one warning (user advice) for each name that several modules define
 // without static, naming the modules; calls from other modules reach the first.
 void TellMultipleDefinitions();

@@ -86,13 +86,13 @@ public:
 
     void record(const TranslationUnit &unit, size_t number, Slots &slots) {
         LONG own = slots.of(unit.source);
-        SetUnitModules(unitModules(unit, slots, own));
+        SetUnitModules(own, unitModules(unit, slots, own));
         unit_ = number;
         file_ = own;
         body_ = Slots::NONE;
         current_.clear();
         for (const ModernScanLog::Event &e : unit.log.events) event(e, own, slots);
-        SetUnitModules({});
+        EndUnitModules();
         CurrentModule = nullptr;
         CurrentFuncDefn = nullptr;
     }

@@ -55,7 +55,8 @@ const char *const B_C =
     "#if defined(WHO)\n"                        // 4
     "const char *who(void) { return WHO; }\n"   // 5
     "#endif\n"                                  // 6
-    "void report(int n) { (void)n; }\n";        // 7
+    "void report(int n) { (void)n; }\n"         // 7
+    "void *pick(void) { return (void *)spare; }\n";  // 8: refers to the header's static
 
 // A function as the JSON names it: "path:name" ("library:name").
 std::string nameOf(const Json &j, const Json &f) {
@@ -160,6 +161,9 @@ TEST_F(Preprocessed, DefinitionsCallsAndLinesAreTheSourcesOwn) {
         EXPECT_FALSE(contains(text, reportpieces::unusedLine("spare", "util.h"))) << text;
         const Json *spare = functionNamed(j, h + "spare");
         ASSERT_TRUE(spare);
+        EXPECT_EQ((*spare)["referenced_by"],
+                  Json::parse(R"([{"id": )" + std::to_string((*functionNamed(j, b + "pick"))["id"].get<size_t>()) +
+                              R"(, "name": "pick", "module": 1, "lines": [8]}])"));
         std::set<size_t> unused = j["unused"].get<std::set<size_t>>();
         EXPECT_EQ(unused.count((*spare)["id"].get<size_t>()), 1u);
     }
