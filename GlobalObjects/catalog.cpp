@@ -203,6 +203,21 @@ const MessageDef programMessages[] = {
     {msg::LimitDepth, "The classic rules draw calls at most %d levels deep; --rules modern has no such limit."},
     {msg::NoModuleSlot, "No module slot is left for %s!"},
     {msg::SettingsFileRefused, "%s is no settings file (a regular file of at most %ld bytes): the defaults are used."},
+    {msg::PreprocessFailed, "%s cannot be preprocessed: %s"},
+    {msg::PreprocessedPlain, "%s cannot be preprocessed (%s): it is read without the preprocessor."},
+    {msg::MacroHeading, "Macros used like functions, not calls:\n\n"},
+    {msg::MacroHeadingCont, "Macros used like functions, not calls (cont'd):\n\n"},
+    {msg::MacroUsedBy, "    used by %s, line %ld\n"},
+    {msg::DrawingPicture, "Drawing %s... Esc stops it"},
+    {msg::ReportGraphName, "%s's call graph"},
+    {msg::SaveHtmlItem, "Save HTML..."},
+    {msg::SaveHtmlTitle, "Save the HTML Site in... "},
+    {msg::AddDirectoryItem, "Add Directory..."},
+    {msg::AddDirectoryTitle, "Add the C Sources of... "},
+    {msg::TooManySources, "%ld C sources do not fit the %ld free slots of the source-file list: none was added.\n"
+                          "Batch mode takes a directory of any size: Ramulet --batch DIRECTORY"},
+    {msg::NoSourcesIn, "%s holds no C source (no file ending in .c): nothing was added."},
+    {msg::DirectoryUnreadable, "Could NOT read the directory %s!\nNothing was added."},
 };
 
 const MessageDef commonMessages[] = {

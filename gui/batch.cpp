@@ -18,9 +18,13 @@
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "defscan/crules.h"
+#include "engine/jobs.h"
 #include "engine/model/RMStructs.h"
 #include "engine/report/profile.h"
+#include "engine/scan/compiledb.h"
+#include "engine/scan/cppcommand.h"
 #include "engine/scan/outcome.h"
+#include "engine/scan/preprocessing.h"
 #include "engine/streams.h"
 #include "gui/batchio.h"
 #include "gui/batchoptions.h"
@@ -124,6 +128,19 @@ std::string shown(const std::string &name) {
     return said;
 }
 
+// The preprocessing the options ask for, without a database's entries: --cpp with its -I, -D
+// and -U; without --cpp the -I directories alone, for the macro table.
+PreprocessSettings preprocessSettings(const BatchOptions &o) {
+    PreprocessSettings settings;
+    settings.cpp = o.cpp;
+    if (o.cpp) settings.command = MakeCppCommand(o.cppCommand);
+    for (const auto &[option, value] : o.cppOptions) {
+        if (o.cpp) AddCppOption(settings.command, option, value);
+        if (option == 'I') settings.includeDirs.push_back(value);
+    }
+    return settings;
+}
+
 // Why a source cannot be profiled; empty when it can.
 std::string sourceProblem(const std::string &source) {
     if (!AcceptableSourceName(source.c_str()))
@@ -139,10 +156,35 @@ crules::RuleSet rulesOf(const BatchOptions &o) {
     for (const std::string &s : o.settings)
         if (strcasecmp(settingName(s).c_str(), "CRULES") == 0) crules::ParseRuleSet(s.substr(7), &rules);
     if (!o.rules.empty()) crules::ParseRuleSet(o.rules, &rules);
+    if (o.cpp || !o.compileCommands.empty()) rules = crules::RuleSet::Modern;  // what they read C by
     return rules;
 }
 
 enum class Gathered { Ready, Problem, Unusable };
+
+// The C entries of the compilation database, after the other sources: each is preprocessed by
+// its own command (SetPreprocessing). False, after telling why, when the file cannot be read.
+bool readDatabase(const BatchOptions &o, std::vector<std::string> &sources) {
+    CompileDatabase db = ReadCompileDatabase(o.compileCommands);
+    if (!db.error.empty()) {
+        BatchProblem("cannot use the compilation database: " + shown(db.error));
+        return false;
+    }
+    std::string file = CompileDatabaseFile(o.compileCommands);
+    if (db.entries.empty()) BatchWarning(file + " names no C source");
+    for (const CompileEntry &entry : db.entries) {
+        if (entry.path.size() > SOURCE_PATH_MAX) {
+            BatchProblem(file + ": entry " + std::to_string(entry.number) + ": " +
+                         LongerThan("the source path", entry.path, SOURCE_PATH_MAX));
+            return false;
+        }
+        sources.push_back(entry.path);
+    }
+    PreprocessSettings settings = preprocessSettings(o);
+    settings.entries = std::move(db.entries);
+    SetPreprocessing(std::move(settings));
+    return true;
+}
 
 // One thing a source stands for: a file to profile, or what was met on the way there.
 struct Named {
@@ -166,12 +208,30 @@ void expandSource(const std::string &source, std::vector<Named> &named) {
     for (const std::string &file : tree.files) named.push_back({Named::File, file});
 }
 
+// The problem of each file named (sourceProblem), the checks of a long list made side by side.
+std::vector<std::string> checkedSideBySide(const std::vector<Named> &named) {
+    constexpr size_t SIDE_BY_SIDE = 64;  // below this, threads cost more than they save
+    std::vector<std::string> problems(named.size());
+    auto check = [&](size_t i) {
+        if (named[i].kind == Named::File) problems[i] = sourceProblem(named[i].text);
+    };
+    LONG jobs = named.size() < SIDE_BY_SIDE ? 1 : BuildJobCount(TTBuildJobs, static_cast<LONG>(named.size()));
+    if (jobs <= 1) {
+        for (size_t i = 0; i < named.size(); ++i) check(i);
+        return problems;
+    }
+    JobRunner runner(named.size(), jobs, check);
+    for (size_t i = 0; i < named.size(); ++i) runner.WaitFor(i);
+    return problems;
+}
+
 // The sources of the list file and of the arguments, each checked before the build starts:
 // one that cannot be read stops the run, or is skipped with a warning (--keep-going).
 Gathered gatherSources(const BatchOptions &o, std::vector<std::string> &sources, size_t &skipped) {
     std::vector<std::string> given;
     if (!o.list.empty() && !readListFile(o.list, given)) return Gathered::Problem;
     given.insert(given.end(), o.sources.begin(), o.sources.end());
+    if (!o.compileCommands.empty() && !readDatabase(o, given)) return Gathered::Problem;
     if (given.empty()) {
         BatchUsageProblem("no source files: name them as arguments or in a list file (--list)");
         return Gathered::Unusable;
@@ -184,12 +244,14 @@ Gathered gatherSources(const BatchOptions &o, std::vector<std::string> &sources,
                           " the classic rules profile in one run; --rules modern has no such limit");
         return Gathered::Unusable;
     }
-    for (const Named &n : named) {  // each told or checked in the order named
+    std::vector<std::string> problems = checkedSideBySide(named);
+    for (size_t i = 0; i < named.size(); ++i) {  // each told or checked in the order named
+        const Named &n = named[i];
         if (n.kind == Named::Note) {
             BatchWarning(n.text);
             continue;
         }
-        std::string problem = n.kind == Named::Unreadable ? n.text : sourceProblem(n.text);
+        std::string problem = n.kind == Named::Unreadable ? n.text : problems[i];
         if (problem.empty()) {
             sources.push_back(n.text);
         } else if (o.keepGoing) {
@@ -229,7 +291,7 @@ bool dropSkippedFiles() {
 bool runSteps(const BatchOptions &o, const std::vector<std::string> &sources) {
     for (const NumberOption &n : o.numbers)
         if (!n.value.empty()) enterNumber(n);
-    for (const std::string &s : sources) AddFileToList(s.c_str());
+    AddFilesToList(sources);
     CONST_STRPTR output = o.output.empty() ? TTDefaultOutput : o.output.c_str();
     TypeIntoField(GD_OutFileStr, o.output == TO_STANDARD_OUTPUT ? REPORT_FOR_OUTPUT : output);
     if (o.statsOnly) {
@@ -238,7 +300,7 @@ bool runSteps(const BatchOptions &o, const std::vector<std::string> &sources) {
         ClickCheckbox(GD_TargetFunction);
         TypeIntoField(GD_FunctionStr, o.function.empty() ? TTTargetFunction : o.function.c_str());
     }
-    if (PressGadget(GD_BuildFuncs) == 0 || !dropSkippedFiles()) return false;
+    if (PressGadget(GD_BuildFuncs) == 0 || !PreprocessFailures().empty() || !dropSkippedFiles()) return false;
     return PressGadget(GD_MakeProfile) != 0;
 }
 
@@ -269,8 +331,10 @@ int outcome(const BatchOptions &o, bool finished, size_t skipped) {
     if (complete && o.output == TO_STANDARD_OUTPUT) complete = copyReportToOutput();
     complete = complete && WriteViewFiles();
     if (!complete) return BATCH_PROBLEM;
-    // Complete but for what was left out: skipped files, names that matched no function.
-    return skipped + SkippedFiles().size() + UnmatchedNames().size() > 0 ? BATCH_SKIPPED : BATCH_OK;
+    // Complete but for what was left out: skipped files, names that matched no function, sources
+    // read without the preprocessor that failed on them.
+    size_t partial = skipped + SkippedFiles().size() + UnmatchedNames().size() + ReadWithoutPreprocessor().size();
+    return partial > 0 ? BATCH_SKIPPED : BATCH_OK;
 }
 
 int batchMain(int argc, char **argv) {
@@ -306,6 +370,7 @@ int batchMain(int argc, char **argv) {
     readSettings(argc, argv, o);
     SelectCRules(crules::RuleSetName(rulesOf(o)));
     ApplyViewOptions();
+    SetPreprocessing(preprocessSettings(o));  // a database's entries join them as it is read
     Gathered gathered = gatherSources(o, sources, skipped);
     if (gathered == Gathered::Ready && sources.size() > SOURCES_MAX && !ResizeFileList(static_cast<LONG>(sources.size()))) {
         BatchProblem("not enough memory for a list of " + std::to_string(sources.size()) + " source files");

@@ -15,8 +15,10 @@
 #include "engine/scan/callscan.h"
 #include "engine/scan/modernscan.h"
 #include "engine/scan/outcome.h"
+#include "engine/scan/preprocessing.h"
 #include "engine/scan/recording.h"
 #include "engine/scan/scanahead.h"
+#include "engine/scan/unitscan.h"
 #include "engine/userio.h"
 
 
@@ -99,6 +101,13 @@ LONG openList(STRPTR listFileName, OwnedFile &list, char (&path)[NAME_BUFFER]) {
 
 // The file's turn in the scan: its module entered and its name shown; false when it cannot be
 // opened (*result the code). The caller's slot is the file's module slot.
+void enterTurn(STRPTR path, LONG *slot) {
+    *slot = enterModule(path);
+    Trace(Msg(msg::ProcessingFile), path);
+    ComposeMessage(msg::ProcessingFile, path);
+    ShowStatus(ErrMsg);
+}
+
 bool takeTurn(STRPTR path, OwnedFile &source, LONG *slot, LONG *result) {
     source.reset(OpenFile(path, "r"));
     if (!source) {
@@ -106,10 +115,7 @@ bool takeTurn(STRPTR path, OwnedFile &source, LONG *slot, LONG *result) {
         Trace(Msg(msg::CouldNotOpenRead), path);
         return false;
     }
-    *slot = enterModule(path);
-    Trace(Msg(msg::ProcessingFile), path);
-    ComposeMessage(msg::ProcessingFile, path);
-    ShowStatus(ErrMsg);
+    enterTurn(path, slot);
     return true;
 }
 
@@ -133,6 +139,18 @@ LONG classicScan(STRPTR ListFileName, const DefinedNames *defined) {
     return result;
 }
 
+ScanApart apart;  // ApartOfLastScan
+
+std::vector<std::string> trimmed(const std::vector<std::string> &files) {
+    std::vector<std::string> paths;
+    for (const std::string &f : files) {
+        char path[NAME_BUFFER] = {};
+        StringNCopy(path, f.c_str(), NAME_BUFFER - 1);
+        paths.emplace_back(TrimSpaces(path));
+    }
+    return paths;
+}
+
 // The modern scan: every file's log first, then the static definitions marked, then each log
 // recorded in the file's turn, which shows and traces what the scan of one file after the other
 // does.
@@ -143,7 +161,12 @@ LONG modernScan(STRPTR ListFileName, const DefinedNames *defined) {
     std::vector<std::string> files;
     do files.emplace_back(path);
     while (FGetS(path, NAME_BUFFER, list.get()) && path[0]);
-    ModernScan how{.defined = defined};
+    if (PreprocessingOn()) return UnitCallScan(trimmed(files), defined, &apart);
+    // Without a preprocessor the macros that the listed files and their headers define tell a
+    // macro's use from a call; a name the listed files define as a function stays a call.
+    MacroTable macros = ReadMacros(trimmed(files), MacroSearch{.includeDirs = IncludeDirectories()});
+    DefinedNames functions = DefinedNames::Read();
+    ModernScan how{.defined = defined, .macros = &macros, .functions = &functions, .apart = &apart};
     ModernScans logs(files, BuildJobCount(TTBuildJobs, static_cast<LONG>(files.size())), how);
     for (size_t i = 0; i < files.size(); ++i) {
         StringNCopy(path, files[i].c_str(), NAME_BUFFER - 1);
@@ -156,20 +179,26 @@ LONG modernScan(STRPTR ListFileName, const DefinedNames *defined) {
     LONG slot = 0;
     for (size_t i = 0; i < files.size() && slot < ModuleSlots(); ++i) {
         StringNCopy(path, files[i].c_str(), NAME_BUFFER - 1);
-        OwnedFile source;
-        if (!takeTurn(path, source, &slot, &result)) break;
-        if (ModernScanLog *log = logs.Log(i))
+        if (ModernScanLog *log = logs.Log(i)) {  // the file was opened and read for its log
+            enterTurn(path, &slot);
             RecordModernScan(*log, how.apart);
-        else
+        } else {
+            OwnedFile source;
+            if (!takeTurn(path, source, &slot, &result)) break;
             ModernScanFile(source.get(), how);
+        }
         logs.Done(i);
     }
     return result;
 }
 }  // namespace
 
+const ScanApart &ApartOfLastScan() { return apart; }
+
 LONG CallScan(STRPTR ListFileName, bool keepLocations) {
     ClearLocations(keepLocations);
+    ForgetUnitModules();
+    apart = ScanApart{};
     // The references are for the views alone: read only when a view will read the graph.
     std::optional<DefinedNames> defined;
     if (LocationsKept()) defined = DefinedNames::Read();

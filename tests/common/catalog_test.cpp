@@ -200,6 +200,21 @@ const Expected kProgramTexts[] = {
     {216, "The classic rules draw calls at most %d levels deep; --rules modern has no such limit."},
     {217, "No module slot is left for %s!"},
     {220, "%s is no settings file (a regular file of at most %ld bytes): the defaults are used."},
+    {221, "%s cannot be preprocessed: %s"},
+    {222, "%s cannot be preprocessed (%s): it is read without the preprocessor."},
+    {223, "Macros used like functions, not calls:\n\n"},
+    {224, "Macros used like functions, not calls (cont'd):\n\n"},
+    {225, "    used by %s, line %ld\n"},
+    {230, "Drawing %s... Esc stops it"},
+    {231, "%s's call graph"},
+    {232, "Save HTML..."},
+    {233, "Save the HTML Site in... "},
+    {234, "Add Directory..."},
+    {235, "Add the C Sources of... "},
+    {236, "%ld C sources do not fit the %ld free slots of the source-file list: none was added.\n"
+          "Batch mode takes a directory of any size: Ramulet --batch DIRECTORY"},
+    {237, "%s holds no C source (no file ending in .c): nothing was added."},
+    {238, "Could NOT read the directory %s!\nNothing was added."},
 };
 
 // Program messages whose default is described rather than given.
@@ -257,13 +272,13 @@ TEST_F(MessageTest, LeadingAndTrailingBlanksArePartOfTheTexts) {
 TEST_F(MessageTest, TheUnlistedNumbersDoNotExist) {
     std::set<LONG> listed(kDescribed);
     for (const Expected &e : kProgramTexts) listed.insert(e.number);
-    EXPECT_EQ(listed.size(), 182u);  // 0 to 149 less the 15 unused, 160 to 192, 200 to 204, 210 to 217, and 220
+    EXPECT_EQ(listed.size(), 196u);  // 0 to 149 less the 15 unused, 160 to 192, 200 to 204, 210 to 217, 220 to 225, 230 to 238
     for (LONG n : {31, 32, 86, 92, 106, 110, 117, 119, 124, 125, 128, 129, 130, 131, 132})
         EXPECT_EQ(MsgDefault(n), nullptr) << n;
     for (LONG n = -1; n <= 250; ++n) EXPECT_EQ(MsgDefault(n) != nullptr, listed.count(n) == 1) << n;
     size_t count = 0;
     const MessageDef *all = ProgramMessages(&count);
-    ASSERT_EQ(count, 182u);
+    ASSERT_EQ(count, 196u);
     for (size_t i = 0; i < count; ++i) {
         EXPECT_EQ(listed.count(all[i].number), 1u) << all[i].number;
         if (i > 0) {

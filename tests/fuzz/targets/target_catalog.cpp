@@ -23,64 +23,46 @@ constexpr size_t TOOL_NAME = 32;
 
 enum class Arg { Text, Int, Long, Unsigned, UnsignedLong };
 
-// A printf directive of a text: the argument it takes and where it ends.
-struct Directive {
-    Arg arg;
-    size_t end;
-};
-
-// The printf directives of a text, in order.
-std::vector<Directive> directivesOf(const char *text) {
-    std::vector<Directive> found;
+// The arguments a built-in text's printf directives take, in order.
+std::vector<Arg> argumentsOf(const char *text) {
+    std::vector<Arg> args;
     for (const char *p = text; *p; ++p) {
         if (*p != '%') continue;
         if (*++p == '%') continue;
         while (*p && std::strchr("-+ #0123456789.", *p)) ++p;
         bool isLong = *p == 'l';
         while (*p == 'l' || *p == 'h') ++p;
-        Arg arg = *p == 's' ? Arg::Text
-                  : *p == 'u' || *p == 'x' ? (isLong ? Arg::UnsignedLong : Arg::Unsigned)
-                                           : (isLong ? Arg::Long : Arg::Int);
-        found.push_back({arg, static_cast<size_t>(p - text) + (*p ? 1 : 0)});
+        if (*p == 's') args.push_back(Arg::Text);
+        else if (*p == 'u' || *p == 'x') args.push_back(isLong ? Arg::UnsignedLong : Arg::Unsigned);
+        else args.push_back(isLong ? Arg::Long : Arg::Int);
         if (!*p) break;
     }
-    return found;
+    return args;
 }
 
+// snprintf with one argument of the right kind for each directive, appended one at a time: a
+// text, or a number of int's or long's size (the unsigned directives take the same sizes).
+constexpr size_t MOST_ARGUMENTS = 6;  // more than any message has
+template <typename... Values>
+void format(char *out, const char *fmt, const std::vector<Arg> &args, size_t next, Values... values) {
+    if (next == args.size() || next >= MOST_ARGUMENTS) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-security"
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-// One piece of a catalog text (up to the end of one directive) formatted with its argument,
-// appended to out.
-void appendPiece(char *out, const std::string &piece, Arg arg) {
-    size_t used = std::strlen(out);
-    char *at = out + used;
-    size_t room = MESSAGE_BUFFER - used;
-    switch (arg) {
-    case Arg::Text: std::snprintf(at, room, piece.c_str(), "text"); break;
-    case Arg::Int: std::snprintf(at, room, piece.c_str(), -12345); break;
-    case Arg::Long: std::snprintf(at, room, piece.c_str(), -1234567L); break;
-    case Arg::Unsigned: std::snprintf(at, room, piece.c_str(), 12345u); break;
-    case Arg::UnsignedLong: std::snprintf(at, room, piece.c_str(), 1234567UL); break;
-    }
-}
-
-// The text formatted into the 1024-byte buffer with one argument for each directive, of the
-// type the built-in text's directive in its place takes: directive by directive, so that any
-// number of them is formatted as the programs format the whole text.
-void format(char *out, const char *text, const std::vector<Directive> &builtIn) {
-    out[0] = '\0';
-    std::vector<Directive> own = directivesOf(text);
-    fuzz::Check(own.size() == builtIn.size(), NAME, "a translation with another number of directives was taken");
-    size_t from = 0;
-    for (size_t i = 0; i < own.size() && std::strlen(out) + 1 < MESSAGE_BUFFER; ++i) {
-        appendPiece(out, std::string(text + from, own[i].end - from), builtIn[i].arg);
-        from = own[i].end;
-    }
-    size_t used = std::strlen(out);
-    if (used + 1 < MESSAGE_BUFFER) std::snprintf(out + used, MESSAGE_BUFFER - used, text + from);
-}
+        std::snprintf(out, MESSAGE_BUFFER, fmt, values...);  // a catalog text, as in the programs
 #pragma GCC diagnostic pop
+        return;
+    }
+    if constexpr (sizeof...(Values) < MOST_ARGUMENTS) {
+        switch (args[next]) {
+        case Arg::Text: return format(out, fmt, args, next + 1, values..., "text");
+        case Arg::Int:
+        case Arg::Unsigned: return format(out, fmt, args, next + 1, values..., 12345);
+        case Arg::Long:
+        case Arg::UnsignedLong: return format(out, fmt, args, next + 1, values..., 1234567L);
+        }
+    }
+}
 }  // namespace
 
 int FuzzCatalog(const uint8_t *data, size_t size) {
@@ -107,7 +89,9 @@ int FuzzCatalog(const uint8_t *data, size_t size) {
         fuzz::Check(text != nullptr, NAME, "a message has no text");
         fuzz::Check(SameFormatDirectives(text, messages[i].text) || text == messages[i].text, NAME,
                     "a translation with other directives was taken");
-        format(composed.data(), text, directivesOf(messages[i].text));
+        std::vector<Arg> args = argumentsOf(messages[i].text);
+        fuzz::Check(args.size() <= MOST_ARGUMENTS, NAME, "a message of more directives than the check gives values");
+        format(composed.data(), text, args, 0);
         std::strncpy(toolName.data(), text, TOOL_NAME - 1);  // the tool-type names' buffers
     }
     for (LONG unused : {31, 86, 147, -1, 1 << 30}) {
