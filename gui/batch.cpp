@@ -20,6 +20,7 @@
 #include "defscan/crules.h"
 #include "engine/jobs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/nomemory.h"
 #include "engine/report/profile.h"
 #include "engine/scan/compiledb.h"
 #include "engine/scan/cppcommand.h"
@@ -366,7 +367,9 @@ int batchMain(int argc, char **argv) {
     std::vector<std::string> sources;
     size_t skipped = 0;
     InstallBatchUserIO(o.verbose, o.answerContinue);
-    SetReportGate([] { return !BatchProblemShown(); });  // a run that ends with 10 keeps the old report
+    // A run that ran out of memory (told) keeps the last good report and views.
+    ClearMemoryRanOut();
+    SetReportGate([] { return !MemoryRanOut(); });
     readSettings(argc, argv, o);
     SelectCRules(crules::RuleSetName(rulesOf(o)));
     ApplyViewOptions();

@@ -38,8 +38,8 @@ struct ProfileOutcome {
 ProfileOutcome RunProfile(const ProfileRequest &request);
 
 // The front end's say whether a report written whole may replace the older one, asked just
-// before it does: batch mode says no once it told a problem (its run ends with 10, "no complete
-// report", which keeps the older report and views). Null (the window): always.
+// before it does: batch mode says no once memory ran out in the run (its run ends with 10 and
+// keeps the last good report and views). Null (the window): always.
 void SetReportGate(bool (*mayReplace)());
 
 void setupCatalog();
