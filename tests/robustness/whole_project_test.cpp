@@ -3,8 +3,9 @@
 // allocation fails, for every allocation it makes (the platform's AllocVec and the standard
 // library's operator new); and the new outputs (the tree, the site, the report of a
 // whole-project run) where they cannot be written: a full device, a read-only directory, a
-// file-size limit. A run that does not write everything ends with a non-zero status and leaves
-// the old report and views as they were, no temporary file and no scratch directory.
+// file-size limit; each also of a preprocessed run. A run that does not write everything ends
+// with a non-zero status and leaves the old report and views as they were, no temporary file
+// and no scratch directory.
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
@@ -15,6 +16,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <functional>
 #include <string>
 #include <vector>
@@ -81,11 +83,17 @@ protected:
     void SetUp() override {
         dir = testsupport::makeTempDir("ramulet-whole");
         ASSERT_FALSE(dir.empty());
-        fs::create_directories(dir + "/tmp");
         writeProject(dir);
         previous = fs::current_path();
         fs::current_path(dir);
-        env.emplace_back(std::make_unique<testsupport::EnvVar>("TMPDIR", (dir + "/tmp").c_str()));
+        // One scratch base for the process: batch mode run in it makes its run's scratch
+        // directory once, as a program does, and keeps it to the end.
+        static const std::string scratch = [] {
+            std::string base = fuzz::ScratchPath("whole-tmp");
+            fs::create_directories(base);
+            return base;
+        }();
+        env.emplace_back(std::make_unique<testsupport::EnvVar>("TMPDIR", scratch.c_str()));
         env.emplace_back(std::make_unique<testsupport::EnvVar>("XDG_CONFIG_HOME", (dir + "/config").c_str()));
         env.emplace_back(std::make_unique<testsupport::EnvVar>("PATH", dir.c_str()));
         env.emplace_back(std::make_unique<testsupport::EnvVar>("LANGUAGE", "en"));
@@ -113,7 +121,9 @@ protected:
     // One run; its exit status (-1: an exception left it).
     int run(Failing what = Failing::New, long n = 0) {
         std::vector<std::string> args = {"Ramulet", "--batch", "--rules", "modern", "--roots", "all", "--output", "r",
-                                         "--tree", "t.txt", "--html", "site", "--json", "g.json", "proj"};
+                                         "--tree", "t.txt", "--html", "site", "--json", "g.json"};
+        args.insert(args.end(), options.begin(), options.end());
+        args.push_back("proj");
         std::vector<char *> argv;
         for (std::string &a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
@@ -124,7 +134,8 @@ protected:
         else new_test::FailNewAt(n);
         int status = -1;
         {
-            fuzz::QuietStderr quiet;
+            std::optional<fuzz::QuietStderr> quiet;
+            if (!std::getenv("DEBUGRUN")) quiet.emplace();
             FILE *savedOut = stdout;
             stdout = stderr;
             try {
@@ -146,9 +157,12 @@ protected:
         return texts;
     }
 
+    void everyAllocation();
+
     std::string dir;
     fs::path previous;
     std::vector<std::unique_ptr<testsupport::EnvVar>> env;
+    std::vector<std::string> options;  // more than the whole-project run's own
     long made = 0;
 };
 
@@ -157,7 +171,7 @@ protected:
 // nothing: an index that could not be built, whose search walks instead). No exception leaves
 // batch mode, and no temporary file is left. (The run's scratch directory goes when the program
 // ends: the runs as programs below check that none is left.)
-TEST_F(WholeProjectFaults, EveryFailingAllocationEndsTheRunOrChangesNothing) {
+void WholeProjectFaults::everyAllocation() {
     writeOldOutputs(dir);
     ASSERT_EQ(run(), 0);
     const std::vector<std::string> whole = outputs();
@@ -194,6 +208,20 @@ TEST_F(WholeProjectFaults, EveryFailingAllocationEndsTheRunOrChangesNothing) {
     }
 }
 
+TEST_F(WholeProjectFaults, EveryFailingAllocationEndsTheRunOrChangesNothing) { everyAllocation(); }
+
+// The same run preprocessed: each source read through the preprocessor (cpp, started once a
+// source), a header of the project's include directory among them.
+TEST_F(WholeProjectFaults, EveryFailingAllocationOfAPreprocessedRunEndsItOrChangesNothing) {
+    fs::create_directories(dir + "/proj/include");
+    testsupport::writeFile(dir + "/proj/include/defs.h", "#define TWICE(x) ((x) * 2)\n"
+                                                         "static inline int\nhalf (int x)\n{\n    return x / 2;\n}\n");
+    testsupport::writeFile(dir + "/proj/lib/uses.c", "#include \"defs.h\"\nint\nuses (int y)\n{\n"
+                                                     "    return half (TWICE (y));\n}\n");
+    options = {"--cpp=/usr/bin/cpp", "-I", "proj/include"};
+    everyAllocation();
+}
+
 namespace {
 // A directory nobody may add files to, root included (which ignores the mode bits): the mode
 // 0555 and, for root, the file system's immutable flag. False when it cannot be had.
@@ -215,7 +243,9 @@ struct Case {
     const char *name;    // its file or directory, in the place's directory
     Place place;
     const char *told;    // a text of the line that names the failure
+    const char *more = nullptr;  // an option of the run: a preprocessed run
 };
+constexpr const char *CPP = "--cpp=/usr/bin/cpp";
 
 // Under the limit of 16384 bytes the project's report (131 KB), tree (69 KB) and pages (up to
 // 31 KB) are all too long; its statistics alone (9 KB) fit: they go to the standard output when
@@ -232,6 +262,9 @@ const Case CASES[] = {
     {"--output", "r", Place::FullDevice, "full/r.diagram"},
     {"--output", "r", Place::ReadOnlyDirectory, "ro/r.diagram"},
     {"--output", "r", Place::SizeLimit, "big/r.diagram"},
+    {"--tree", "t.txt", Place::ReadOnlyDirectory, "Could NOT open ro/t.txt for writing!", CPP},
+    {"--html", "site", Place::SizeLimit, "Could NOT open big/site/", CPP},
+    {"--output", "r", Place::SizeLimit, "big/r.diagram", CPP},
 };
 
 const char *placeName(Place place) {
@@ -319,7 +352,7 @@ protected:
 
 TEST_F(WholeProjectWrites, AnOutputThatCannotBeWrittenEndsWith10AndLeavesTheOldOne) {
     for (const Case &c : CASES) {
-        SCOPED_TRACE(std::string(c.option) + " " + placeName(c.place) + "/" + c.name);
+        SCOPED_TRACE(std::string(c.option) + " " + placeName(c.place) + "/" + c.name + (c.more ? c.more : ""));
         if (!prepare(c)) {
             ADD_FAILURE() << "the directory cannot be made read-only here";
             continue;
@@ -331,6 +364,7 @@ TEST_F(WholeProjectWrites, AnOutputThatCannotBeWrittenEndsWith10AndLeavesTheOldO
         // Another output than the report: the report, statistics only, to the standard output
         // (/dev/null here; a scratch file first, which must fit under the limit).
         if (std::string(c.option) != "--output") argv.insert(argv.end(), {"--output", "-", "--stats-only"});
+        if (c.more) argv.push_back(c.more);
         argv.insert(argv.end(), {c.option, std::string(placeName(c.place)) + "/" + c.name, "big-project"});
         if (c.place == Place::SizeLimit) argv.insert(argv.begin(), {PRLIMIT, LIMIT, "--"});
         testsupport::ProgramRun r = testsupport::runProgram(argv, dir);
