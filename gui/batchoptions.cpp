@@ -67,7 +67,7 @@ std::vector<BatchOption> runRows(BatchOptions &o) {
              else AddFurtherRoot(v);
              return true;
          }},
-        flag("stats-only", 0, "statistics only: no call-tree diagram", o.statsOnly),
+        flag("stats-only", 0, "statistics only: no call-tree diagram; under the modern rules no target is needed", o.statsOnly),
         numberRow(o.numbers[0], "page length, 0 to 300"),
         numberRow(o.numbers[1], "page width, 0 to 300"),
         numberRow(o.numbers[2], "right margin, 0 to 300"),
