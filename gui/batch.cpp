@@ -23,6 +23,7 @@
 #include "engine/streams.h"
 #include "gui/batchio.h"
 #include "gui/batchoptions.h"
+#include "gui/batchoutputs.h"
 #include "gui/batchviews.h"
 #include "gui/commands.h"
 #include "gui/config.h"
@@ -165,9 +166,9 @@ void expandSource(const std::string &source, std::vector<Named> &named) {
     for (const std::string &file : tree.files) named.push_back({Named::File, file});
 }
 
-// The sources of the list file and of the arguments, each checked before the build starts:
-// one that cannot be read stops the run, or is skipped with a warning (--keep-going).
-Gathered gatherSources(const BatchOptions &o, std::vector<std::string> &sources, size_t &skipped) {
+// The sources of the list file and of the arguments, each directory expanded, in the order
+// named.
+Gathered nameSources(const BatchOptions &o, std::vector<Named> &named) {
     std::vector<std::string> given;
     if (!o.list.empty() && !readListFile(o.list, given)) return Gathered::Problem;
     given.insert(given.end(), o.sources.begin(), o.sources.end());
@@ -175,7 +176,6 @@ Gathered gatherSources(const BatchOptions &o, std::vector<std::string> &sources,
         BatchUsageProblem("no source files: name them as arguments or in a list file (--list)");
         return Gathered::Unusable;
     }
-    std::vector<Named> named;
     for (const std::string &s : given) expandSource(s, named);
     size_t files = std::count_if(named.begin(), named.end(), [](const Named &n) { return n.kind == Named::File; });
     if (files > SOURCES_MAX && rulesOf(o) == crules::RuleSet::Classic) {
@@ -183,6 +183,13 @@ Gathered gatherSources(const BatchOptions &o, std::vector<std::string> &sources,
                           " the classic rules profile in one run; --rules modern has no such limit");
         return Gathered::Unusable;
     }
+    return Gathered::Ready;
+}
+
+// Each source checked before the build starts: one that cannot be read stops the run, or is
+// skipped with a warning (--keep-going).
+Gathered checkSources(const BatchOptions &o, const std::vector<Named> &named, std::vector<std::string> &sources,
+                      size_t &skipped) {
     for (const Named &n : named) {  // each told or checked in the order named
         if (n.kind == Named::Note) {
             BatchWarning(n.text);
@@ -201,6 +208,39 @@ Gathered gatherSources(const BatchOptions &o, std::vector<std::string> &sources,
     }
     if (sources.empty()) return BatchProblem("no source file is left to profile"), Gathered::Problem;
     return Gathered::Ready;
+}
+
+// A name as opening a file takes it: trimmed (TrimSpaces).
+std::string opened(const std::string &name) {
+    std::vector<char> text(name.begin(), name.end());
+    text.push_back('\0');
+    return TrimSpaces(text.data());
+}
+
+// Every file the run writes, in the order it is checked: the report (unless it goes to the
+// standard output), the views' files, the files of the build that the settings name.
+std::vector<RunOutput> runOutputs(const BatchOptions &o) {
+    std::vector<RunOutput> outputs;
+    if (o.output != TO_STANDARD_OUTPUT)
+        outputs.push_back({"the report", opened((o.output.empty() ? std::string(TTDefaultOutput) : o.output) + TTOutputSuffix)});
+    for (RunOutput &view : ViewOutputs()) outputs.push_back(std::move(view));
+    auto setting = [](CONST_STRPTR tool, const std::string &name) {
+        return RunOutput{std::string(tool) + "=", name, RunOutput::BuildFile};
+    };
+    outputs.push_back(setting(_TempFileName, opened(TTTempFileName)));
+    outputs.push_back(setting(_ListFileName, opened(TTListFileName)));
+    outputs.push_back(setting(_ScannerOutput, TTScannerOutput));  // the scanner writes it as named
+    return outputs;
+}
+
+// No output may replace what the run reads or another output: false after one line saying why.
+bool outputsWritable(const BatchOptions &o, const std::vector<Named> &named) {
+    std::vector<std::string> files;
+    for (const Named &n : named)
+        if (n.kind == Named::File) files.push_back(n.text);
+    std::string why = OutputsProblem(runOutputs(o), files, o.list == "-" ? std::string() : o.list);
+    if (!why.empty()) SayProgramLine(why);
+    return why.empty();
 }
 
 // A number typed into its field after ticking its box; the field may put the setting back.
@@ -305,7 +345,10 @@ int RamuletBatchMain(int argc, char **argv) {
     readSettings(argc, argv, o);
     SelectCRules(crules::RuleSetName(rulesOf(o)));
     ApplyViewOptions();
-    Gathered gathered = gatherSources(o, sources, skipped);
+    std::vector<Named> named;
+    Gathered gathered = nameSources(o, named);
+    if (gathered == Gathered::Ready && !outputsWritable(o, named)) gathered = Gathered::Unusable;
+    if (gathered == Gathered::Ready) gathered = checkSources(o, named, sources, skipped);
     if (gathered == Gathered::Ready && sources.size() > SOURCES_MAX && !ResizeFileList(static_cast<LONG>(sources.size()))) {
         BatchProblem("not enough memory for a list of " + std::to_string(sources.size()) + " source files");
         gathered = Gathered::Problem;

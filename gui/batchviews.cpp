@@ -173,6 +173,17 @@ void ApplyViewOptions() {
     Views.keepGraph = anyView || !v.callers.empty() || v.references || v.allRoots;
 }
 
+std::vector<RunOutput> ViewOutputs() {
+    std::vector<RunOutput> outputs;
+    for (size_t i = 0; i < GraphViews().size(); ++i) {
+        const GraphView &view = GraphViews()[i];
+        if (!asked(i) || (view.standardOutput && requested.files[i] == "-")) continue;
+        bool whole = view.target == ViewTarget::Directory;
+        outputs.push_back({optionOf(view), requested.files[i], whole ? RunOutput::UserDirectory : RunOutput::UserFile});
+    }
+    return outputs;
+}
+
 bool WriteViewFiles() {
     bool ok = true;
     for (size_t i = 0; i < GraphViews().size(); ++i)

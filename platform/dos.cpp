@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <new>
@@ -265,11 +266,35 @@ FileFacts ExamineFile(const char *name) {
     return facts;
 }
 
+namespace {
+// Where a resolved path leads: absolute, with the links, "." and ".." of the part that exists
+// resolved and the rest as written; empty when it cannot be said.
+std::string placeOf(const std::string &path) {
+    if (path.empty()) return {};
+    std::error_code failed;
+    std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    if (failed) return {};
+    std::filesystem::path place = std::filesystem::weakly_canonical(absolute, failed);
+    return failed ? std::string() : place.lexically_normal().string();
+}
+}  // namespace
+
 bool SameFile(const char *a, const char *b) {
     struct stat sa{}, sb{};
     std::string pa = ResolvePath(a), pb = ResolvePath(b);
-    return !pa.empty() && !pb.empty() && stat(pa.c_str(), &sa) == 0 && stat(pb.c_str(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (pa.empty() || pb.empty()) return false;
+    bool hasA = stat(pa.c_str(), &sa) == 0, hasB = stat(pb.c_str(), &sb) == 0;
+    if (hasA && hasB) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (hasA || hasB) return false;  // one is there and the other is not: no single file
+    std::string placeA = placeOf(pa);
+    return !placeA.empty() && placeA == placeOf(pb);
+}
+
+bool LiesInside(const char *name, const char *directory) {
+    std::string place = placeOf(ResolvePath(name)), within = placeOf(ResolvePath(directory));
+    if (place.empty() || within.empty()) return false;
+    if (within.back() != '/') within += '/';
+    return place.size() > within.size() && place.compare(0, within.size(), within) == 0;
 }
 
 void NoteFileToCreate(const char *name) {

@@ -100,8 +100,14 @@ struct FileFacts {
     unsigned long long device = 0, inode = 0;  // which file it is (links followed)
 };
 FileFacts ExamineFile(const char *name);
-// True when both names lead to one existing file (links followed), however they are written.
+// True when both names lead to one file, however they are written: two existing files by their
+// device and inode (links followed), names of files not there yet by the place they resolve to
+// (links and "." and ".." of the part that exists resolved), so that a file about to be written
+// is told apart from every other before it exists.
 bool SameFile(const char *a, const char *b);
+// True when name lies inside the directory (at any depth), by the places they resolve to as
+// SameFile has them; the directory itself is not inside.
+bool LiesInside(const char *name, const char *directory);
 // Removes the temporary file of every FopenTemp not yet committed (the signal clean-up).
 void RemovePendingTemps();
 // Removes a file (resolved like Fopen); 0 on success, else the IoErr code.

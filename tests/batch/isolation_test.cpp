@@ -128,10 +128,8 @@ TEST_F(Isolation, PathsKeepTheirLetterCase) {
 TEST_F(Isolation, AReportNeverReplacesASource) {
     std::string words = readFile(dir / "words.c");
     Outcome r = runOnExamples({"--output", "words", "--set", "OUTPUTSUFFIX=.c"});
-    EXPECT_EQ(r.status, 10);
-    EXPECT_TRUE(contains(r.err, "Ramulet: User ERROR: words.c is one of the listed sources: a report never replaces "
-                                "it! Should I Continue?"))
-        << r.err;
+    EXPECT_EQ(r.status, 20);  // refused before the run, as every output that names a source
+    EXPECT_EQ(r.err, "Ramulet: the report words.c is the source words.c: a source is only read\n");
     EXPECT_EQ(readFile(dir / "words.c"), words);
 }
 

@@ -20,11 +20,13 @@ protected:
     }
 
 public:
-    // Every regular file of the test's directory but the programs', with its bytes.
+    // Every regular file of the test's directory with its bytes, but the programs', the run's
+    // scratch directories and what the run printed.
     Files files() const {
         Files found;
         for (auto it = fs::recursive_directory_iterator(dir); it != fs::recursive_directory_iterator(); ++it) {
-            if (it->path() == dir / "bin") {
+            std::string top = fs::relative(it->path(), dir).begin()->string();
+            if (top == "bin" || top == "stdout" || top == "stderr" || top.rfind("ramulet-", 0) == 0) {
                 it.disable_recursion_pending();
                 continue;
             }
@@ -69,8 +71,8 @@ TEST_F(Outputs, AnOutputThatIsAnInputOrAnotherOutputIsRefusedBeforeAnythingRuns)
         {{"--list", "l.txt", "--output", "old", "--tree", "new.txt", "--json", "sub/../new.txt"},
          "--json sub/../new.txt and --tree new.txt name one file: give each output a name of its own"},
         {{"--list", "l.txt", "--html", "site", "--tree", "site/calls.txt"},
-         "--tree site/calls.txt lies inside --html site, which the site replaces whole"},
-        {{"--list", "l.txt", "--html", "."}, "the source wordfreq.c lies inside --html ., which the site replaces whole"},
+         "--tree site/calls.txt lies inside --html site, which the run replaces whole"},
+        {{"--list", "l.txt", "--html", "."}, "the source wordfreq.c lies inside --html ., which the run replaces whole"},
     };
     fs::create_directories(dir / "sub");
     Files before = files();
