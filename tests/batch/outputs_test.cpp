@@ -155,3 +155,17 @@ TEST_F(Outputs, TheStandardOutputIsNoFileThatOutputsShare) {
     EXPECT_TRUE(fs::exists(dir / "t.txt"));
     EXPECT_TRUE(fs::exists(dir / "j.json"));
 }
+
+// The build side by side gives each scanner a file of its own in the scratch directory: a
+// SCANNEROUTPUT given then is not used, and the run says so; one scanner at a time uses it.
+TEST_F(Outputs, AScannerOutputThatTheBuildSideBySideLeavesUnusedIsSaid) {
+    Outcome r = run({"--batch", "--list", "l.txt", "--jobs", "4", "--set", "SCANNEROUTPUT=mine.out"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err,
+              "Ramulet: SCANNEROUTPUT=mine.out is not used: the build runs its scanners side by side, each into a "
+              "file of its own in the run's scratch directory (--jobs 1 runs one at a time, into SCANNEROUTPUT)\n");
+    r = run({"--batch", "--list", "l.txt", "--jobs", "1", "--set", "SCANNEROUTPUT=mine.out"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, "");
+    EXPECT_FALSE(fs::exists(dir / "mine.out"));  // this run's own scratch file: removed at its end
+}

@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -934,6 +935,48 @@ TEST_F(DosTest, OnlyARegularFileThatACommandOfThisRunCreatedIsDeleted) {
     writeFile(tmp / "never-noted", "x");
     EXPECT_NE(DeleteCreatedFile((tmp / "never-noted").c_str()), 0);
     EXPECT_TRUE(exists(tmp / "never-noted"));
+}
+
+// One file however it is named: an existing one by device and inode (a link, another spelling),
+// one not yet there by the place its name leads to; a directory holds what lies below it.
+TEST_F(DosTest, SameFileTellsOneFileByItsIdentityOrItsPlaceAndLiesInsideByPlace) {
+    writeFile(tmp / "a.c", "int a;\n");
+    writeFile(tmp / "b.c", "int a;\n");  // the same bytes, another file
+    fs::create_directory(tmp / "sub");
+    fs::create_symlink(tmp / "a.c", tmp / "link");
+    fs::create_symlink(tmp / "sub", tmp / "sublink");
+    struct Case {
+        std::string a, b;
+        bool same;
+    } cases[] = {
+        {tmp / "a.c", tmp / "a.c", true},
+        {tmp / "a.c", tmp / "./sub/../a.c", true},
+        {tmp / "link", tmp / "a.c", true},
+        {tmp / "a.c", tmp / "b.c", false},
+        {tmp / "new.json", tmp / "sub/../new.json", true},   // neither there yet: by place
+        {tmp / "sublink/new.txt", tmp / "sub/new.txt", true},  // the link of the part that exists
+        {tmp / "new.json", tmp / "other.json", false},
+        {tmp / "new.json", tmp / "a.c", false},  // one there, one not
+        {tmp / "missing/x", tmp / "missing/./x", true},
+        {"", tmp / "a.c", false},
+    };
+    for (const Case &c : cases) EXPECT_EQ(SameFile(c.a.c_str(), c.b.c_str()), c.same) << c.a << " / " << c.b;
+
+    struct Inside {
+        std::string name, directory;
+        bool inside;
+    } within[] = {
+        {tmp / "sub/x.txt", tmp / "sub", true},
+        {tmp / "sub/deeper/x.txt", tmp / "sub/", true},
+        {tmp / "sublink/x.txt", tmp / "sub", true},
+        {tmp / "sub", tmp / "sub", false},  // the directory itself
+        {tmp / "sub2/x.txt", tmp / "sub", false},
+        {tmp / "a.c", tmp / "sub", false},
+        {tmp / "sub/../a.c", tmp / "sub", false},
+        {tmp / "a.c", tmp.path(), true},
+    };
+    for (const Inside &c : within)
+        EXPECT_EQ(LiesInside(c.name.c_str(), c.directory.c_str()), c.inside) << c.name << " in " << c.directory;
 }
 
 TEST_F(DosTest, OnlyRegularFilesAreOpenedForReading) {
