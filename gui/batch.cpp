@@ -19,7 +19,9 @@
 #include "defscan/crules.h"
 #include "engine/model/RMStructs.h"
 #include "engine/report/profile.h"
+#include "engine/jobs.h"
 #include "engine/scan/outcome.h"
+#include "engine/scan/scanruns.h"
 #include "engine/streams.h"
 #include "gui/batchio.h"
 #include "gui/batchoptions.h"
@@ -243,6 +245,17 @@ bool outputsWritable(const BatchOptions &o, const std::vector<Named> &named) {
     return why.empty();
 }
 
+// SCANNEROUTPUT names the file of a build that runs one scanner at a time: side by side each
+// scanner writes a file of its own, and a SCANNEROUTPUT the user gave is said to go unused.
+void tellUnusedScannerOutput(const BatchOptions &o, size_t sources) {
+    bool given = false;
+    for (const std::string &s : o.settings) given = given || strcasecmp(settingName(s).c_str(), _ScannerOutput) == 0;
+    if (!given || BuildJobCount(TTBuildJobs, static_cast<LONG>(sources)) < 2 || !ParallelScans::Possible()) return;
+    BatchWarning(std::string(_ScannerOutput) + "=" + TTScannerOutput +
+                 " is not used: the build runs its scanners side by side, each into a file of its own in the run's "
+                 "scratch directory (--jobs 1 runs one at a time, into SCANNEROUTPUT)");
+}
+
 // A number typed into its field after ticking its box; the field may put the setting back.
 void enterNumber(const NumberOption &n) {
     ClickCheckbox(n.checkbox);
@@ -358,6 +371,7 @@ int RamuletBatchMain(int argc, char **argv) {
         return gathered == Gathered::Unusable ? BATCH_STARTUP_FAILED : BATCH_PROBLEM;
     }
     SetBatchSources(static_cast<LONG>(sources.size()));
+    tellUnusedScannerOutput(o, sources.size());
     SkipUnfinishedFiles(o.keepGoing);
     bool finished = runSteps(o, sources);
     EndBatchProgress();
