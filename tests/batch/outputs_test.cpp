@@ -169,3 +169,33 @@ TEST_F(Outputs, AScannerOutputThatTheBuildSideBySideLeavesUnusedIsSaid) {
     EXPECT_EQ(r.err, "");
     EXPECT_FALSE(fs::exists(dir / "mine.out"));  // this run's own scratch file: removed at its end
 }
+
+// A run that ends incomplete (exit 10) after its report was written whole keeps the last good
+// report and views: a view that cannot be written, a limit of the classic rules met after the
+// diagram, a call scan cut short. Nothing of it is left behind.
+TEST_F(Outputs, ARunThatEndsIncompleteKeepsTheOldReportAndViews) {
+    std::string chain = "int main(void)\n{\n    f0();\n    return 0;\n}\n";
+    for (int i = 0; i < 150; ++i)  // deeper than the classic rules' stack of 100 levels
+        chain += "void f" + std::to_string(i) + "(void)\n{\n" + (i + 1 < 150 ? "    f" + std::to_string(i + 1) + "();\n" : "") + "}\n";
+    write("chain.c", chain);
+    std::string arguments;
+    for (int i = 0; i < 10000; ++i) arguments += "a,";  // more than the call scanner looks ahead
+    write("call.c", "int main(void)\n{\n    f(" + arguments + "a);\n}\n");
+    const std::vector<std::string> cases[] = {
+        {"--list", "l.txt", "--json", "missing/j.json"},
+        {"--rules", "classic", "chain.c"},
+        {"--rules", "classic", "call.c"},
+    };
+    for (const std::vector<std::string> &c : cases) {
+        write("rep.diagram", "the last good report\n");
+        write("t.txt", "the last good tree\n");
+        std::vector<std::string> args = {"--batch", "--output", "rep", "--tree", "t.txt"};
+        args.insert(args.end(), c.begin(), c.end());
+        Outcome r = run(args);
+        EXPECT_EQ(r.status, 10) << c.back() << "\n" << r.err;
+        EXPECT_TRUE(report("rep.diagram") == "the last good report\n") << "the report replaced: " << c.back();
+        EXPECT_TRUE(report("t.txt") == "the last good tree\n") << "the tree replaced: " << c.back();
+        for (const std::string &name : testsupport::listDirectory(dir.string()))
+            EXPECT_NE(name.rfind(".ramulet-", 0), 0u) << name << " left by " << c.back();
+    }
+}
