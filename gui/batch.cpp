@@ -291,6 +291,7 @@ bool runSteps(const BatchOptions &o, const std::vector<std::string> &sources) {
         TypeIntoField(GD_FunctionStr, o.function.empty() ? TTTargetFunction : o.function.c_str());
     }
     if (PressGadget(GD_BuildFuncs) == 0 || !dropSkippedFiles()) return false;
+    HoldCommits(true);  // the report and views take their names only when the run is whole (outcome)
     return PressGadget(GD_MakeProfile) != 0;
 }
 
@@ -314,12 +315,27 @@ void prepareBackend() {
     DelayEnabled(false);
 }
 
+// The report and the views, written and held, take their names; false after saying which could not.
+bool commitOutputs() {
+    std::string failed, why;
+    if (CommitHeld(failed, why) == 0) return true;
+    BatchProblem("cannot put " + failed + " in place: " + why);
+    return false;
+}
+
 // The exit status once the steps ran. The view files are written only after a complete report,
-// so that none of them shows a run that went wrong.
+// so that none of them shows a run that went wrong; the report and the views take their names
+// only when the run is whole, so that a run that is not leaves the last good ones as they were.
 int outcome(const BatchOptions &o, bool finished, size_t skipped) {
     bool complete = finished && LastProfileResult == 0 && !BatchProblemShown() && CutScans().empty();
     if (complete && o.output == TO_STANDARD_OUTPUT) complete = copyReportToOutput();
-    complete = complete && WriteViewFiles();
+    complete = complete && WriteViewFiles() && !BatchProblemShown();
+    if (complete) {
+        complete = commitOutputs();
+    } else {
+        AbandonHeld();
+    }
+    HoldCommits(false);
     if (!complete) return BATCH_PROBLEM;
     // Complete but for what was left out: skipped files, names that matched no function.
     return skipped + SkippedFiles().size() + UnmatchedNames().size() > 0 ? BATCH_SKIPPED : BATCH_OK;

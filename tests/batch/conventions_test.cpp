@@ -133,7 +133,8 @@ TEST_F(Conventions, TheStatusIsFiveForOneSkippedFileAsForSeveral) {
 }
 
 // Without --keep-going a file RMDefScanner cannot finish ends the build there, as in the
-// window: the report of what was built is made, and the status says it is not complete. Built
+// window; the status says the run is not complete, and its report does not replace the last
+// good one. Built
 // one file after the other the command names the setting's output file; side by side, the
 // job's own file in the run's scratch directory.
 TEST_F(Conventions, WithoutKeepGoingAnUnfinishedScanEndsTheBuild) {
@@ -158,8 +159,7 @@ TEST_F(Conventions, WithoutKeepGoingAnUnfinishedScanEndsTheBuild) {
         EXPECT_EQ(lines[1], "Ramulet: BuildFuncs() Problem: Cannot process long.c");
         EXPECT_EQ(lines[2], "Ramulet: Input ERROR: The scan of long.c was cut short: the report lacks the calls "
                             "after that point!");
-        // table.c was never built: the table functions main calls are taken for library functions.
-        EXPECT_TRUE(contains(report("x.diagram"), "table_init                       - (LIBRARY)"));
+        EXPECT_FALSE(fs::exists(dir / "x.diagram"));
     }
 }
 

@@ -182,6 +182,46 @@ TEST_F(DosTest, ATemporaryFileReplacesTheTargetOnlyWhenCommitted) {
     EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{"Funcs.txt"});
 }
 
+// Held commits take their names together: not before CommitHeld, never after AbandonHeld.
+TEST_F(DosTest, HeldCommitsTakeTheirNamesTogetherOrNotAtAll) {
+    std::string report = tmp / "r.diagram", view = tmp / "v.json", site = tmp / "site";
+    for (bool keep : {false, true}) {
+        writeFile(report, "old report\n");
+        writeFile(view, "old view\n");
+        HoldCommits(true);
+        for (const std::string &name : {report, view}) {
+            FILE *fp = FopenTemp(name.c_str());
+            ASSERT_NE(fp, nullptr) << name;
+            std::fputs("new\n", fp);
+            EXPECT_EQ(CommitTemp(fp), 0) << name;
+        }
+        std::string temp = MakeTempDirectory(site.c_str());
+        ASSERT_FALSE(temp.empty());
+        writeFile(temp + "/index.html", "new site\n");
+        EXPECT_EQ(CommitTempDirectory(temp, site.c_str()), 0);
+        HoldCommits(false);
+        EXPECT_EQ(readFile(report), "old report\n");
+        EXPECT_EQ(readFile(view), "old view\n");
+        EXPECT_FALSE(fs::exists(site));
+        std::string failed, why;
+        if (keep) {
+            EXPECT_EQ(CommitHeld(failed, why), 0) << failed << ": " << why;
+            EXPECT_EQ(readFile(report), "new\n");
+            EXPECT_EQ(readFile(view), "new\n");
+            EXPECT_EQ(readFile(site + "/index.html"), "new site\n");
+        } else {
+            AbandonHeld();
+            EXPECT_EQ(readFile(report), "old report\n");
+            EXPECT_EQ(readFile(view), "old view\n");
+            EXPECT_FALSE(fs::exists(site));
+        }
+        std::vector<std::string> left = entries(tmp.path());
+        EXPECT_EQ(left, keep ? std::vector<std::string>({"r.diagram", "site", "v.json"})
+                             : std::vector<std::string>({"r.diagram", "v.json"}));
+        EXPECT_EQ(CommitHeld(failed, why), 0);  // nothing is held any more
+    }
+}
+
 TEST_F(DosTest, AWholeFileWriteThatRunsOutOfSpaceKeepsTheOldFile) {
     std::string target = tmp / "Funcs.txt";
     for (size_t size : {100u, 100000u}) {  // within the stream's buffer, and far beyond it
