@@ -203,6 +203,39 @@ TEST_F(Isolation, ASourceNameWithALineBreakOrALeadingBlankIsRefused) {
     }
 }
 
+// A name that opening would change (a blank at its end, dropped: another file opened) or that the
+// scanner's command line cannot pass as one word (a double quote first, or one and a blank) is
+// refused before the build, and skipped with --keep-going.
+TEST_F(Isolation, ASourceNameTheBuildCannotTakeAsItStandsIsRefusedOrSkipped) {
+    const std::string endsBlank = "a source name must not end with a blank, which opening the file would drop";
+    const std::string quoted = "a source name must not begin with a double quote or hold one and a blank, which "
+                               "the scanner's command line cannot pass";
+    write("w.c", "int another(void)\n{\n}\n");  // what "w.c " would open
+    struct Case {
+        std::string name, why;
+    } cases[] = {{"w.c ", endsBlank}, {"w.c\t", endsBlank}, {"\"q.c", quoted}, {"a\" b.c", quoted}, {"\"", quoted}};
+    for (const Case &c : cases) {
+        write(c.name, "int mine(void)\n{\n}\n");
+        std::string said = "Ramulet: cannot profile '" + c.name + "': " + c.why;
+        Outcome r = run({"--batch", "--output", "x", "wordfreq.c", c.name});
+        EXPECT_EQ(r.status, 10) << c.name;
+        EXPECT_EQ(r.err, said + "\n");
+        EXPECT_FALSE(fs::exists(dir / "x.diagram"));
+        r = run({"--batch", "--keep-going", "--output", "x", "wordfreq.c", c.name});
+        EXPECT_EQ(r.status, 5) << c.name;
+        EXPECT_EQ(r.err, said + "; skipped\n");
+        EXPECT_FALSE(contains(report("x.diagram"), "another"));
+        fs::remove(dir / "x.diagram");
+    }
+    // A name with a double quote but no blank, or a blank but no double quote, is passed whole.
+    for (const std::string name : {"a\"b.c", "a b.c"}) {
+        write(name, "int mine(void)\n{\n}\n");
+        Outcome r = run({"--batch", "--output", "x", "--function", "mine", name});
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_TRUE(contains(report("x.diagram"), "| mine ")) << name;
+    }
+}
+
 // A page width from the settings far out of range: told in one line, the default is used.
 TEST_F(Isolation, ANumberSettingOutOfRangeFallsBackToItsDefault) {
     ASSERT_EQ(runOnExamples({"--output", "plain"}).status, 0);
