@@ -106,9 +106,9 @@ bool readListFile(const std::string &name, std::vector<std::string> &sources) {
     std::string line;
     for (size_t number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();  // a line ended by CR LF
-        size_t end = line.find_last_not_of(" \t");
-        if (end == std::string::npos) continue;  // a blank line
-        line.erase(end + 1);                       // trailing blanks, as opening trims them
+        if (line.find_last_not_of(" \t") == std::string::npos) continue;  // a blank line
+        TrimSpaces(line.data());                 // the blanks at its end, as opening trims them
+        line.resize(std::strlen(line.c_str()));
         if (line.size() > SOURCE_PATH_MAX) {
             BatchProblem(name + ":" + std::to_string(number) + ": " +
                          LongerThan("the source path", line, SOURCE_PATH_MAX));
@@ -126,10 +126,21 @@ std::string shown(const std::string &name) {
     return said;
 }
 
+// Why the build cannot take the name as it stands; empty when it can.
+std::string nameProblem(const std::string &source) {
+    switch (SourceNameFault(source.c_str())) {
+    case NameFault::None: return {};
+    case NameFault::TrailingBlank: return "a source name must not end with a blank, which opening the file would drop";
+    case NameFault::Quote:
+        return "a source name must not begin with a double quote or hold one and a blank, which the scanner's "
+               "command line cannot pass";
+    default: return "a source name must not begin with a blank or hold a line break";
+    }
+}
+
 // Why a source cannot be profiled; empty when it can.
 std::string sourceProblem(const std::string &source) {
-    if (!AcceptableSourceName(source.c_str()))
-        return "cannot profile '" + shown(source) + "': a source name must not begin with a blank or hold a line break";
+    if (std::string why = nameProblem(source); !why.empty()) return "cannot profile '" + shown(source) + "': " + why;
     std::string problem = ReadProblem(source.c_str());
     return problem.empty() ? problem : "cannot open " + source + ": " + problem;
 }

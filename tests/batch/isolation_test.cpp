@@ -212,11 +212,15 @@ TEST_F(Isolation, ASourceNameTheBuildCannotTakeAsItStandsIsRefusedOrSkipped) {
                                "the scanner's command line cannot pass";
     write("w.c", "int another(void)\n{\n}\n");  // what "w.c " would open
     struct Case {
-        std::string name, why;
-    } cases[] = {{"w.c ", endsBlank}, {"w.c\t", endsBlank}, {"\"q.c", quoted}, {"a\" b.c", quoted}, {"\"", quoted}};
+        std::string name, shown, why;  // shown: as the line shows it, a control byte escaped
+    } cases[] = {{"w.c ", "w.c ", endsBlank},
+                 {"w.c\t", "w.c\\x09", endsBlank},
+                 {"\"q.c", "\"q.c", quoted},
+                 {"a\" b.c", "a\" b.c", quoted},
+                 {"\"", "\"", quoted}};
     for (const Case &c : cases) {
         write(c.name, "int mine(void)\n{\n}\n");
-        std::string said = "Ramulet: cannot profile '" + c.name + "': " + c.why;
+        std::string said = "Ramulet: cannot profile '" + c.shown + "': " + c.why;
         Outcome r = run({"--batch", "--output", "x", "wordfreq.c", c.name});
         EXPECT_EQ(r.status, 10) << c.name;
         EXPECT_EQ(r.err, said + "\n");
