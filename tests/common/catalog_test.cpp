@@ -200,6 +200,9 @@ const Expected kProgramTexts[] = {
     {216, "The classic rules draw calls at most %d levels deep; --rules modern has no such limit."},
     {217, "No module slot is left for %s!"},
     {220, "%s is no settings file (a regular file of at most %ld bytes): the defaults are used."},
+    {221, "The scanner could not finish %s: a token there is longer than its buffer!"},
+    {222, "%s ends inside a comment: no call after the comment's start is seen."},
+    {223, "%s could NOT be written to the standard output: %s!"},
 };
 
 // Program messages whose default is described rather than given.
@@ -257,13 +260,13 @@ TEST_F(MessageTest, LeadingAndTrailingBlanksArePartOfTheTexts) {
 TEST_F(MessageTest, TheUnlistedNumbersDoNotExist) {
     std::set<LONG> listed(kDescribed);
     for (const Expected &e : kProgramTexts) listed.insert(e.number);
-    EXPECT_EQ(listed.size(), 182u);  // 0 to 149 less the 15 unused, 160 to 192, 200 to 204, 210 to 217, and 220
+    EXPECT_EQ(listed.size(), 185u);  // 0 to 149 less the 15 unused, 160 to 192, 200 to 204, 210 to 217, 220 to 223
     for (LONG n : {31, 32, 86, 92, 106, 110, 117, 119, 124, 125, 128, 129, 130, 131, 132})
         EXPECT_EQ(MsgDefault(n), nullptr) << n;
     for (LONG n = -1; n <= 250; ++n) EXPECT_EQ(MsgDefault(n) != nullptr, listed.count(n) == 1) << n;
     size_t count = 0;
     const MessageDef *all = ProgramMessages(&count);
-    ASSERT_EQ(count, 182u);
+    ASSERT_EQ(count, 185u);
     for (size_t i = 0; i < count; ++i) {
         EXPECT_EQ(listed.count(all[i].number), 1u) << all[i].number;
         if (i > 0) {
