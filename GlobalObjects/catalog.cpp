@@ -203,6 +203,9 @@ const MessageDef programMessages[] = {
     {msg::LimitDepth, "The classic rules draw calls at most %d levels deep; --rules modern has no such limit."},
     {msg::NoModuleSlot, "No module slot is left for %s!"},
     {msg::SettingsFileRefused, "%s is no settings file (a regular file of at most %ld bytes): the defaults are used."},
+    {msg::ScannerUnfinished, "The scanner could not finish %s: a token there is longer than its buffer!"},
+    {msg::CommentUnended, "%s ends inside a comment: no call after the comment's start is seen."},
+    {msg::StandardOutputFailed, "The %s view could NOT be written to the standard output: %s!"},
 };
 
 const MessageDef commonMessages[] = {

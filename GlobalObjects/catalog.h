@@ -106,7 +106,7 @@ enum : LONG {
     PictureTooLarge = 200, DrawableWith = 201, NothingDrawable = 202, DotSaid = 203, SiteNotOurs = 204,
     MultipleDefinition = 210, LimitModules = 211, SeveralDefinitions = 212, MatchesNothing = 213,
     ListedTwice = 214, LimitFunctions = 215, LimitDepth = 216, NoModuleSlot = 217,
-    SettingsFileRefused = 220,
+    SettingsFileRefused = 220, ScannerUnfinished = 221, CommentUnended = 222, StandardOutputFailed = 223,
 };
 }
 // The numbers of the common library's messages (commonfuncs.catalog).

@@ -59,6 +59,10 @@ std::string problemOf(const RunOutput &output, const std::vector<RunOutput> &bef
     if (!listFile.empty())
         if (std::string why = againstInput(output, listFile, "the list file", "the list is only read"); !why.empty())
             return why;
+    if (output.kind == RunOutput::BuildFile) {
+        FileFacts facts = ExamineFile(output.name.c_str());
+        if (facts.exists && !facts.regular) return label(output) + " is no regular file: the build writes it and reads it back";
+    }
     if (!directory(output) && cFileName(output.name))
         return label(output) + ": an output never takes the name of a C file (.c or .h); was its name left out?";
     for (const RunOutput &earlier : before)

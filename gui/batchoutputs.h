@@ -23,6 +23,7 @@ struct RunOutput {
 // the run), a file named like a C file (a file name left out: --json table.c wordfreq.c), a
 // source (by its file: device and inode when it exists, by the place its name leads to when not
 // yet) or the list file, or the file of an output before it; a directory output also when
-// one of them lies inside it.
+// one of them lies inside it; a file of the build also when it is there and no regular file (a
+// device: the build reads back what it writes).
 std::string OutputsProblem(const std::vector<RunOutput> &outputs, const std::vector<std::string> &sources,
                            const std::string &listFile);

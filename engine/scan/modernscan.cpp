@@ -10,9 +10,17 @@
 #include "engine/model/RMStructs.h"
 #include "engine/model/locations.h"
 #include "engine/scan/recording.h"
+#include "engine/userio.h"
 
 namespace {
 LONG currentSlot() { return CurrentModule ? Modules.indexOf(CurrentModule) : ModuleSlots(); }
+
+// The file being recorded ends inside a comment: what follows the comment's start is no code to
+// the rules, and the user is told so, naming the file.
+void tellUnendedComment() {
+    ComposeMessage(msg::CommentUnended, CurrentModule ? CurrentModule->name : "");
+    DisplayAdvice(ErrMsg, Msg(msg::UserAdvisement));
+}
 
 // Records the uses of defined functions as references.
 class ReferenceRecorder : public crules::Listener {
@@ -87,6 +95,7 @@ public:
     void ConditionalOpened() override { recording_.opened(); }
     void ConditionalRestored() override { recording_.restored(); }
     void ConditionalClosed() override { recording_.closed(); }
+    void UnendedComment() override { tellUnendedComment(); }
 
 private:
     const ModernScan &scan_;
@@ -114,6 +123,7 @@ public:
     void ConditionalOpened() override { note(Kind::Opened, {}, 0, {}); }
     void ConditionalRestored() override { note(Kind::Restored, {}, 0, {}); }
     void ConditionalClosed() override { note(Kind::Closed, {}, 0, {}); }
+    void UnendedComment() override { note(Kind::UnendedComment, {}, 0, {}); }
 
 private:
     void note(Kind kind, std::string_view name, LONG line, std::string_view function) {
@@ -135,7 +145,7 @@ DefinedNames DefinedNames::Read() {
 void ModernScanFile(FILE *in, const ModernScan &scan) {
     if (!CurrentModule) return;  // a file without a module: nothing to record into
     CallRecorder recorder(currentSlot(), scan);
-    crules::Recognise(in, recorder, {.preprocessed = scan.preprocessed});
+    crules::Recognise(in, recorder, {.quiet = true, .preprocessed = scan.preprocessed});
 }
 
 void ModernScanFile(FILE *in, const DefinedNames *defined) { ModernScanFile(in, ModernScan{.defined = defined}); }
@@ -149,7 +159,7 @@ void ScanReferences(FILE *in, const DefinedNames &defined) {
 
 void ModernScanLogged(FILE *in, const ModernScan &scan, ModernScanLog &log) {
     ScanLogger logger(log, scan);
-    crules::Recognise(in, logger, {.preprocessed = scan.preprocessed});
+    crules::Recognise(in, logger, {.quiet = true, .preprocessed = scan.preprocessed});
 }
 
 void MarkStaticDefinitions(const ModernScanLog &log) {
@@ -182,6 +192,7 @@ void RecordModernScan(const ModernScanLog &log, ScanApart *apart) {
         case Kind::Opened: recording.opened(); break;
         case Kind::Restored: recording.restored(); break;
         case Kind::Closed: recording.closed(); break;
+        case Kind::UnendedComment: tellUnendedComment(); break;
         }
     }
 }

@@ -67,7 +67,8 @@ void ScanReferences(FILE *in, const DefinedNames &defined);
 // is known before any call is recorded; each log is then recorded in the file's turn.
 struct ModernScanLog {
     enum class Kind : UBYTE {
-        Definition, StaticDefinition, Call, Use, Indirect, Macro, Opened, Restored, Closed
+        Definition, StaticDefinition, Call, Use, Indirect, Macro, Opened, Restored, Closed,
+        UnendedComment  // the file ended inside a comment: told in its turn
     };
     struct Event {
         Kind kind;

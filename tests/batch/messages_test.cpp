@@ -42,7 +42,7 @@ TEST_F(Messages, AScannerOutputThatIsNoFileIsRefusedBeforeTheRun) {
         Outcome r = runOnExamples({"--jobs", "1", "--set", std::string("SCANNEROUTPUT=") + device, "--output", "x"});
         EXPECT_EQ(r.status, 20) << device;
         EXPECT_EQ(r.err, std::string("Ramulet: SCANNEROUTPUT=") + device +
-                             " is no regular file: the build writes the scanner's names there and reads them back\n");
+                             " is no regular file: the build writes it and reads it back\n");
         EXPECT_FALSE(fs::exists(dir / "x.diagram"));
     }
 }

@@ -202,7 +202,7 @@ const Expected kProgramTexts[] = {
     {220, "%s is no settings file (a regular file of at most %ld bytes): the defaults are used."},
     {221, "The scanner could not finish %s: a token there is longer than its buffer!"},
     {222, "%s ends inside a comment: no call after the comment's start is seen."},
-    {223, "%s could NOT be written to the standard output: %s!"},
+    {223, "The %s view could NOT be written to the standard output: %s!"},
 };
 
 // Program messages whose default is described rather than given.
