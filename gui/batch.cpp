@@ -17,9 +17,9 @@
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "defscan/crules.h"
+#include "engine/jobs.h"
 #include "engine/model/RMStructs.h"
 #include "engine/report/profile.h"
-#include "engine/jobs.h"
 #include "engine/scan/outcome.h"
 #include "engine/scan/scanruns.h"
 #include "engine/streams.h"
@@ -179,6 +179,23 @@ void expandSource(const std::string &source, std::vector<Named> &named) {
     for (const std::string &file : tree.files) named.push_back({Named::File, file});
 }
 
+// The problem of each file named (sourceProblem), the checks of a long list made side by side.
+std::vector<std::string> checkedSideBySide(const std::vector<Named> &named) {
+    constexpr size_t SIDE_BY_SIDE = 64;  // below this, threads cost more than they save
+    std::vector<std::string> problems(named.size());
+    auto check = [&](size_t i) {
+        if (named[i].kind == Named::File) problems[i] = sourceProblem(named[i].text);
+    };
+    LONG jobs = named.size() < SIDE_BY_SIDE ? 1 : BuildJobCount(TTBuildJobs, static_cast<LONG>(named.size()));
+    if (jobs <= 1) {
+        for (size_t i = 0; i < named.size(); ++i) check(i);
+        return problems;
+    }
+    JobRunner runner(named.size(), jobs, check);
+    for (size_t i = 0; i < named.size(); ++i) runner.WaitFor(i);
+    return problems;
+}
+
 // The sources of the list file and of the arguments, each directory expanded, in the order
 // named.
 Gathered nameSources(const BatchOptions &o, std::vector<Named> &named) {
@@ -203,12 +220,14 @@ Gathered nameSources(const BatchOptions &o, std::vector<Named> &named) {
 // skipped with a warning (--keep-going).
 Gathered checkSources(const BatchOptions &o, const std::vector<Named> &named, std::vector<std::string> &sources,
                       size_t &skipped) {
-    for (const Named &n : named) {  // each told or checked in the order named
+    std::vector<std::string> problems = checkedSideBySide(named);
+    for (size_t i = 0; i < named.size(); ++i) {  // each told or checked in the order named
+        const Named &n = named[i];
         if (n.kind == Named::Note) {
             BatchWarning(n.text);
             continue;
         }
-        std::string problem = n.kind == Named::Unreadable ? n.text : sourceProblem(n.text);
+        std::string problem = n.kind == Named::Unreadable ? n.text : problems[i];
         if (problem.empty()) {
             sources.push_back(n.text);
         } else if (o.keepGoing) {
@@ -292,7 +311,7 @@ bool dropSkippedFiles() {
 bool runSteps(const BatchOptions &o, const std::vector<std::string> &sources) {
     for (const NumberOption &n : o.numbers)
         if (!n.value.empty()) enterNumber(n);
-    for (const std::string &s : sources) AddFileToList(s.c_str());
+    AddFilesToList(sources);
     CONST_STRPTR output = o.output.empty() ? TTDefaultOutput : o.output.c_str();
     TypeIntoField(GD_OutFileStr, o.output == TO_STANDARD_OUTPUT ? REPORT_FOR_OUTPUT : output);
     if (o.statsOnly) {

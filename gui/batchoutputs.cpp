@@ -27,42 +27,56 @@ bool inScratch(const RunOutput &o) {
            (SameFile(o.name.c_str(), SCRATCH) || LiesInside(o.name.c_str(), SCRATCH));
 }
 
+// A name and what a look at it found, taken once: a long list of sources is looked at once each.
+struct Looked {
+    std::string name;
+    FileFacts facts;
+};
+Looked look(const std::string &name) { return {name, ExamineFile(name.c_str())}; }
+
+// One file, as SameFile tells it: two existing files by device and inode, two names not yet
+// there by their places.
+bool same(const Looked &a, const Looked &b) {
+    if (a.facts.exists && b.facts.exists) return a.facts.device == b.facts.device && a.facts.inode == b.facts.inode;
+    return !a.facts.exists && !b.facts.exists && SameFile(a.name.c_str(), b.name.c_str());
+}
+
 std::string insideText(const std::string &what, const RunOutput &site) {
     return what + " lies inside " + label(site) + ", which the run replaces whole";
 }
 
 // Why output cannot be written beside an input (a source, or the list file): empty when it can.
-std::string againstInput(const RunOutput &output, const std::string &input, const std::string &kind,
+std::string againstInput(const RunOutput &output, const Looked &written, const Looked &input, const std::string &kind,
                          const std::string &rule) {
-    if (SameFile(output.name.c_str(), input.c_str())) return label(output) + " is " + kind + " " + input + ": " + rule;
-    if (directory(output) && LiesInside(input.c_str(), output.name.c_str())) return insideText(kind + " " + input, output);
+    if (same(written, input)) return label(output) + " is " + kind + " " + input.name + ": " + rule;
+    if (directory(output) && LiesInside(input.name.c_str(), output.name.c_str())) return insideText(kind + " " + input.name, output);
     return {};
 }
 
 // Why two outputs cannot both be written: empty when they can.
 std::string againstOutput(const RunOutput &earlier, const RunOutput &later) {
-    if (SameFile(earlier.name.c_str(), later.name.c_str()))
+    if (same(look(earlier.name), look(later.name)))
         return label(earlier) + " and " + label(later) + " name one file: give each output a name of its own";
     if (directory(later) && LiesInside(earlier.name.c_str(), later.name.c_str())) return insideText(label(earlier), later);
     if (directory(earlier) && LiesInside(later.name.c_str(), earlier.name.c_str())) return insideText(label(later), earlier);
     return {};
 }
 
-std::string problemOf(const RunOutput &output, const std::vector<RunOutput> &before,
-                      const std::vector<std::string> &sources, const std::string &listFile) {
+std::string problemOf(const RunOutput &output, const std::vector<RunOutput> &before, const std::vector<Looked> &sources,
+                      const Looked &listFile) {
     if (inScratch(output))
         return label(output) +
                " lies in the run's scratch directory (T:, RAM:, SYS:T/), which goes when the run ends: name a file "
                "elsewhere";
-    for (const std::string &source : sources)
-        if (std::string why = againstInput(output, source, "the source", "a source is only read"); !why.empty()) return why;
-    if (!listFile.empty())
-        if (std::string why = againstInput(output, listFile, "the list file", "the list is only read"); !why.empty())
+    Looked written = look(output.name);
+    for (const Looked &source : sources)
+        if (std::string why = againstInput(output, written, source, "the source", "a source is only read"); !why.empty())
             return why;
-    if (output.kind == RunOutput::BuildFile) {
-        FileFacts facts = ExamineFile(output.name.c_str());
-        if (facts.exists && !facts.regular) return label(output) + " is no regular file: the build writes it and reads it back";
-    }
+    if (!listFile.name.empty())
+        if (std::string why = againstInput(output, written, listFile, "the list file", "the list is only read"); !why.empty())
+            return why;
+    if (output.kind == RunOutput::BuildFile && written.facts.exists && !written.facts.regular)
+        return label(output) + " is no regular file: the build writes it and reads it back";
     if (!directory(output) && cFileName(output.name))
         return label(output) + ": an output never takes the name of a C file (.c or .h); was its name left out?";
     for (const RunOutput &earlier : before)
@@ -73,9 +87,13 @@ std::string problemOf(const RunOutput &output, const std::vector<RunOutput> &bef
 
 std::string OutputsProblem(const std::vector<RunOutput> &outputs, const std::vector<std::string> &sources,
                            const std::string &listFile) {
+    std::vector<Looked> looked;
+    looked.reserve(sources.size());
+    for (const std::string &source : sources) looked.push_back(look(source));
+    Looked list = listFile.empty() ? Looked{} : look(listFile);
     std::vector<RunOutput> before;
     for (const RunOutput &output : outputs) {
-        if (std::string why = problemOf(output, before, sources, listFile); !why.empty()) return why;
+        if (std::string why = problemOf(output, before, looked, list); !why.empty()) return why;
         before.push_back(output);
     }
     return {};

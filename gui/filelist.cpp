@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
@@ -93,7 +94,9 @@ Node *FindFileNodePtr(Node *nodes, CONST_STRPTR name, LONG len) {
 Node *FindBlankNode(Node *nodes) {
     if (!nodes) return nullptr;
     for (LONG i = 0; i < slotCount(); ++i)
-        if (StringLength(nodes[i].ln_Name) == 0) return &nodes[i];
+        if (nodes[i].ln_Name[0] == '\0') return &nodes[i];  // an empty name: a look at its first byte
+    LONG full = slotCount();
+    if (ModernModel() && ResizeFileList(full * 2)) return &slotNodes()[full];  // the list grows with the project
     ComposeMessage(msg::SourceListFull, static_cast<int>(slotCount()));
     DisplayAdvice(ErrMsg, Msg(msg::UserAdvisement));
     return &nodes[0];
@@ -104,6 +107,21 @@ void AddFileToList(CONST_STRPTR name) {
     Node *slot = FindBlankNode(slotNodes());
     if (!name || !slot) return;
     changeSlots([&] { StringNCopy(slot->ln_Name, name, NAME_BUFFER - 1); });  // 511 characters fit
+}
+
+void AddFilesToList(const std::vector<std::string> &names) {
+    LONG from = 0;  // nothing empties a slot here: the next blank one lies behind the last filled
+    changeSlots([&] {
+        for (const std::string &name : names) {
+            if (refusedName(name.c_str())) continue;
+            Node *nodes = slotNodes();
+            if (!nodes) return;
+            while (from < slotCount() && nodes[from].ln_Name[0] != '\0') ++from;
+            Node *slot = from < slotCount() ? &nodes[from] : FindBlankNode(nodes);  // full: grows or is told
+            if (!slot) return;
+            StringNCopy(slot->ln_Name, name.c_str(), NAME_BUFFER - 1);  // 511 characters fit
+        }
+    });
 }
 
 LONG AddFileClicked(LONG) {

@@ -1,9 +1,12 @@
 // filelist.h: the source-file list (the window's 100 slots, batch mode's 1000) and the shared
 // file requester's tags.
-// A slot is in use when its name is not empty; the list never grows or shrinks.
+// A slot is in use when its name is not empty; under the classic rules the list never grows
+// or shrinks, under the modern ones it grows when full.
 #pragma once
 #include <array>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "platform/exec.h"
 #include "platform/intuition.h"
@@ -26,6 +29,8 @@ bool AcceptableSourceName(CONST_STRPTR name);
 Node *FindFileNodePtr(Node *nodes, CONST_STRPTR name, LONG len);
 Node *FindBlankNode(Node *nodes);
 void AddFileToList(CONST_STRPTR name);
+// Each name as AddFileToList adds it, the list view changed once for them all.
+void AddFilesToList(const std::vector<std::string> &names);
 LONG AddFileClicked(LONG code);
 LONG DeleteFileClicked(LONG code);
 LONG FilesLVClicked(LONG row);

@@ -120,9 +120,12 @@ LONG SetupProgram(LONG fileSlots) {
 bool ResizeFileList(LONG fileSlots) {
     ListViewMem *bigger = Guarded_AllocLV(fileSlots, NAME_BUFFER);
     if (!bigger) return false;
-    if (lvm && lvm->lvm_NodeStrs) Guarded_FreeLV(lvm);
+    ListViewMem *old = lvm;
     lvm = bigger;
-    SetupList(&FList, lvm);
+    SetupList(&FList, lvm);  // gives the slots their names' places
+    for (LONG i = 0; old && i < old->lvm_NumItems && i < fileSlots; ++i)  // the names listed so far
+        StringCopy(lvm->lvm_Nodes[i].ln_Name, old->lvm_Nodes[i].ln_Name);
+    if (old && old->lvm_NodeStrs) Guarded_FreeLV(old);
     return true;
 }
 

@@ -29,9 +29,9 @@ int RamuletWindowMain(int argc, char **argv);
 
 // fileSlots: the slots of the source-file list (batch mode has one for every module).
 LONG SetupProgram(LONG fileSlots = RM_FILE_SLOTS);
-// A source-file list of fileSlots empty slots instead of the one SetupProgram made (which must be
-// empty too): batch mode under the modern rules takes as many sources as it is given. False, the
-// old list kept, when there is no memory for it.
+// A source-file list of fileSlots slots instead of the one there is, the names listed so far in
+// their slots: the modern rules take as many sources as the user gives. False, the old list
+// kept, when there is no memory for it.
 bool ResizeFileList(LONG fileSlots);
 LONG openLibraries();
 void closeLibraries();

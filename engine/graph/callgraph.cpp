@@ -3,6 +3,7 @@
 #include "engine/graph/callgraph.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/model/RMStructs.h"
 #include "engine/model/locations.h"
@@ -33,16 +34,57 @@ struct KeyHash {
     }
 };
 
+// Records to numbers in one open-addressed array: the builder looks up a record for every call
+// and every line, millions in a large project, and a node a key would cost an allocation each.
+class RecordMap {
+public:
+    // The number of the record; null when it has none.
+    const size_t *find(const Function *record) const {
+        if (keys_.empty() || !record) return nullptr;
+        for (size_t i = slotOf(record);; i = (i + 1) & (keys_.size() - 1)) {
+            if (keys_[i] == record) return &values_[i];
+            if (!keys_[i]) return nullptr;
+        }
+    }
+    // Gives the record its number, unless it has one already.
+    void emplace(const Function *record, size_t value) {
+        if (2 * (count_ + 1) > keys_.size()) grow();
+        size_t i = slotOf(record);
+        for (; keys_[i] && keys_[i] != record; i = (i + 1) & (keys_.size() - 1)) {}
+        if (keys_[i]) return;
+        keys_[i] = record;
+        values_[i] = value;
+        ++count_;
+    }
+
+private:
+    size_t slotOf(const Function *record) const {
+        return (reinterpret_cast<uintptr_t>(record) * 0x9E3779B97F4A7C15ULL >> 17) & (keys_.size() - 1);
+    }
+    void grow() {
+        std::vector<const Function *> keys = std::move(keys_);
+        std::vector<size_t> values = std::move(values_);
+        keys_.assign(keys.empty() ? 1024 : keys.size() * 2, nullptr);
+        values_.assign(keys_.size(), 0);
+        count_ = 0;
+        for (size_t i = 0; i < keys.size(); ++i)
+            if (keys[i]) emplace(keys[i], values[i]);
+    }
+    std::vector<const Function *> keys_;  // null: an empty place
+    std::vector<size_t> values_;
+    size_t count_ = 0;
+};
+
 // What the builder needs besides the graph: where each module slot went, the function each
 // defined record stands for, each caller's calls.
 struct Builder {
     explicit Builder(CallGraph &graph) : g(graph) {}
     CallGraph &g;
     std::vector<LONG> moduleOfSlot = std::vector<LONG>(static_cast<size_t>(ModuleSlots()), -1);
-    std::unordered_map<const Function *, size_t> functionOf;  // defined record: its function
+    RecordMap functionOf;                                     // defined record: its function
     std::unordered_map<std::string_view, size_t> libraryOf;   // a library function by name
-    std::unordered_map<CallKey, size_t, KeyHash> callOf;      // caller and callee name: the call
-    std::unordered_map<const Function *, size_t> callOfRecord;  // a calls record: its call
+    std::unordered_map<CallKey, size_t, KeyHash> callOf;      // caller and callee name: the call (classic rules)
+    RecordMap callOfRecord;                                   // a calls record: its call (modern rules)
     std::unordered_map<ReferenceKey, size_t, KeyHash> referenceOf;
 
     void readModules();
@@ -53,6 +95,7 @@ struct Builder {
     size_t calleeOf(const Function *call);
     LONG definedAt(LONG slot, const std::string &name) const;
     LONG moduleOfEntry(CONST_STRPTR name, LONG fallback) const;
+    void keyCallsByName();
     void readLines();
     void readReferences();
 };
@@ -135,8 +178,8 @@ size_t Builder::libraryFunction(const char *name) {
 // first of its name (classic rules); else the library function of the name.
 size_t Builder::calleeOf(const Function *call) {
     if (ModernModel()) {
-        auto found = call->defined ? functionOf.find(call->defined) : functionOf.end();
-        return found != functionOf.end() ? found->second : libraryFunction(call->name);
+        const size_t *found = functionOf.find(call->defined);
+        return found ? *found : libraryFunction(call->name);
     }
     auto found = g.byName.find(std::string_view(call->name));
     if (found != g.byName.end()) return found->second;
@@ -153,9 +196,19 @@ void Builder::readCalls(const std::vector<const Function *> &records) {
             g.functions[caller].calls.push_back(index);
             g.functions[callee].callers.push_back(index);
             g.functions[callee].uses += c->used;
-            callOf.try_emplace(CallKey{caller, c->name}, index);
-            callOfRecord.emplace(c, index);
+            // The modern recording notes the record of every line; the classic one, the names
+            // (callOf, also built when a site without a record comes).
+            if (ModernModel())
+                callOfRecord.emplace(c, index);
+            else
+                callOf.try_emplace(CallKey{caller, c->name}, index);
         }
+}
+
+// Every call by its caller and callee name (first of each), for sites that name them.
+void Builder::keyCallsByName() {
+    for (size_t i = 0; i < g.calls.size(); ++i)
+        callOf.try_emplace(CallKey{g.calls[i].caller, g.functions[g.calls[i].callee].name}, i);
 }
 
 // The function of that name whose body stands in the module of a slot: under the modern rules
@@ -168,8 +221,8 @@ LONG Builder::definedAt(LONG slot, const std::string &name) const {
     }
     if (slot < 0 || slot >= ModuleSlots()) return -1;
     const Function *record = FindDefinedFunction(&Modules[slot], name.c_str());
-    auto found = record ? functionOf.find(record) : functionOf.end();
-    return found == functionOf.end() ? -1 : static_cast<LONG>(found->second);
+    const size_t *found = functionOf.find(record);
+    return found ? static_cast<LONG>(*found) : -1;
 }
 
 // True when the body in the module of a slot is the one whose calls the graph shows: always
@@ -183,8 +236,8 @@ bool bodyOfFunction(LONG slot, const std::string &name) {
 
 void Builder::readLines() {
     for (const DefinitionSite &d : Locations.definitions) {
-        auto known = d.record ? functionOf.find(d.record) : functionOf.end();
-        LONG f = known != functionOf.end() ? static_cast<LONG>(known->second) : definedAt(d.module, d.name);
+        const size_t *known = functionOf.find(d.record);
+        LONG f = known ? static_cast<LONG>(*known) : definedAt(d.module, d.name);
         if (f < 0 || d.line <= 0 || g.functions[f].line != NO_LINE) continue;
         // The line of the definition in the function's own module (a name of the classic rules
         // defined twice is one function, in one module).
@@ -196,8 +249,8 @@ void Builder::readLines() {
     LONG caller = -1;
     for (const CallSite &s : Locations.calls) {
         if (s.record) {  // the calls record it was counted in: its call, if the graph shows it
-            auto found = callOfRecord.find(s.record);
-            if (found != callOfRecord.end() && s.line > 0) g.calls[found->second].lines.push_back(s.line);
+            const size_t *found = callOfRecord.find(s.record);
+            if (found && s.line > 0) g.calls[*found].lines.push_back(s.line);
             continue;
         }
         if (!body || body->module != s.module || body->caller != s.caller) {
@@ -206,6 +259,7 @@ void Builder::readLines() {
             if (caller >= 0 && !bodyOfFunction(s.module, s.caller)) caller = -1;
         }
         if (caller < 0 || s.line <= 0) continue;
+        if (callOf.empty()) keyCallsByName();
         auto found = callOf.find(CallKey{static_cast<size_t>(caller), s.callee});
         if (found != callOf.end()) g.calls[found->second].lines.push_back(s.line);
     }
@@ -214,9 +268,9 @@ void Builder::readLines() {
 void Builder::readReferences() {
     for (const ReferenceSite &r : Locations.references) {
         const Function *record = ResolveCall(r.referenced.c_str(), r.module);
-        auto found = record ? functionOf.find(record) : functionOf.end();
-        if (found == functionOf.end()) continue;  // only defined functions
-        LONG referenced = static_cast<LONG>(found->second);
+        const size_t *found = functionOf.find(record);
+        if (!found) continue;  // only defined functions
+        LONG referenced = static_cast<LONG>(*found);
         LONG referrer = r.referrer.empty() ? FILE_SCOPE : definedAt(r.module, r.referrer);
         if (!r.referrer.empty() && referrer < 0) continue;  // a body the model does not know
         LONG module = r.module >= 0 && r.module < ModuleSlots() ? moduleOfSlot[r.module] : -1;

@@ -135,15 +135,33 @@ LONG FindModule(CONST_STRPTR ModuleName) {
                    ModuleName);
 }
 
+namespace {
+// Slots fill from the first on and none is emptied until the model is: the search for the first
+// empty one starts behind the last filled.
+LONG filledSlots = 0;
+
+LONG firstEmptySlot() {
+    LONG slot = filledSlots;
+    if (slot > ModuleSlots() || (slot > 0 && !Modules[slot - 1].name)) slot = 0;  // written some other way
+    while (slot < ModuleSlots() && Modules[slot].name) ++slot;
+    if (model_index::CrossCheck()) {
+        LONG scanned = 0;
+        while (scanned < ModuleSlots() && Modules[scanned].name) ++scanned;
+        if (scanned != slot) model_index::Mismatch("firstEmptySlot", nullptr);
+    }
+    return slot;
+}
+}  // namespace
+
 BOOL AddModule(CONST_STRPTR modulename) {
     if (!modulename) return FALSE;
     if (FindModule(modulename) != ModuleSlots()) return TRUE;
-    LONG slot = 0;
-    while (slot < ModuleSlots() && Modules[slot].name) ++slot;
+    LONG slot = firstEmptySlot();
     if (slot == ModuleSlots() && !growSlots()) return FALSE;  // table full: nothing is written past it
     STRPTR name = copyName(modulename);
     if (!name) return FALSE;
     Modules[slot].name = name;
+    filledSlots = slot + 1;
     model_index::ModuleAdded(slot);
     return TRUE;
 }
@@ -193,7 +211,10 @@ void FreeModules(Module *mptr) {
         FreeVec(mptr[i].name);
         mptr[i].name = nullptr;
     }
-    if (mptr == Modules) freeRetiredCalls();
+    if (mptr == Modules) {
+        freeRetiredCalls();
+        filledSlots = 0;
+    }
     if (model_index::SlotOf(mptr) >= 0) model_index::ModelFreed();  // entries may name what was freed
 }
 
@@ -321,5 +342,6 @@ void ResetModel() {
     Modules.clear();
     SFuncs.clear();
     NumModules = ModCnt = fCount = 0;
+    filledSlots = 0;
     model_index::ModelReset();
 }

@@ -3,13 +3,17 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
 #include "engine/model/stats.h"
+#include "engine/jobs.h"
 #include "engine/nomemory.h"
 #include "engine/ownedfile.h"
 #include "engine/userio.h"
+#include "platform/dos.h"
 #include "platform/exec.h"
 
 namespace {
@@ -34,6 +38,37 @@ bool measure(STRPTR line) {
 }  // namespace
 
 namespace {
+constexpr size_t SIDE_BY_SIDE = 64;  // a list this long is measured on the job runner
+
+// A regular file's counts, measured away from the model (safe beside other such measures).
+struct Measured {
+    bool done = false;  // measured here; otherwise measure() in the file's turn
+    LONG lines = 0, bytes = 0;
+};
+
+Measured measureAhead(const std::string &listed) {
+    Measured m;
+    char name[NAME_BUFFER] = {};
+    StringNCopy(name, listed.c_str(), NAME_BUFFER - 1);
+    STRPTR path = TrimSpaces(name);  // as opening the file trims it
+    if (!ExamineFile(path).regular) return m;  // a FIFO could wait for ever: left to its turn
+    OwnedFile source(OpenFile(path, "r"));
+    if (!source) return m;
+    m.bytes = GetFileSize(source.get(), &m.lines);
+    m.done = true;
+    return m;
+}
+
+// The counts into the module slot of a listed path (trimmed as opening it trims it).
+void fill(STRPTR line, const Measured &m) {
+    LONG slot = FindModule(TrimSpaces(line));
+    if (slot == ModuleSlots()) return;  // not built: no slot to fill
+    Modules[slot].length = static_cast<ULONG>(m.lines);
+    Modules[slot].size = m.bytes;
+}
+
+// The list's lines to its end; the files of a long one are measured side by side first and
+// each is filled in in its turn, in list order, as one after the other would.
 LONG measureAll(STRPTR ListFileName) {
     OwnedFile list(OpenFile(ListFileName, "r"));
     if (!list) return -1;
@@ -42,13 +77,24 @@ LONG measureAll(STRPTR ListFileName) {
         tellUser(msg::ListFileEmpty, ListFileName);
         return -2;
     }
+    std::vector<std::string> lines;
     do {
-        if (line[0] == '\0') continue;
-        if (!measure(line.data())) {
+        if (line[0] != '\0') lines.emplace_back(line.data());
+    } while (FGetS(line.data(), NAME_BUFFER, list.get()));
+    std::vector<Measured> ahead(lines.size());
+    LONG jobs = lines.size() < SIDE_BY_SIDE ? 1 : BuildJobCount(TTBuildJobs, static_cast<LONG>(lines.size()));
+    if (jobs > 1) {
+        JobRunner runner(lines.size(), jobs, [&](size_t i) { ahead[i] = measureAhead(lines[i]); });
+        for (size_t i = 0; i < lines.size(); ++i) runner.WaitFor(i);
+    }
+    for (size_t i = 0; i < lines.size(); ++i) {
+        StringNCopy(line.data(), lines[i].c_str(), NAME_BUFFER - 1);
+        bool measured = ahead[i].done ? (fill(line.data(), ahead[i]), true) : measure(line.data());
+        if (!measured) {
             tellUser(msg::CouldNotOpenRead, line.data());
             return -3;
         }
-    } while (FGetS(line.data(), NAME_BUFFER, list.get()));
+    }
     return 0;
 }
 }  // namespace

@@ -65,11 +65,16 @@ LONG failedStep(LONG title) {
 
 // True when the report's name is that of a listed source file: the report never replaces one.
 bool reportIsASource(CONST_STRPTR report, STRPTR listFile) {
+    FileFacts old = ExamineFile(report);
+    if (!old.exists) return false;  // no file yet: none of the sources
     OwnedFile list(OpenFile(listFile, "r"));
     if (!list) return false;  // the call scan tells it
     char path[NAME_BUFFER] = {};
     bool same = false;
-    while (!same && FGetS(path, NAME_BUFFER, list.get())) same = SameFile(report, TrimSpaces(path));
+    while (!same && FGetS(path, NAME_BUFFER, list.get())) {
+        FileFacts source = ExamineFile(TrimSpaces(path));
+        same = source.exists && source.device == old.device && source.inode == old.inode;
+    }
     return same;
 }
 }  // namespace

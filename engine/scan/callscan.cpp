@@ -99,6 +99,13 @@ LONG openList(STRPTR listFileName, OwnedFile &list, char (&path)[NAME_BUFFER]) {
 
 // The file's turn in the scan: its module entered and its name shown; false when it cannot be
 // opened (*result the code). The caller's slot is the file's module slot.
+void enterTurn(STRPTR path, LONG *slot) {
+    *slot = enterModule(path);
+    Trace(Msg(msg::ProcessingFile), path);
+    ComposeMessage(msg::ProcessingFile, path);
+    ShowStatus(ErrMsg);
+}
+
 bool takeTurn(STRPTR path, OwnedFile &source, LONG *slot, LONG *result) {
     source.reset(OpenFile(path, "r"));
     if (!source) {
@@ -106,10 +113,7 @@ bool takeTurn(STRPTR path, OwnedFile &source, LONG *slot, LONG *result) {
         Trace(Msg(msg::CouldNotOpenRead), path);
         return false;
     }
-    *slot = enterModule(path);
-    Trace(Msg(msg::ProcessingFile), path);
-    ComposeMessage(msg::ProcessingFile, path);
-    ShowStatus(ErrMsg);
+    enterTurn(path, slot);
     return true;
 }
 
@@ -156,12 +160,14 @@ LONG modernScan(STRPTR ListFileName, const DefinedNames *defined) {
     LONG slot = 0;
     for (size_t i = 0; i < files.size() && slot < ModuleSlots(); ++i) {
         StringNCopy(path, files[i].c_str(), NAME_BUFFER - 1);
-        OwnedFile source;
-        if (!takeTurn(path, source, &slot, &result)) break;
-        if (ModernScanLog *log = logs.Log(i))
+        if (ModernScanLog *log = logs.Log(i)) {  // the file was opened and read for its log
+            enterTurn(path, &slot);
             RecordModernScan(*log, how.apart);
-        else
+        } else {
+            OwnedFile source;
+            if (!takeTurn(path, source, &slot, &result)) break;
             ModernScanFile(source.get(), how);
+        }
         logs.Done(i);
     }
     return result;

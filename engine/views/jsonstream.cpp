@@ -111,6 +111,12 @@ void JsonStream::Bool(bool b) {
     put(b ? "true" : "false");
 }
 
+void JsonStream::Raw(std::string_view value) {
+    beforeValue();
+    if (text_.size() >= BLOCK) flush();
+    put(value);
+}
+
 void JsonStream::Null() {
     beforeValue();
     put("null");

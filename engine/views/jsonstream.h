@@ -11,6 +11,11 @@
 class JsonStream {
 public:
     explicit JsonStream(FILE *out) : out_(out) {}
+    // A value written apart, as it would stand depth containers deep in a document: its text is
+    // taken with Take and placed with Raw (values written side by side).
+    explicit JsonStream(size_t depth) : out_(nullptr), filled_(depth, true), afterKey_(true) {}
+    std::string Take() { return std::move(text_); }
+    void Raw(std::string_view value);  // a value written apart, at this place
     // The text is gathered in blocks and handed to out a block at a time; all of it has been
     // once the document's last bracket is written.
     // A value: the document, an array's element, or an object's member after Key.

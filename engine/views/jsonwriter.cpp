@@ -3,9 +3,12 @@
 // references and their lines, what the roots reach and what they do not, and the callers
 // trees asked for. Written as the walk goes (jsonstream.h): memory running out on the way
 // fails the view, never the program.
+#include <atomic>
+#include <new>
 #include <string>
 #include <vector>
 
+#include "engine/jobs.h"
 #include "engine/views/graphwriter.h"
 #include "engine/views/jsonstream.h"
 
@@ -22,8 +25,17 @@ struct OpenNode {
     size_t node;
 };
 
+// The functions' texts, written side by side a batch at a time ahead of their turn: the JSON of
+// a whole project is a gigabyte, which one thread writes slowly.
+struct Ahead {
+    std::vector<size_t> functions;  // the batch, in the order they are asked for
+    std::vector<std::string> texts;
+    size_t next = 0;                // the next of them to place
+};
+
 struct State {
     JsonStream json;
+    Ahead ahead;
     bool inTrees = false;          // "functions" is closed, "callers_of" open
     size_t treeOf = 0;             // the function of the callers tree being written
     bool treeOpen = false;         // its "nodes" are open
@@ -137,10 +149,9 @@ void references(JsonStream &j, const CallGraph &g, const GraphFunction &fn) {
     j.EndArray();
 }
 
-void function(WriterContext &c, size_t f) {
-    const CallGraph &g = c.graph;
+// One function's object, into j.
+void functionObject(JsonStream &j, const CallGraph &g, size_t f) {
     const GraphFunction &fn = g.functions[f];
-    JsonStream &j = state(c).json;
     j.BeginObject();
     named(j, g, f);
     j.Key("library");
@@ -165,6 +176,51 @@ void function(WriterContext &c, size_t f) {
     j.EndArray();
     references(j, g, fn);
     j.EndObject();
+}
+
+constexpr size_t BATCH = 4096;          // functions written ahead at a time
+constexpr size_t FUNCTIONS_DEPTH = 2;  // the document's object, its "functions" array
+
+// The next batch of shown functions from f on, written side by side. Memory running out in a
+// job fails the view, as it would in the walk.
+void writeAhead(WriterContext &c, size_t f) {
+    Ahead &a = state(c).ahead;
+    a.functions.clear();
+    for (size_t i = f; i < c.graph.functions.size() && a.functions.size() < BATCH; ++i)
+        if (c.shown.function[i]) a.functions.push_back(i);
+    a.texts.assign(a.functions.size(), std::string());
+    a.next = 0;
+    std::atomic<bool> noMemory{false};
+    auto write = [&](size_t k) {
+        try {
+            JsonStream apart(FUNCTIONS_DEPTH);
+            functionObject(apart, c.graph, a.functions[k]);
+            a.texts[k] = apart.Take();
+        } catch (const std::bad_alloc &) {
+            noMemory = true;
+        }
+    };
+    LONG jobs = BuildJobCount(TTBuildJobs, static_cast<LONG>(a.functions.size() / 64 + 1));
+    if (jobs < 2) {
+        for (size_t k = 0; k < a.functions.size(); ++k) write(k);
+    } else {
+        JobRunner runner(a.functions.size(), jobs, write);
+        for (size_t k = 0; k < a.functions.size(); ++k) runner.WaitFor(k);
+    }
+    if (noMemory) throw std::bad_alloc();
+}
+
+void function(WriterContext &c, size_t f) {
+    Ahead &a = state(c).ahead;
+    if (a.next >= a.functions.size() || a.functions[a.next] != f) writeAhead(c, f);
+    if (a.next >= a.functions.size() || a.functions[a.next] != f) {  // not one the walk shows
+        JsonStream apart(FUNCTIONS_DEPTH);
+        functionObject(apart, c.graph, f);
+        state(c).json.Raw(apart.Take());
+        return;
+    }
+    state(c).json.Raw(a.texts[a.next]);
+    std::string().swap(a.texts[a.next++]);
 }
 
 // A callers tree is written flat, one node after the other as the boxes come (each after its

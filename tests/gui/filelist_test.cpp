@@ -50,6 +50,24 @@ TEST_F(FileList, TheHundredAndFirstFileOverwritesTheFirstRowAfterAnAdvice) {
     EXPECT_EQ(slots(), want);
 }
 
+// Under the modern rules the list grows with the project: every source is listed, in order.
+TEST_F(FileList, UnderTheModernRulesTheListTakesEverySource) {
+    CRules = crules::RuleSet::Modern;
+    addFiles(names(250));
+    CRules = crules::RuleSet::Classic;
+    EXPECT_TRUE(shown().empty());
+    std::vector<std::string> listed = slots();
+    ASSERT_GE(listed.size(), 250u);
+    for (size_t i = 250; i < listed.size(); ++i) EXPECT_EQ(listed[i], "") << i;  // the slots to come
+    listed.resize(250);
+    EXPECT_EQ(listed, names(250));
+    char list[] = "all.rm";
+    EXPECT_EQ(MakeFileList(list), 250);
+    std::string want;
+    for (const std::string &n : names(250)) want += n + "\n";
+    EXPECT_EQ(readFile(path("all.rm")), want);
+}
+
 // A name that begins with a blank would be opened without it, and one with a line break
 // would stand on two lines of the list file: either would profile another file. Refused.
 TEST_F(FileList, ANameWithALeadingBlankOrALineBreakIsRefused) {

@@ -81,7 +81,7 @@ void FrontEndTest::TearDown() {
 
 std::vector<std::string> FrontEndTest::slots() const {
     std::vector<std::string> names;
-    for (LONG i = 0; lvm && i < RM_FILE_SLOTS; ++i) names.emplace_back(lvm->lvm_Nodes[i].ln_Name);
+    for (LONG i = 0; lvm && i < lvm->lvm_NumItems; ++i) names.emplace_back(lvm->lvm_Nodes[i].ln_Name);
     return names;
 }
 

@@ -40,10 +40,12 @@ std::vector<Arg> argumentsOf(const char *text) {
     return args;
 }
 
-// snprintf with one argument of the right type for each directive, appended one at a time.
+// snprintf with one argument of the right kind for each directive, appended one at a time: a
+// text, or a number of int's or long's size (the unsigned directives take the same sizes).
+constexpr size_t MOST_ARGUMENTS = 6;  // more than any message has
 template <typename... Values>
 void format(char *out, const char *fmt, const std::vector<Arg> &args, size_t next, Values... values) {
-    if (next == args.size() || next >= 4) {
+    if (next == args.size() || next >= MOST_ARGUMENTS) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-security"
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
@@ -51,13 +53,13 @@ void format(char *out, const char *fmt, const std::vector<Arg> &args, size_t nex
 #pragma GCC diagnostic pop
         return;
     }
-    if constexpr (sizeof...(Values) < 4) {
+    if constexpr (sizeof...(Values) < MOST_ARGUMENTS) {
         switch (args[next]) {
         case Arg::Text: return format(out, fmt, args, next + 1, values..., "text");
-        case Arg::Int: return format(out, fmt, args, next + 1, values..., -12345);
-        case Arg::Long: return format(out, fmt, args, next + 1, values..., -1234567L);
-        case Arg::Unsigned: return format(out, fmt, args, next + 1, values..., 12345u);
-        case Arg::UnsignedLong: return format(out, fmt, args, next + 1, values..., 1234567UL);
+        case Arg::Int:
+        case Arg::Unsigned: return format(out, fmt, args, next + 1, values..., 12345);
+        case Arg::Long:
+        case Arg::UnsignedLong: return format(out, fmt, args, next + 1, values..., 1234567L);
         }
     }
 }
@@ -87,7 +89,9 @@ int FuzzCatalog(const uint8_t *data, size_t size) {
         fuzz::Check(text != nullptr, NAME, "a message has no text");
         fuzz::Check(SameFormatDirectives(text, messages[i].text) || text == messages[i].text, NAME,
                     "a translation with other directives was taken");
-        format(composed.data(), text, argumentsOf(messages[i].text), 0);
+        std::vector<Arg> args = argumentsOf(messages[i].text);
+        fuzz::Check(args.size() <= MOST_ARGUMENTS, NAME, "a message of more directives than the check gives values");
+        format(composed.data(), text, args, 0);
         std::strncpy(toolName.data(), text, TOOL_NAME - 1);  // the tool-type names' buffers
     }
     for (LONG unused : {31, 86, 147, -1, 1 << 30}) {
