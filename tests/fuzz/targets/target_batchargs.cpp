@@ -166,8 +166,8 @@ std::set<std::string> namesGiven(const std::vector<std::string> &args) {
 bool mayChange(const std::string &file, const std::set<std::string> &given, const std::set<std::string> &read) {
     size_t slash = file.find('/');
     if (slash != std::string::npos && given.count(file.substr(0, slash))) return true;
-    if (READ_ONLY.count(file) && (read.count(file) || file.size() > 2 && file.compare(file.size() - 2, 2, ".c") == 0))
-        return false;
+    bool cFile = file.size() > 2 && file.compare(file.size() - 2, 2, ".c") == 0;
+    if (READ_ONLY.count(file) && (read.count(file) || cFile)) return false;
     return given.count(file) > 0;
 }
 
