@@ -3,8 +3,8 @@
 # integration tests), `make test-window` (the real window under Xvfb), `make test-asan` (the
 # tests built with the sanitizers), `make test-fuzz` (a bounded run of every fuzz target).
 # `make run` opens the window;
-# `make install` (PREFIX, default /usr/local; DESTDIR) installs the programs, `make package`
-# builds a Debian package of them.
+# `make install` (PREFIX, default /usr/local; DESTDIR) installs the programs, stripped; `make
+# package` builds a Debian package of them.
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 JOBS ?= $(shell nproc)
@@ -50,7 +50,7 @@ run: programs
 	@$(BUILD)/bin/Ramulet
 
 install: programs
-	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+	@DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)" --strip
 
 package: programs
 	@cd $(BUILD) && cpack -G DEB

@@ -206,6 +206,16 @@ const MessageDef programMessages[] = {
     {msg::ScannerUnfinished, "The scanner could not finish %s: a token there is longer than its buffer!"},
     {msg::CommentUnended, "%s ends inside a comment: no call after the comment's start is seen."},
     {msg::StandardOutputFailed, "The %s view could NOT be written to the standard output: %s!"},
+    {msg::DrawingPicture, "Drawing %s... Esc stops it"},
+    {msg::ReportGraphName, "%s's call graph"},
+    {msg::SaveHtmlItem, "Save HTML..."},
+    {msg::SaveHtmlTitle, "Save the HTML Site in... "},
+    {msg::AddDirectoryItem, "Add Directory..."},
+    {msg::AddDirectoryTitle, "Add the C Sources of... "},
+    {msg::TooManySources, "%ld C sources do not fit the %ld free slots of the source-file list: none was added.\n"
+                          "Batch mode takes a directory of any size: Ramulet --batch DIRECTORY"},
+    {msg::NoSourcesIn, "%s holds no C source (no file ending in .c): nothing was added."},
+    {msg::DirectoryUnreadable, "Could NOT read the directory %s!\nNothing was added."},
 };
 
 const MessageDef commonMessages[] = {

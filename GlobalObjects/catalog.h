@@ -107,6 +107,8 @@ enum : LONG {
     MultipleDefinition = 210, LimitModules = 211, SeveralDefinitions = 212, MatchesNothing = 213,
     ListedTwice = 214, LimitFunctions = 215, LimitDepth = 216, NoModuleSlot = 217,
     SettingsFileRefused = 220, ScannerUnfinished = 221, CommentUnended = 222, StandardOutputFailed = 223,
+    DrawingPicture = 230, ReportGraphName = 231, SaveHtmlItem = 232, SaveHtmlTitle = 233, AddDirectoryItem = 234,
+    AddDirectoryTitle = 235, TooManySources = 236, NoSourcesIn = 237, DirectoryUnreadable = 238,
 };
 }
 // The numbers of the common library's messages (commonfuncs.catalog).

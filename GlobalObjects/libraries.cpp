@@ -144,8 +144,24 @@ void ComputeFont(Screen *screen, TextAttr *font, CompFont *cf, UWORD width, UWOR
 LONG FontXDim(const TextAttr *font) { return IntuiTextLength(font, " "); }
 
 // ---- file requester ----
-LONG File_DirReq(STRPTR path, STRPTR drawer, TagItem *tags) {
-    if (!path) return -4;
+namespace {
+// drawer and file joined into path (512 bytes): a "/" between them unless the drawer ends in
+// "/" or ":". A drawer and file that do not fit the caller's buffer count as no choice (0, the
+// drawer left in the buffer as far as it fits).
+LONG joinPath(STRPTR path, CONST_STRPTR drawer, CONST_STRPTR file) {
+    StringNCopy(path, drawer, NAME_BUFFER - 1);
+    size_t dlen = std::strlen(drawer);  // the whole drawer, not the part that fitted
+    size_t flen = std::strlen(file);
+    bool slash = dlen > 0 && drawer[dlen - 1] != '/' && drawer[dlen - 1] != ':';
+    if (dlen < 2 || dlen + (slash ? 1 : 0) + flen >= NAME_BUFFER) return 0;
+    if (slash) std::strcat(path, "/");
+    std::strcat(path, file);
+    return static_cast<LONG>(std::strlen(path));
+}
+
+// Opens the requester with tags and gives it to chosen; the requester's results as
+// File_DirReq gives them.
+template <typename Chosen> LONG fileRequest(TagItem *tags, Chosen chosen) {
     if (openUtilityLib() != 0) return -3;
     bool hasWindow = FindTagItem(ASLFR_Window, tags) != nullptr;
     closeUtilityLib();
@@ -156,23 +172,30 @@ LONG File_DirReq(STRPTR path, STRPTR drawer, TagItem *tags) {
         closeASLLib();
         return -2;
     }
-    LONG result = 0;
-    if (AslRequest(fr, nullptr)) {
-        StringNCopy(path, fr->fr_Drawer, NAME_BUFFER - 1);
-        size_t dlen = std::strlen(fr->fr_Drawer);  // the whole drawer, not the part that fitted
-        size_t flen = std::strlen(fr->fr_File);
-        bool slash = dlen > 0 && fr->fr_Drawer[dlen - 1] != '/' && fr->fr_Drawer[dlen - 1] != ':';
-        // A drawer and file that do not fit the caller's 512-byte buffer count as no choice.
-        if (dlen >= 2 && dlen + (slash ? 1 : 0) + flen < NAME_BUFFER) {
-            if (slash) std::strcat(path, "/");
-            std::strcat(path, fr->fr_File);
-            if (drawer) StringNCopy(drawer, fr->fr_Drawer, NAME_BUFFER - 1);
-            result = static_cast<LONG>(std::strlen(path));
-        }
-    }
+    LONG result = AslRequest(fr, nullptr) ? chosen(*fr) : 0;
     FreeAslRequest(fr);
     closeASLLib();
     return result;
+}
+}  // namespace
+
+LONG File_DirReq(STRPTR path, STRPTR drawer, TagItem *tags) {
+    if (!path) return -4;
+    return fileRequest(tags, [&](const FileRequester &fr) {
+        LONG length = joinPath(path, fr.fr_Drawer, fr.fr_File);
+        if (length > 0 && drawer) StringNCopy(drawer, fr.fr_Drawer, NAME_BUFFER - 1);
+        return length;
+    });
+}
+
+LONG FilesReq(std::vector<std::string> &paths, TagItem *tags) {
+    paths.clear();
+    return fileRequest(tags, [&](const FileRequester &fr) {
+        char path[NAME_BUFFER];
+        for (const std::string &file : fr.fr_ArgList)
+            if (joinPath(path, fr.fr_Drawer, file.c_str()) > 1) paths.emplace_back(path);
+        return static_cast<LONG>(paths.size());
+    });
 }
 
 LONG FileReq(STRPTR path, TagItem *tags) { return File_DirReq(path, nullptr, tags); }

@@ -1,6 +1,9 @@
 // libraries.h: opening and closing the system libraries on demand (only what was opened here
 // is closed here), fonts and the file requester, tag lists.
 #pragma once
+#include <string>
+#include <vector>
+
 #include "platform/exec.h"
 #include "platform/intuition.h"
 
@@ -32,6 +35,10 @@ UWORD ComputeX(UWORD fontSize, UWORD value);
 UWORD ComputeY(UWORD fontSize, UWORD value);
 
 LONG File_DirReq(STRPTR path, STRPTR drawer, TagItem *tags);
+// The file requester that takes several files (ASLFR_DoMultiSelect in tags): every path chosen,
+// each drawer and file joined as File_DirReq joins them (one that does not fit its 512 bytes
+// is left out). The number of paths, or File_DirReq's negative results.
+LONG FilesReq(std::vector<std::string> &paths, TagItem *tags);
 LONG FileReq(STRPTR path, TagItem *tags);
 TagItem *SetTagItem(TagItem *tags, ULONG tag, uintptr_t data);
 void SetTagPair(TagItem *pair, ULONG tag, uintptr_t data);

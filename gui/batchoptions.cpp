@@ -256,7 +256,8 @@ bool WantsBatchMode(int argc, char **argv) {
 void PrintBatchUsage() {
     BatchOptions o;
     std::fputs(
-        "Usage: Ramulet                 opens the window\n"
+        "Usage: Ramulet [--verbose]     opens the window (--verbose: the engine's trace on the\n"
+        "                               standard error stream)\n"
         "       Ramulet --batch [OPTION]... [SOURCE.c]...\n"
         "Profiles C sources without a window: the window's commands run in order, as a user\n"
         "would give them: the sources are added to the source-file list, \"_Build Functions!\"\n"

@@ -8,11 +8,14 @@
 #include "gui/config.h"
 #include "gui/filelist.h"
 #include "gui/questions.h"
+#include "gui/viewmenu.h"
 #include "gui/window.h"
 
 IntuiMessage RMMsg{};
 
 namespace {
+constexpr UWORD ESCAPE_KEY = 0x1B;  // stops the picture being drawn
+
 void refreshWindow() {
     GT_BeginRefresh(RMWnd);
     RMRender();
@@ -58,13 +61,17 @@ LONG HandleRMIDCMP() {
     while (running == 1 && RMWnd) {
         IntuiMessage *m = GT_GetIMsg(RMWnd->UserPort);
         if (!m) {
-            Wait(1u << RMWnd->UserPort->mp_SigBit);
+            ULONG picture = PictureSignals();  // a picture being drawn in the background
+            if (Wait((1u << RMWnd->UserPort->mp_SigBit) | picture) & picture)
+                running = static_cast<WORD>(PictureSignalled());
             continue;
         }
         RMMsg = *m;
         GT_ReplyIMsg(m);
         running = static_cast<WORD>(dispatch(RMMsg));
+        KeepPictureTitle();
     }
+    StopPicture();  // the loop ends: a picture still being drawn is given up
     return running;
 }
 
@@ -79,6 +86,7 @@ LONG RMVanillaKey(UWORD key) {
     case 'P': return MakeProfileClicked(0);
     case 'Q':
     case 'X': return 0;  // quit without updating the icon
+    case ESCAPE_KEY: return StopPicture();
     default: return 1;
     }
 }

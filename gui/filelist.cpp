@@ -14,6 +14,7 @@
 #include "gui/questions.h"
 #include "gui/startup.h"
 #include "gui/window.h"
+#include "platform/dirwalk.h"
 #include "platform/dos.h"
 
 namespace {
@@ -49,6 +50,51 @@ LONG askForFile(STRPTR path) {
     SetTagItem(FileTags.data(), ASLFR_Window, tagValue(RMWnd));
     return FileReq(path, FileTags.data());
 }
+
+// FileTags with this title and pattern and one more tag, for a requester of its own: the
+// shared list keeps what the other commands set.
+std::vector<TagItem> ownTags(CONST_STRPTR title, CONST_STRPTR pattern, ULONG tag) {
+    SetTagItem(FileTags.data(), ASLFR_Window, tagValue(RMWnd));
+    std::vector<TagItem> tags(FileTags.begin(), FileTags.end() - 1);  // without TAG_DONE
+    SetTagItem(tags.data(), ASLFR_TitleText, tagValue(title));
+    if (pattern) SetTagItem(tags.data(), ASLFR_InitialPattern, tagValue(pattern));
+    tags.push_back({tag, TRUE});
+    tags.push_back({TAG_DONE, 0});
+    return tags;
+}
+
+LONG freeSlots() {
+    LONG free = 0;
+    Node *nodes = slotNodes();
+    for (LONG i = 0; nodes && i < slotCount(); ++i) free += StringLength(nodes[i].ln_Name) == 0;
+    return free;
+}
+
+bool isDirectory(const std::string &name) {
+    return AcceptableSourceName(name.c_str()) && ExamineFile(name.c_str()).directory;
+}
+
+// What a name stands for in the list: a directory its C sources (false, told, when it cannot
+// be read or holds none), anything else itself.
+bool sourcesOf(const std::string &name, std::vector<std::string> &sources) {
+    if (!isDirectory(name)) {
+        sources.push_back(name);
+        return true;
+    }
+    SourceTree tree;
+    std::string why;
+    if (!ListSourceTree(name, tree, &why)) tree.problems.push_back(name + ": " + why);
+    if (!tree.problems.empty()) {
+        ComposeMessage(msg::DirectoryUnreadable, tree.problems.front().c_str());
+    } else if (tree.files.empty()) {
+        ComposeMessage(msg::NoSourcesIn, name.c_str());
+    } else {
+        sources.insert(sources.end(), tree.files.begin(), tree.files.end());
+        return true;
+    }
+    DisplayAdvice(ErrMsg, Msg(msg::UserAdvisement));
+    return false;
+}
 }  // namespace
 
 std::array<TagItem, FILE_TAG_CNT> FileTags = {{
@@ -62,7 +108,7 @@ std::array<TagItem, FILE_TAG_CNT> FileTags = {{
     {ASLFR_NegativeText, 0},  // message 53
     {ASLFR_InitialPattern, tagValue("#?")},
     {ASLFR_InitialFile, tagValue("")},
-    {ASLFR_InitialDrawer, tagValue("RAM:")},
+    {ASLFR_InitialDrawer, tagValue("")},  // the current directory: RAM: is this run's scratch directory
     {ASLFR_Flags1, FRF_DOPATTERNS},
     {ASLFR_Flags2, FRF_REJECTICONS},
     {ASLFR_SleepWindow, TRUE},
@@ -124,18 +170,59 @@ void AddFilesToList(const std::vector<std::string> &names) {
     });
 }
 
+void AddSourcesToList(const std::vector<std::string> &names) {
+    std::vector<std::string> sources;
+    for (const std::string &name : names)
+        if (!sourcesOf(name, sources)) return;
+    if (sources.size() == 1 && names.size() == 1 && sources[0] == names[0]) {
+        AddFileToList(sources[0].c_str());  // one file, as it always was: a full list's first slot is taken
+        return;
+    }
+    std::string refused;  // the first name the list cannot take, told once
+    std::vector<std::string> taken;
+    for (const std::string &s : sources) {
+        bool fits = AcceptableSourceName(s.c_str()) && StringLength(s.c_str()) <= SOURCE_PATH_MAX;
+        if (fits) taken.push_back(s);
+        else if (refused.empty()) refused = s;
+    }
+    if (!refused.empty()) refusedName(refused.c_str());
+    LONG missing = static_cast<LONG>(taken.size()) - freeSlots();
+    if (missing > 0 && ModernModel()) ResizeFileList(slotCount() + missing);  // the list grows with the project
+    if (static_cast<LONG>(taken.size()) > freeSlots()) {  // some would overwrite others: none is added
+        ComposeMessage(msg::TooManySources, static_cast<long>(taken.size()), static_cast<long>(freeSlots()));
+        DisplayAdvice(ErrMsg, Msg(msg::UserAdvisement));
+        return;
+    }
+    changeSlots([&] {
+        Node *nodes = slotNodes();
+        size_t next = 0;
+        for (LONG i = 0; nodes && i < slotCount() && next < taken.size(); ++i)
+            if (StringLength(nodes[i].ln_Name) == 0)
+                StringNCopy(nodes[i].ln_Name, taken[next++].c_str(), NAME_BUFFER - 1);
+    });
+}
+
 LONG AddFileClicked(LONG) {
     if (StringLength(GadgetString(GD_FileNameStr)) == 0) {
-        char path[NAME_BUFFER];
-        if (askForFile(path) > 1) AddFileToList(path);
+        // In the current directory, C sources offered, several taken at once.
+        std::vector<TagItem> tags = ownTags(Msg(msg::EnterFileName), "#?.c", ASLFR_DoMultiSelect);
+        std::vector<std::string> chosen;
+        if (FilesReq(chosen, tags.data()) > 0) AddSourcesToList(chosen);
     }
     SetGadgetString(GD_FileNameStr, "");
     return 1;
 }
 
+LONG RMAddDirectoryMI() {
+    char directory[NAME_BUFFER];
+    if (AskForDirectory(directory, Msg(msg::AddDirectoryTitle)) > 1) AddSourcesToList({directory});
+    return 1;
+}
+
 LONG FileNameStrClicked(LONG) {
     STRPTR text = GadgetString(GD_FileNameStr);
-    if (StringLength(text) > 0) AddFileToList(text);
+    if (StringLength(text) > 0 && isDirectory(text)) AddSourcesToList({text});
+    else if (StringLength(text) > 0) AddFileToList(text);
     return 1;
 }
 
@@ -251,4 +338,15 @@ LONG AskForFile(STRPTR path, CONST_STRPTR title, CONST_STRPTR pattern) {
     SetTagItem(FileTags.data(), ASLFR_TitleText, tagValue(title));
     SetTagItem(FileTags.data(), ASLFR_InitialPattern, tagValue(pattern));
     return askForFile(path);
+}
+
+LONG AskForDirectory(STRPTR path, CONST_STRPTR title) {
+    for (LONG i = 0; i < NAME_BUFFER; ++i) path[i] = '\0';
+    std::vector<TagItem> tags = ownTags(title, nullptr, ASLFR_DrawersOnly);
+    char joined[NAME_BUFFER];
+    if (File_DirReq(joined, path, tags.data()) <= 1) {  // the drawer alone is the choice
+        path[0] = '\0';
+        return 0;
+    }
+    return StringLength(path);
 }

@@ -31,7 +31,15 @@ Node *FindBlankNode(Node *nodes);
 void AddFileToList(CONST_STRPTR name);
 // Each name as AddFileToList adds it, the list view changed once for them all.
 void AddFilesToList(const std::vector<std::string> &names);
+// Adds what the names stand for: a directory its C sources (recursively, sorted), any other
+// name itself; one name that is a file is added as AddFileToList adds it. Several go in only
+// all together: when the free slots cannot hold them, or a directory cannot be read or holds
+// no C source, the user is told and nothing is added.
+void AddSourcesToList(const std::vector<std::string> &names);
+// "_Add File": the requester opens in the current directory on the C sources and takes several.
 LONG AddFileClicked(LONG code);
+// "Add Directory...": a directory chosen in the requester, its C sources added.
+LONG RMAddDirectoryMI();
 LONG DeleteFileClicked(LONG code);
 LONG FilesLVClicked(LONG row);
 LONG FileNameStrClicked(LONG code);
@@ -44,3 +52,6 @@ LONG LoadChosenListFile(STRPTR path);
 // The shared file requester with this title and pattern, into a cleared 512-byte path
 // buffer; the length of the path chosen (0 or 1: none).
 LONG AskForFile(STRPTR path, CONST_STRPTR title, CONST_STRPTR pattern);
+// The requester in its directory mode with this title, into a cleared 512-byte buffer: the
+// directory chosen (or a new name typed); its length (0 or 1: none).
+LONG AskForDirectory(STRPTR path, CONST_STRPTR title);

@@ -2,9 +2,11 @@
 // Every step releases only what is held and forgets it, so nothing is released twice.
 #include "gui/startup.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
+#include "GlobalObjects/trace.h"
 #include "engine/model/RMStructs.h"
 #include "engine/report/profile.h"
 #include "engine/scan/builder.h"
@@ -192,7 +194,16 @@ bool PrepareRun() {
     return problem.empty();
 }
 
+bool WindowTraceWanted(int argc, char **argv) {
+    for (int i = 1; i < argc && argv && argv[i]; ++i)
+        if (std::strcmp(argv[i], "--verbose") == 0 || std::strcmp(argv[i], "-v") == 0) return true;
+    return false;
+}
+
 int RamuletWindowMain(int argc, char **argv) {
+    bool trace = WindowTraceWanted(argc, argv);
+    SetTraceStream(trace ? stderr : nullptr);  // a window started from a terminal keeps it quiet
+    ShowCommandErrors(trace);                  // the scanner's own diagnostics are trace too
     if (!PrepareRun()) return RM_STARTUP_FAILED;
     LONG result = SetupProgram();
     if (result != SETUP_OK) {

@@ -25,7 +25,9 @@ extern CompFont CFont;
 extern DiskObject *diskobj;
 
 // The program: start-up, the settings, the event loop, the end. The process's return code.
+// The engine's trace goes to the standard error stream only with --verbose (or -v).
 int RamuletWindowMain(int argc, char **argv);
+bool WindowTraceWanted(int argc, char **argv);
 
 // fileSlots: the slots of the source-file list (batch mode has one for every module).
 LONG SetupProgram(LONG fileSlots = RM_FILE_SLOTS);

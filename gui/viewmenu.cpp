@@ -1,7 +1,9 @@
-// viewmenu.cpp: the menu items that show and save the views of the last profile.
+// viewmenu.cpp: the menu items that show and save the views of the last profile. The picture
+// is drawn by dot in the background while the event loop goes on serving the window.
 #include "gui/viewmenu.h"
 
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "GlobalObjects/BufferSizes.h"
@@ -14,9 +16,24 @@
 #include "gui/startup.h"
 #include "gui/window.h"
 #include "platform/dos.h"
+#include "platform/exec.h"
 
 namespace {
 std::string reportName;  // the last complete report
+
+// The picture being drawn: dot's run in the background, the signal its end sends, the title
+// the window shows meanwhile.
+struct Drawing {
+    PictureJob job;
+    std::unique_ptr<BackgroundProgram> dot;
+    BYTE signal = -1;
+    std::string title, graphTitle;
+    ~Drawing() {
+        dot.reset();  // stopped and waited for before its signal goes
+        FreeSignal(signal);
+    }
+};
+std::unique_ptr<Drawing> drawing;
 
 // The text of a file, with form feeds as empty lines for the text window; false when it
 // cannot be read.
@@ -35,17 +52,6 @@ void cannotShow(const std::string &name) {
     DisplayAarrgghh(ErrMsg, Msg(msg::SystemProblem));
 }
 
-// The shared file requester for a view to save. It starts in the current drawer rather than
-// RAM: (the shared drawer of the other requesters, put back after), whose files go with the run.
-LONG askForViewFile(STRPTR path, LONG title, CONST_STRPTR pattern) {
-    const TagItem *shared = FindTagItem(ASLFR_InitialDrawer, FileTags.data());
-    uintptr_t drawer = shared ? shared->ti_Data : 0;
-    SetTagItem(FileTags.data(), ASLFR_InitialDrawer, reinterpret_cast<uintptr_t>(""));
-    LONG length = AskForFile(path, Msg(title), pattern);
-    SetTagItem(FileTags.data(), ASLFR_InitialDrawer, drawer);
-    return length;
-}
-
 // The view of that name in the view table: the window offers these by name.
 const GraphView &view(const char *name) { return *FindGraphView(name); }
 
@@ -61,7 +67,7 @@ std::string patternOf(const GraphView &v) {
 // Asks for a file of the view and writes the view into it.
 void saveView(const GraphView &v, LONG title) {
     char path[NAME_BUFFER];
-    if (askForViewFile(path, title, patternOf(v).c_str()) > 1) WriteGraphView(v, path);
+    if (AskForFile(path, Msg(title), patternOf(v).c_str()) > 1) WriteGraphView(v, path);
 }
 
 std::string rootNames() {
@@ -80,6 +86,22 @@ void enableViews(bool on) {
             OffMenu(RMWnd, code);
     }
 }
+
+// dot's run, and the window's title saying so, from now on.
+void startDrawing(std::unique_ptr<Drawing> d) {
+    d->signal = AllocSignal(-1);
+    ULONG ended = d->signal >= 0 ? 1u << d->signal : 0;
+    d->dot = std::make_unique<BackgroundProgram>(d->job.words, "", DOT_OUTPUT_LIMIT, ended);
+    ComposeMessage(msg::ReportGraphName, FilePart(reportName.c_str()));  // the title holds 79 characters
+    std::string graph = ErrMsg;
+    ComposeMessage(msg::DrawingPicture, graph.c_str());
+    d->title = ErrMsg;
+    ShowStatus(d->title.c_str());
+    drawing = std::move(d);
+    if (ended) return;
+    drawing->dot->Result();  // no signal to be had: dot is waited for here
+    PictureSignalled();
+}
 }  // namespace
 
 LONG RMShowReportMI() {
@@ -94,15 +116,39 @@ LONG RMShowReportMI() {
 }
 
 LONG RMShowGraphMI() {
-    std::string png;
-    ShowStatus(Msg(msg::GeneratingOutput));
-    bool drawn = DrawViewPicture(view("graph"), png);  // tells why when it cannot
-    RestoreTitle();
-    if (!drawn) return 1;
+    if (drawing) return 1;  // one picture at a time: the title says it is being drawn
+    auto d = std::make_unique<Drawing>();
+    ComposeMessage(msg::ReportGraphName, reportName.c_str());
+    std::string shown = ErrMsg;  // what the user asked for names the picture in every message
+    if (!PreparePicture(view("graph"), shown.c_str(), d->job)) return 1;  // told why
     ComposeMessage(msg::GraphWindowTitle, rootNames().c_str());
-    if (!ShowPictureWindow(RMWnd, {ErrMsg, png, Msg(msg::ZoomIn), Msg(msg::ZoomOut), Msg(msg::ZoomFit)}))
-        cannotShow(png);
+    d->graphTitle = ErrMsg;
+    startDrawing(std::move(d));
     return 1;
+}
+
+ULONG PictureSignals() { return drawing && drawing->signal >= 0 ? 1u << drawing->signal : 0; }
+
+LONG PictureSignalled() {
+    if (!drawing || !drawing->dot->Ended()) return 1;
+    const CapturedRun &run = drawing->dot->Result();  // ended: the signal came after it
+    std::unique_ptr<Drawing> d = std::move(drawing);
+    RestoreTitle();
+    if (!PictureDrawn(d->job, run)) return 1;  // told why, unless it was stopped
+    if (!ShowPictureWindow(RMWnd, {d->graphTitle, d->job.png, Msg(msg::ZoomIn), Msg(msg::ZoomOut), Msg(msg::ZoomFit)}))
+        cannotShow(d->job.png);
+    return 1;
+}
+
+LONG StopPicture() {
+    if (!drawing) return 1;
+    drawing.reset();  // dot is stopped, and nothing is shown
+    RestoreTitle();
+    return 1;
+}
+
+void KeepPictureTitle() {
+    if (drawing && RMWnd && (!RMWnd->Title || drawing->title != RMWnd->Title)) ShowStatus(drawing->title.c_str());
 }
 
 LONG RMSaveGraphMI() {
@@ -115,7 +161,15 @@ LONG RMSaveJsonMI() {
     return 1;
 }
 
+LONG RMSaveHtmlMI() {
+    char directory[NAME_BUFFER];
+    if (AskForDirectory(directory, Msg(msg::SaveHtmlTitle)) > 1)
+        WriteGraphView(view("html"), directory);  // tells a failure itself
+    return 1;
+}
+
 void ProfileMade(CONST_STRPTR output, CONST_STRPTR suffix, LONG result) {
+    StopPicture();  // a picture of the graph before is no longer wanted
     // The engine keeps a call graph only after a report written whole; a run answered ABORT
     // gives 0 too, but no graph.
     bool complete = result == 0 && HaveCallGraph();
@@ -124,6 +178,7 @@ void ProfileMade(CONST_STRPTR output, CONST_STRPTR suffix, LONG result) {
 }
 
 void ForgetProfile() {
+    StopPicture();
     reportName.clear();
     enableViews(false);
 }

@@ -160,6 +160,7 @@ constexpr MenuDef MENUS[] = {
     {msg::MenuProject, NO_KEY, TITLE, nullptr},
     {msg::MenuLoadFunctions, NO_KEY, ITEM, RMLoadFuncsMI},
     {msg::MenuSaveFunctions, NO_KEY, ITEM, RMSaveFuncsMI},
+    {msg::AddDirectoryItem, NO_KEY, ITEM, RMAddDirectoryMI},
     {NO_LABEL, NO_KEY, BAR, nullptr},
     {msg::MenuAbout, msg::KeyAbout, ITEM, RMAboutMI},
     {msg::MenuHelp, msg::KeyHelp, ITEM, RMHelpMI},
@@ -170,6 +171,7 @@ constexpr MenuDef MENUS[] = {
     {msg::ShowGraphItem, NO_KEY, VIEW, RMShowGraphMI},
     {msg::SaveGraphItem, NO_KEY, VIEW, RMSaveGraphMI},
     {msg::SaveJsonItem, NO_KEY, VIEW, RMSaveJsonMI},
+    {msg::SaveHtmlItem, NO_KEY, VIEW, RMSaveHtmlMI},
 };
 static_assert(MENUS[0].kind == MenuKind::Title, "every item belongs to the menu of a title above it");
 

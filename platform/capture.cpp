@@ -11,6 +11,7 @@
 #include <string_view>
 #include <system_error>
 
+#include "platform/capture.h"
 #include "platform/children.h"
 #include "platform/dos.h"
 #include "platform/spawn.h"
@@ -47,15 +48,22 @@ struct Pipe {
 // for it, the program is killed), the start of the errors (the rest read and dropped).
 class Collector {
 public:
-    Collector(pid_t pid, Pipe &out, Pipe &err, size_t limit, CapturedRun &run)
-        : pid_(pid), out_(out), err_(err), limit_(limit), run_(run) {}
+    Collector(pid_t pid, Pipe &out, Pipe &err, size_t limit, int stopFd, CapturedRun &run)
+        : pid_(pid), out_(out), err_(err), limit_(limit), stopFd_(stopFd), run_(run) {}
 
+    // A byte on the stop stream (RunProgramWithStop) kills the program; its streams are read
+    // to their end as they close.
     void run() {
-        pollfd fds[2] = {{out_.end[0], POLLIN, 0}, {err_.end[0], POLLIN, 0}};
+        pollfd fds[3] = {{out_.end[0], POLLIN, 0}, {err_.end[0], POLLIN, 0}, {stopFd_, POLLIN, 0}};
         while (fds[0].fd >= 0 || fds[1].fd >= 0) {
-            if (poll(fds, 2, -1) < 0) {
+            if (poll(fds, 3, -1) < 0) {
                 if (errno == EINTR) continue;
                 return stop(systemWords(errno));
+            }
+            if (fds[2].fd >= 0 && (fds[2].revents & (POLLIN | POLLHUP | POLLERR))) {
+                run_.stopped = true;
+                stop("stopped");
+                fds[2].fd = -1;  // asked once is enough
             }
             for (int s = 0; s < 2; ++s) {
                 if (fds[s].fd < 0 || !(fds[s].revents & (POLLIN | POLLHUP | POLLERR))) continue;
@@ -107,6 +115,7 @@ private:
     pid_t pid_;
     Pipe &out_, &err_;
     size_t limit_;
+    int stopFd_;  // -1: none
     CapturedRun &run_;
     char buffer_[64 * 1024];
 };
@@ -120,7 +129,8 @@ std::string directoryProblem(const std::string &directory) {
     return {};
 }
 
-void runCaptured(const std::vector<std::string> &words, const std::string &directory, size_t limit, CapturedRun &run) {
+void runCaptured(const std::vector<std::string> &words, const std::string &directory, size_t limit, int stopFd,
+                 CapturedRun &run) {
     if (words.empty()) return void(run.problem = "no program to run");
     if (!(run.problem = directoryProblem(directory)).empty()) return;
     std::vector<char *> argv;
@@ -145,16 +155,21 @@ void runCaptured(const std::vector<std::string> &words, const std::string &direc
         return;
     }
     run.started = true;
-    Collector(pid, out, err, limit, run).run();
+    Collector(pid, out, err, limit, stopFd, run).run();
     run.status = WaitForCommand(pid);
     StayWhileProgramEnds();
 }
 }  // namespace
 
 CapturedRun RunProgram(const std::vector<std::string> &words, const std::string &directory, size_t outputLimit) {
+    return RunProgramWithStop(words, directory, outputLimit, -1);
+}
+
+CapturedRun RunProgramWithStop(const std::vector<std::string> &words, const std::string &directory,
+                               size_t outputLimit, int stopFd) {
     CapturedRun run;
     try {
-        runCaptured(words, directory, outputLimit, run);
+        runCaptured(words, directory, outputLimit, stopFd, run);
     } catch (const std::bad_alloc &) {
         run.noMemory = true;
         run.problem = "not enough memory to start it";

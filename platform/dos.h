@@ -1,6 +1,7 @@
 // dos.h: files, paths, error codes, commands and delays of the platform layer.
 #pragma once
 #include <cstdio>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -185,6 +186,7 @@ struct CapturedRun {
     std::string errors;    // the start of its standard error stream (RUN_ERROR_BYTES at most)
     std::string problem;   // why it did not start or was stopped, in the system's words
     bool noMemory = false; // it did not start, or was stopped, for want of memory
+    bool stopped = false;  // BackgroundProgram::Stop ended it
 };
 constexpr size_t RUN_ERROR_BYTES = 64 * 1024;
 // Runs the program words[0] with the arguments words, in directory (empty: the current one),
@@ -195,6 +197,25 @@ constexpr size_t RUN_ERROR_BYTES = 64 * 1024;
 // in a process group of its own and is ended with the program; several threads may run
 // programs at once. It never throws: no memory for the output ends the program too.
 CapturedRun RunProgram(const std::vector<std::string> &words, const std::string &directory, size_t outputLimit);
+// A program run as RunProgram runs it, on a thread of its own, so that the caller goes on
+// meanwhile (the window serves the user while dot draws). When the run has ended (or could not
+// start) the thread sends endSignals to the task (Signal, exec.h); it touches nothing but the
+// run's own record. Stop kills the program and its process group: the run says stopped.
+// The destructor stops a program still running and waits for its thread.
+class BackgroundProgram {
+public:
+    BackgroundProgram(std::vector<std::string> words, std::string directory, size_t outputLimit, ULONG endSignals);
+    ~BackgroundProgram();
+    BackgroundProgram(const BackgroundProgram &) = delete;
+    BackgroundProgram &operator=(const BackgroundProgram &) = delete;
+    bool Ended() const;
+    void Stop();
+    const CapturedRun &Result();  // waits for the end
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
 
 // The processors this process may run on (its affinity: a run under taskset gets its set), 1
 // at least.

@@ -67,5 +67,16 @@ bool IsListEmpty(const List *list);
 void Forbid();
 void Permit();
 
-// Signals: the single task waits on its window port.
+// Signals: the program's one task waits on its window's port (signal bit 0, shared by every
+// port) and on signals it allocated (bits 16 to 31, as on the original system). Any thread may
+// send it a signal: a program run in the background sends one when it ends.
+constexpr BYTE PORT_SIGNAL_BIT = 0;
+BYTE AllocSignal(BYTE number);  // -1: any free bit; the bit allocated, or -1 when it is not free
+void FreeSignal(BYTE number);   // a signal received and not yet taken is forgotten with it
+void Signal(ULONG signalSet);   // from any thread: marks them received and wakes a Wait for them
+// The signals received and not yet taken; those of mask are set to newSignals (0 takes them).
+ULONG SetSignal(ULONG newSignals, ULONG mask);
+// Until a signal of the set has come: a message on the port of a window of the set (its bit),
+// or a signal received (taken and given back). A set that holds no window port and no signal
+// that can come never returns.
 ULONG Wait(ULONG signalSet);

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "platform/tasksignals.h"
+
 HeadlessBackend &Headless() {
     static HeadlessBackend backend;
     return backend;
@@ -27,6 +29,11 @@ bool HeadlessBackend::openScreen(Screen &) { return displayAvailable; }
 void HeadlessBackend::titleChanged(Window &window) { titles.emplace_back(window.Title ? window.Title : ""); }
 
 void HeadlessBackend::waitForMessages(Window &window) {
+    if (script.empty() && SignalsWaitedFor()) {
+        std::unique_lock<std::mutex> hold(waitLock_);
+        woken_.wait(hold, [&] { return WaitCanReturn(window); });
+        return;
+    }
     if (script.empty()) {
         PostIntuiMessage(&window, IDCMP_VANILLAKEY, 'q', nullptr);
         return;
@@ -34,6 +41,11 @@ void HeadlessBackend::waitForMessages(Window &window) {
     IntuiMessage m = script.front();
     script.pop_front();
     PostIntuiMessage(&window, m.Class, m.Code, m.IAddress, m.Qualifier);
+}
+
+void HeadlessBackend::wake() {
+    std::lock_guard<std::mutex> hold(waitLock_);  // a wait is either before its look or asleep
+    woken_.notify_all();
 }
 
 LONG HeadlessBackend::easyRequest(Window *, const EasyStruct &es) {
@@ -64,6 +76,8 @@ bool HeadlessBackend::fileRequest(Window *, FileRequester &request) {
     if (a.drawer.empty() && a.file.empty()) return false;
     request.drawer = a.drawer;
     request.file = a.file;
+    if (!a.file.empty()) request.fr_ArgList.push_back(a.file);
+    request.fr_ArgList.insert(request.fr_ArgList.end(), a.more.begin(), a.more.end());
     return true;
 }
 

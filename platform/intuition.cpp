@@ -10,6 +10,7 @@
 #include <memory>
 
 #include "platform/headless.h"
+#include "platform/tasksignals.h"
 
 namespace {
 UIBackend *backend = nullptr;
@@ -158,12 +159,25 @@ IntuiMessage *GT_GetIMsg(MsgPort *port) {
 void GT_ReplyIMsg(IntuiMessage *message) { std::free(message); }
 
 ULONG Wait(ULONG signalSet) {
+    Window *waiting = nullptr;  // the window whose port is in the set
     for (auto &w : windows)
-        if (signalSet & (1u << w->port.mp_SigBit)) {
-            if (w->queue.empty()) CurrentUIBackend().waitForMessages(*w);
-            return 1u << w->port.mp_SigBit;
-        }
-    return 0;
+        if (!waiting && (signalSet & (1u << w->port.mp_SigBit))) waiting = w.get();
+    ULONG signals = signalSet & ~(waiting ? 1u << waiting->port.mp_SigBit : 0u);
+    for (;;) {
+        if (ULONG got = SetSignal(0, signals) & signals) return got;
+        if (waiting && !waiting->queue.empty()) return 1u << waiting->port.mp_SigBit;
+        if (!waiting && !signals) return 0;
+        WaitingForSignals(signals);
+        if (waiting)
+            CurrentUIBackend().waitForMessages(*waiting);
+        else
+            WaitForSignals(signals);
+        WaitingForSignals(0);
+    }
+}
+
+bool WaitCanReturn(const Window &window) {
+    return !window.queue.empty() || (SetSignal(0, 0) & SignalsWaitedFor()) != 0;
 }
 
 void GT_BeginRefresh(Window *) {}
@@ -398,7 +412,13 @@ BOOL AslRequest(FileRequester *request, const TagItem *) {
     if (!request) return FALSE;
     const TagItem *w = FindTagItem(ASLFR_Window, request->tags.data());
     Window *window = w ? reinterpret_cast<Window *>(w->ti_Data) : nullptr;
+    request->fr_ArgList.clear();
     bool ok = CurrentUIBackend().fileRequest(window, *request);
+    const TagItem *multi = FindTagItem(ASLFR_DoMultiSelect, request->tags.data());
+    if (!ok || !multi || !multi->ti_Data) request->fr_ArgList.clear();
+    else if (request->fr_ArgList.empty() && !request->file.empty()) request->fr_ArgList.push_back(request->file);
+    if (!request->fr_ArgList.empty()) request->file = request->fr_ArgList.front();
+    request->fr_NumArgs = static_cast<LONG>(request->fr_ArgList.size());
     request->fr_File = request->file.data();
     request->fr_Drawer = request->drawer.data();
     return ok ? TRUE : FALSE;

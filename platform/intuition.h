@@ -354,12 +354,18 @@ constexpr ULONG ASLFR_Flags1 = ASL_TB + 20;
 constexpr ULONG ASLFR_Flags2 = ASL_TB + 22;
 constexpr ULONG ASLFR_SleepWindow = ASL_TB + 43;
 constexpr ULONG ASLFR_PrivateIDCMP = ASL_TB + 42;
+constexpr ULONG ASLFR_DoMultiSelect = ASL_TB + 47;  // several files may be chosen (fr_ArgList)
+constexpr ULONG ASLFR_DrawersOnly = ASL_TB + 48;    // a drawer is chosen (fr_Drawer), no file
 constexpr ULONG FRF_DOPATTERNS = 1u << 0;
 constexpr ULONG FRF_REJECTICONS = 1u << 0;
 
 struct FileRequester {
     STRPTR fr_File;
     STRPTR fr_Drawer;
+    // With ASLFR_DoMultiSelect: every file chosen, each a name in fr_Drawer (fr_File is the
+    // first); without it, none.
+    LONG fr_NumArgs;
+    std::vector<std::string> fr_ArgList;
     // kept by the platform layer
     std::string file, drawer;
     std::vector<TagItem> tags;
@@ -401,8 +407,12 @@ public:
     virtual void titleChanged(Window &window) = 0;
     virtual void menusChanged(Window &window) = 0;
     virtual void bevelsChanged(Window &window) = 0;
-    // Blocks until at least one message is queued on the window's port.
+    // Blocks until WaitCanReturn(window): a message is queued on the window's port, or a signal
+    // the Wait in progress waits for has come.
     virtual void waitForMessages(Window &window) = 0;
+    // Called by Signal from any thread: a waitForMessages in progress looks at WaitCanReturn
+    // again. Without it a backend sees signals only with the next message.
+    virtual void wake() {}
     virtual LONG easyRequest(Window *window, const EasyStruct &es) = 0;
     virtual bool fileRequest(Window *window, FileRequester &request) = 0;
     // Optional services: without them the font requester is cancelled and nothing is drawn.
@@ -419,5 +429,8 @@ void DrawArc(RastPort *rp, WORD cx, WORD cy, WORD rx, WORD ry, LONG startDegrees
 
 void SetUIBackend(UIBackend *backend);  // null selects the headless backend
 UIBackend &CurrentUIBackend();
+// For a backend's waitForMessages: true once a message is queued on the window's port or a
+// signal that the Wait in progress waits for has come (exec.h).
+bool WaitCanReturn(const Window &window);
 // Puts a message on the window's port (backends and tests).
 void PostIntuiMessage(Window *window, ULONG cls, UWORD code, APTR iaddress, UWORD qualifier = 0);

@@ -1,5 +1,6 @@
 // diagram.cpp: the report's page model (margin, page header, page break) and the
 // call-tree diagram drawn in boxes from the target function down.
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -26,7 +27,10 @@ constexpr LONG PAGE_COLUMN = 10;     // the page number's room at the end of the
 constexpr CONST_STRPTR tline = "+-------------------+";
 
 void putRepeated(char c, LONG n) {
-    for (LONG i = 0; i < n; ++i) std::fputc(c, outputFP);
+    std::array<char, 64> run;
+    run.fill(c);
+    for (LONG left = n; left > 0; left -= static_cast<LONG>(run.size()))
+        std::fwrite(run.data(), 1, std::min<size_t>(static_cast<size_t>(left), run.size()), outputFP);
 }
 
 void writeHeader() {

@@ -28,7 +28,9 @@ namespace {
 constexpr CONST_STRPTR DOT_PROGRAM = "dot";
 constexpr CONST_STRPTR SCRATCH_DOT = "T:ramulet-graph.dot";
 constexpr CONST_STRPTR SCRATCH_PICTURE = "T:ramulet-graph.";  // and the format's extension
-constexpr size_t DOT_OUTPUT_LIMIT = 1 << 16;  // dot writes its picture to a file: its standard output stays empty
+// The window's picture has files of its own: a view saved while dot draws it never meets them.
+constexpr CONST_STRPTR SHOWN_DOT = "T:ramulet-shown.dot";
+constexpr CONST_STRPTR SHOWN_PNG = "T:ramulet-shown.png";
 
 struct FormatName {
     GraphFormat format;
@@ -110,22 +112,32 @@ bool writeView(CONST_STRPTR path, bool toStdout, const GraphWriter &writer, cons
     return ok;
 }
 
-// dot -Tformat -o picture source, both in the scratch directory; a failure names the file the
-// user asked for (shown), not the scratch file, with dot's own words.
-bool runDot(GraphFormat format, const std::string &picture, CONST_STRPTR shown) {
-    if (!GraphvizAvailable()) {
-        DisplayAarrgghh(Msg(msg::NeedGraphviz), Msg(msg::SystemProblem));
-        return false;
-    }
-    CapturedRun run = RunProgram({DOT_PROGRAM, std::string("-T") + extensionOf(format), "-o",
-                                  ResolvePath(picture.c_str()), ResolvePath(SCRATCH_DOT)},
-                                 "", DOT_OUTPUT_LIMIT);
+bool graphvizFound() {
+    if (GraphvizAvailable()) return true;
+    DisplayAarrgghh(Msg(msg::NeedGraphviz), Msg(msg::SystemProblem));
+    return false;
+}
+
+// dot -Tformat -o picture source: the words of dot's command.
+std::vector<std::string> dotWords(GraphFormat format, CONST_STRPTR picture, CONST_STRPTR source) {
+    return {DOT_PROGRAM, std::string("-T") + extensionOf(format), "-o", ResolvePath(picture), ResolvePath(source)};
+}
+
+// How dot's run ended; a failure names what the user asked for (shown), not the scratch file,
+// with dot's own words.
+bool dotEnded(const CapturedRun &run, CONST_STRPTR shown) {
     if (run.noMemory) throw std::bad_alloc();  // told as memory running out, like the rest of the view
     if (run.started && run.status == 0) return true;
     std::string said = run.started ? DotSaid(run.errors) : run.problem;
     if (said.empty()) tell(msg::DotFailed, shown, static_cast<long>(run.status));
     else tell(msg::DotSaid, shown, said.c_str());
     return false;
+}
+
+// dot -Tformat -o picture source, both in the scratch directory.
+bool runDot(GraphFormat format, const std::string &picture, CONST_STRPTR shown) {
+    if (!graphvizFound()) return false;
+    return dotEnded(RunProgram(dotWords(format, picture.c_str(), SCRATCH_DOT), "", DOT_OUTPUT_LIMIT), shown);
 }
 
 // Copies a drawn picture to its place, whole or not at all.
@@ -228,6 +240,18 @@ GraphSelection selectionOf(const GraphView &view) {
 std::vector<size_t> treesOf(const GraphView &view) {
     return view.trees ? callersTargets(KeptCallGraph()) : std::vector<size_t>{};
 }
+
+// The window's picture up to dot: Graphviz there, the size checked, the DOT text written.
+bool preparePicture(const GraphView &view, CONST_STRPTR shown, PictureJob &job) {
+    job.shown = shown ? shown : "";
+    job.png = ResolvePath(SHOWN_PNG);
+    GraphSelection selected = selectionOf(view);
+    if (!graphvizFound() || !fitsToDraw(job.shown.c_str(), view, selected) ||
+        !writeView(SHOWN_DOT, false, *view.writer, selected, treesOf(view)))
+        return false;
+    job.words = dotWords(GraphFormat::Png, SHOWN_PNG, SHOWN_DOT);
+    return true;
+}
 }  // namespace
 
 GraphFormat GraphFormatOf(CONST_STRPTR path) {
@@ -277,13 +301,23 @@ bool WriteGraphView(const GraphView &view, CONST_STRPTR path) {
     });
 }
 
+bool PreparePicture(const GraphView &view, CONST_STRPTR shown, PictureJob &job) {
+    return guarded([&] { return preparePicture(view, shown, job); });
+}
+
+bool PictureDrawn(const PictureJob &job, const CapturedRun &run) {
+    if (run.stopped) return false;  // the user stopped it: nothing to tell
+    return GuardMemory([&] { return dotEnded(run, job.shown.c_str()); }, [] {
+        TellOutOfMemory();
+        return false;
+    });
+}
+
 bool DrawViewPicture(const GraphView &view, std::string &png) {
     return guarded([&] {
-        png = std::string(SCRATCH_PICTURE) + extensionOf(GraphFormat::Png);
-        GraphSelection shown = selectionOf(view);
-        bool ok = fitsToDraw(png.c_str(), view, shown) && writeView(SCRATCH_DOT, false, *view.writer, shown, treesOf(view)) &&
-                  runDot(GraphFormat::Png, png, png.c_str());
-        png = ResolvePath(png.c_str());
-        return ok;
+        png = ResolvePath(SHOWN_PNG);
+        PictureJob job;
+        return preparePicture(view, png.c_str(), job) &&
+               dotEnded(RunProgram(job.words, "", DOT_OUTPUT_LIMIT), job.shown.c_str());
     });
 }

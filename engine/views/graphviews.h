@@ -5,8 +5,10 @@
 // (userio.h) and gives false.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "engine/views/graphwriter.h"
+#include "platform/dos.h"
 #include "platform/types.h"
 
 enum class GraphFormat { Dot, Svg, Png, Pdf, Unknown };
@@ -26,5 +28,19 @@ void PrintCallersTrees();
 // The view written to path: a file view's file, "-" the standard output where the view allows
 // it; a directory view's directory, which its writer makes and fills.
 bool WriteGraphView(const GraphView &view, CONST_STRPTR path);
-// A drawn view drawn as PNG in the scratch directory, for the window; its path in png.
+// The window's picture of a drawn view, in two steps, so that the window goes on while dot
+// draws it: PreparePicture checks that dot is there and that the picture is not too large, and
+// writes its DOT text; the caller runs job.words (RunProgram's way, in the background), and
+// PictureDrawn says how it ended. Every failure is told naming shown, what the user asked for
+// (never a scratch file), with dot's first error line; a run that was stopped is told nothing.
+struct PictureJob {
+    std::vector<std::string> words;  // dot's command, run without a shell
+    std::string png;                 // the picture it draws, in the scratch directory
+    std::string shown;               // what the messages call the picture
+};
+constexpr size_t DOT_OUTPUT_LIMIT = 1 << 16;  // dot writes its picture to a file: its standard output stays empty
+bool PreparePicture(const GraphView &view, CONST_STRPTR shown, PictureJob &job);
+bool PictureDrawn(const PictureJob &job, const CapturedRun &run);
+// Both steps at once, for a caller that waits: the picture's path in png (also its name in
+// the messages).
 bool DrawViewPicture(const GraphView &view, std::string &png);

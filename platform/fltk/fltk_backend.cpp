@@ -208,6 +208,7 @@ public:
     void menusChanged(Window &window) override;
     void bevelsChanged(Window &window) override;
     void waitForMessages(Window &window) override;
+    void wake() override { Fl::awake(); }  // any thread: the main loop's Fl::wait returns
     void drawArc(Window &window, WORD cx, WORD cy, WORD rx, WORD ry, LONG start, LONG end) override;
     bool fontRequest(Window *window, CONST_STRPTR title, std::string &name, UWORD &size) override {
         return ShowFontRequest(window, title, name, size);
@@ -321,7 +322,7 @@ void Backend::drawArc(Window &window, WORD cx, WORD cy, WORD rx, WORD ry, LONG s
 
 void Backend::waitForMessages(Window &window) {
     DumpWidgets();
-    while (window.queue.empty()) {
+    while (!WaitCanReturn(window)) {
         if (!viewOf(window) || !Fl::first_window()) {  // the window went away under us
             PostIntuiMessage(&window, IDCMP_CLOSEWINDOW, 0, nullptr);
             break;
@@ -337,6 +338,7 @@ bool OpenDisplay() {
     Display *display = XOpenDisplay(nullptr);  // FLTK would end the program without one
     if (!display) return false;
     fl_open_display(display);
+    Fl::lock();  // makes Fl::awake work: other threads wake the event loop (Signal)
     Fl::visual(FL_DOUBLE | FL_INDEX);
     open = true;
     return true;

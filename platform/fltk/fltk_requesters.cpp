@@ -4,6 +4,7 @@
 #include "platform/fltk/fltk_requesters.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -163,15 +164,93 @@ void hideIcons(Fl_File_Browser *browser) {
     }
 }
 
-void splitPath(const std::string &path, FileRequester &request) {
+void splitPath(const std::string &path, std::string &drawer, std::string &file) {
     size_t slash = path.find_last_of('/');
     if (slash == std::string::npos) {
-        request.drawer = ".";
-        request.file = path;
+        drawer = ".";
+        file = path;
     } else {
-        request.drawer = slash == 0 ? "/" : path.substr(0, slash);
-        request.file = path.substr(slash + 1);
+        drawer = slash == 0 ? "/" : path.substr(0, slash);
+        file = path.substr(slash + 1);
     }
+}
+
+bool flag(const FileRequester &request, ULONG tag) {
+    const TagItem *t = FindTagItem(tag, request.tags.data());
+    return t && t->ti_Data;
+}
+
+// What the chooser's type gives: a drawer (ASLFR_DrawersOnly), several files
+// (ASLFR_DoMultiSelect), or one file; a name typed may always be new.
+int chooserType(const FileRequester &request) {
+    if (flag(request, ASLFR_DrawersOnly)) return Fl_File_Chooser::DIRECTORY | Fl_File_Chooser::CREATE;
+    if (flag(request, ASLFR_DoMultiSelect)) return Fl_File_Chooser::MULTI | Fl_File_Chooser::CREATE;
+    return Fl_File_Chooser::CREATE;
+}
+
+// The chooser's answer in the request: a drawer alone, or the drawer of the first file and
+// every file chosen in it.
+void takeChoice(Fl_File_Chooser &chooser, FileRequester &request) {
+    if (flag(request, ASLFR_DrawersOnly)) {
+        std::string chosen = chooser.value();
+        while (chosen.size() > 1 && chosen.back() == '/') chosen.pop_back();
+        request.drawer = chosen;
+        request.file.clear();
+        return;
+    }
+    splitPath(chooser.value(1), request.drawer, request.file);
+    for (int i = 1; i <= chooser.count(); ++i) {
+        std::string drawer, file;
+        splitPath(chooser.value(i), drawer, file);
+        if (drawer == request.drawer && !file.empty()) request.fr_ArgList.push_back(file);
+    }
+}
+}  // namespace
+
+namespace {
+// The browser's rows where they are drawn: Fl_Browser keeps their geometry to its subclasses.
+struct RowGeometry : Fl_Browser {
+    static void area(const Fl_Browser &b, int &x, int &y, int &w, int &h) { (b.*(&RowGeometry::bbox))(x, y, w, h); }
+    static int height(const Fl_Browser &b, int line) {
+        return (b.*(&RowGeometry::item_height))((b.*(&RowGeometry::item_at))(line));
+    }
+};
+
+// With RAMULET_WIDGET_DUMP set, the chooser's field, buttons and rows as the window tests
+// click them.
+void dumpChooserWidgets(FILE *f, Fl_Group *group) {
+    for (int i = 0; i < group->children(); ++i) {
+        Fl_Widget *w = group->child(i);
+        if (!w->visible()) continue;
+        if (auto *input = dynamic_cast<Fl_Input *>(w))
+            std::fprintf(f, "field x=%d y=%d w=%d h=%d text=\"%s\"\n", w->x(), w->y(), w->w(), w->h(), input->value());
+        else if (dynamic_cast<Fl_Button *>(w) && w->label())
+            std::fprintf(f, "button label=\"%s\" x=%d y=%d w=%d h=%d active=%d\n", w->label(), w->x(), w->y(), w->w(),
+                         w->h(), w->active() ? 1 : 0);
+        if (Fl_Group *g = w->as_group()) dumpChooserWidgets(f, g);
+    }
+}
+
+void DumpFileChooser(const char *title, Fl_File_Browser *browser) {
+    const char *path = std::getenv("RAMULET_WIDGET_DUMP");
+    if (!path || !*path || !browser) return;
+    std::string temp = std::string(path) + ".tmp";
+    FILE *f = std::fopen(temp.c_str(), "w");
+    if (!f) return;
+    int x = 0, y = 0, w = 0, h = 0;
+    RowGeometry::area(*browser, x, y, w, h);
+    std::fprintf(f, "filechooser title=\"%s\" rows=%d\n", title, browser->size());
+    if (browser->window()) dumpChooserWidgets(f, browser->window());
+    int top = y - browser->position();
+    for (int line = 1; line <= browser->size(); ++line) {
+        int rowHeight = RowGeometry::height(*browser, line);
+        if (top >= y && top + rowHeight <= y + h)
+            std::fprintf(f, "row name=\"%s\" x=%d y=%d w=%d h=%d selected=%d\n", browser->text(line), x, top, w,
+                         rowHeight, browser->selected(line));
+        top += rowHeight;
+    }
+    std::fclose(f);
+    std::rename(temp.c_str(), path);
 }
 }  // namespace
 
@@ -188,19 +267,21 @@ bool ShowFileRequest(Window *, FileRequester &request) {
     const char *savedCancel = fl_cancel;
     std::string cancelLabel = cancel ? FltkLabel(cancel, 0) : std::string(fl_cancel);
     fl_cancel = cancelLabel.c_str();  // the chooser takes its cancel text when it is built
-    Fl_File_Chooser chooser(directory.c_str(), filter.c_str(), Fl_File_Chooser::CREATE, caption.c_str());
+    Fl_File_Chooser chooser(directory.c_str(), filter.c_str(), chooserType(request), caption.c_str());
     fl_cancel = savedCancel;
     std::string okLabel = ok ? FltkLabel(ok, 0) : std::string();
     if (ok) chooser.ok_label(okLabel.c_str());
     if (file && *file) chooser.value(file);
     chooser.show();
     while (chooser.shown()) {
-        hideIcons(chooserBrowser(caption.c_str()));
+        Fl_File_Browser *browser = chooserBrowser(caption.c_str());
+        hideIcons(browser);
+        DumpFileChooser(caption.c_str(), browser);
         Fl::wait();
     }
     const char *chosen = chooser.value();
-    if (!chosen || !*chosen) return false;
-    splitPath(chosen, request);
+    if (!chosen || !*chosen || chooser.count() < 1) return false;
+    takeChoice(chooser, request);
     return true;
 }
 

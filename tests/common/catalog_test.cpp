@@ -203,6 +203,16 @@ const Expected kProgramTexts[] = {
     {221, "The scanner could not finish %s: a token there is longer than its buffer!"},
     {222, "%s ends inside a comment: no call after the comment's start is seen."},
     {223, "The %s view could NOT be written to the standard output: %s!"},
+    {230, "Drawing %s... Esc stops it"},
+    {231, "%s's call graph"},
+    {232, "Save HTML..."},
+    {233, "Save the HTML Site in... "},
+    {234, "Add Directory..."},
+    {235, "Add the C Sources of... "},
+    {236, "%ld C sources do not fit the %ld free slots of the source-file list: none was added.\n"
+          "Batch mode takes a directory of any size: Ramulet --batch DIRECTORY"},
+    {237, "%s holds no C source (no file ending in .c): nothing was added."},
+    {238, "Could NOT read the directory %s!\nNothing was added."},
 };
 
 // Program messages whose default is described rather than given.
@@ -260,13 +270,13 @@ TEST_F(MessageTest, LeadingAndTrailingBlanksArePartOfTheTexts) {
 TEST_F(MessageTest, TheUnlistedNumbersDoNotExist) {
     std::set<LONG> listed(kDescribed);
     for (const Expected &e : kProgramTexts) listed.insert(e.number);
-    EXPECT_EQ(listed.size(), 185u);  // 0 to 149 less the 15 unused, 160 to 192, 200 to 204, 210 to 217, 220 to 223
+    EXPECT_EQ(listed.size(), 194u);  // 0 to 149 less the 15 unused, 160 to 192, 200 to 204, 210 to 217, 220 to 223, 230 to 238
     for (LONG n : {31, 32, 86, 92, 106, 110, 117, 119, 124, 125, 128, 129, 130, 131, 132})
         EXPECT_EQ(MsgDefault(n), nullptr) << n;
     for (LONG n = -1; n <= 250; ++n) EXPECT_EQ(MsgDefault(n) != nullptr, listed.count(n) == 1) << n;
     size_t count = 0;
     const MessageDef *all = ProgramMessages(&count);
-    ASSERT_EQ(count, 185u);
+    ASSERT_EQ(count, 194u);
     for (size_t i = 0; i < count; ++i) {
         EXPECT_EQ(listed.count(all[i].number), 1u) << all[i].number;
         if (i > 0) {

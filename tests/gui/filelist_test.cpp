@@ -1,5 +1,9 @@
 // filelist_test.cpp: the source-file list: slots, adding, deleting, list files, requesters.
 // The list's slots are read straight from the list-view memory.
+#include <unistd.h>
+
+#include <filesystem>
+
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
 #include "gui/config.h"
@@ -152,7 +156,7 @@ TEST_F(FileList, AddFileJoinsTheRequestersDrawerAndFile) {
     for (int i = 0; i < 5; ++i) PressGadget(GD_AddFile);  // the last two: cancelled, drawer too short
     EXPECT_EQ(slots(), withBlanks({"/src/proj/a.c", "RAM:b.c", "work/c.c"}));
     EXPECT_STREQ(fileTag(ASLFR_TitleText), "Enter a File Name...");
-    EXPECT_STREQ(fileTag(ASLFR_InitialPattern), "#?");
+    EXPECT_STREQ(fileTag(ASLFR_InitialPattern), "#?.c");
     EXPECT_EQ(FindTagItem(ASLFR_Window, Headless().fileRequests.back().data())->ti_Data,
               reinterpret_cast<uintptr_t>(RMWnd));
     EXPECT_TRUE(shown().empty());
@@ -173,7 +177,7 @@ TEST_F(FileList, FileRequesterTagsStartAsDesigned) {
     EXPECT_STREQ(text(ASLFR_NegativeText), " CANCEL! ");
     EXPECT_STREQ(text(ASLFR_InitialPattern), "#?");
     EXPECT_STREQ(text(ASLFR_InitialFile), "");
-    EXPECT_STREQ(text(ASLFR_InitialDrawer), "RAM:");
+    EXPECT_STREQ(text(ASLFR_InitialDrawer), "");  // the current directory
     EXPECT_EQ(FileTags[0].ti_Tag, ASLFR_Window);
     EXPECT_EQ(FileTags[15].ti_Tag, TAG_DONE);
 }
@@ -295,9 +299,10 @@ TEST_F(FileList, LoadListFileSetsItsTitleAndPatternAndTheListFileSetting) {
     EXPECT_EQ(std::string(TTListFileName), dir + "/mine.rm");
     EXPECT_EQ(TTListFileName, DefListFileName);
     EXPECT_STREQ(RMWnd->Title, RMWdt);
-    PressGadget(GD_AddFile);  // the next requester shows what "_Load FileList!" left
-    EXPECT_STREQ(fileTag(ASLFR_TitleText), "Load a List File... ");
-    EXPECT_STREQ(fileTag(ASLFR_InitialPattern), "#?.rm");
+    PressGadget(GD_AddFile);  // "_Add File" shows its own title and pattern, the shared tags keep theirs
+    EXPECT_STREQ(fileTag(ASLFR_TitleText), "Enter a File Name...");
+    EXPECT_STREQ(fileTag(ASLFR_InitialPattern), "#?.c");
+    EXPECT_STREQ(reinterpret_cast<const char *>(FindTagItem(ASLFR_InitialPattern, FileTags.data())->ti_Data), "#?.rm");
 }
 
 TEST_F(FileList, LoadListFileThatCannotBeReadAsksAndContinueStillTakesThePath) {
@@ -338,4 +343,107 @@ TEST_F(FileList, FindFileNodePtrComparesTheGivenNumberOfCharacters) {
     EXPECT_EQ(FindFileNodePtr(nodes, "al", 512), nullptr);
     EXPECT_EQ(FindFileNodePtr(nodes, "", 512), &nodes[2]);  // the first empty slot
     EXPECT_EQ(FindBlankNode(nodes), &nodes[2]);
+}
+
+// ---- several sources at once: the requester's choices and directories ----
+class Sources : public FrontEnd {
+protected:
+    // proj/: a.c, b.h, src/x.c, src/deep/y.c, .git/z.c (hidden), notes (no .c)
+    void project() {
+        for (const char *d : {"proj", "proj/src", "proj/src/deep", "proj/.git"}) std::filesystem::create_directory(path(d));
+        for (const char *f : {"proj/a.c", "proj/b.h", "proj/src/x.c", "proj/src/deep/y.c", "proj/.git/z.c", "proj/notes"})
+            writeFile(path(f), "int f(void) { return 0; }\n");
+    }
+    std::vector<std::string> projectSources() const {
+        return {path("proj/a.c"), path("proj/src/deep/y.c"), path("proj/src/x.c")};
+    }
+};
+
+TEST_F(Sources, TheRequesterTakesSeveralFilesAtOnceInTheirOrder) {
+    Headless().fileAnswers = {{dir, "a.c", {"b.c", "c.c"}}};
+    PressGadget(GD_AddFile);
+    EXPECT_EQ(slots(), withBlanks({path("a.c"), path("b.c"), path("c.c")}));
+    EXPECT_TRUE(shown().empty());
+}
+
+// A directory stands for its C sources, recursively and sorted, hidden directories left out:
+// typed into the field, chosen with "Add Directory...", or among the requester's choices.
+TEST_F(Sources, ADirectoryAddsItsCSourcesRecursively) {
+    project();
+    TypeIntoField(GD_FileNameStr, path("proj").c_str());
+    EXPECT_EQ(slots(), withBlanks(projectSources()));
+    for (const std::string &name : projectSources()) {
+        SetGadgetString(GD_FileNameStr, name.c_str());
+        DeleteFileClicked(0);
+    }
+    ASSERT_EQ(slots(), withBlanks({}));
+    Headless().fileAnswers = {{path("proj"), ""}};
+    EXPECT_EQ(RMAddDirectoryMI(), 1);
+    EXPECT_EQ(slots(), withBlanks(projectSources()));
+    const TagItem *tags = Headless().fileRequests.back().data();
+    EXPECT_STREQ(reinterpret_cast<const char *>(FindTagItem(ASLFR_TitleText, tags)->ti_Data), "Add the C Sources of... ");
+    EXPECT_EQ(FindTagItem(ASLFR_DrawersOnly, tags)->ti_Data, uintptr_t{TRUE});
+    EXPECT_STREQ(reinterpret_cast<const char *>(FindTagItem(ASLFR_InitialDrawer, tags)->ti_Data), "");
+    EXPECT_TRUE(shown().empty());
+}
+
+// Several sources go in only together: what would not fit the free slots (and so overwrite
+// the list's first rows) or what cannot be read is told, and the list stays as it was.
+TEST_F(Sources, WhatDoesNotFitOrCannotBeReadIsToldAndNothingIsAdded) {
+    project();
+    std::filesystem::create_directory(path("empty"));
+    addFiles(names(98));
+    struct Case {
+        std::string name, told;
+    } cases[] = {
+        {path("proj"), "3 C sources do not fit the 2 free slots of the source-file list: none was added.\n"
+                       "Batch mode takes a directory of any size: Ramulet --batch DIRECTORY"},
+        {path("empty"), path("empty") + " holds no C source (no file ending in .c): nothing was added."},
+    };
+    for (const Case &c : cases) {
+        Headless().requesters.clear();
+        TypeIntoField(GD_FileNameStr, c.name.c_str());
+        ASSERT_EQ(shown().size(), 1u) << c.name;
+        EXPECT_EQ(last().title, "User Advisement:");
+        EXPECT_EQ(last().body, c.told);
+        EXPECT_EQ(slots(), withBlanks(names(98)));
+    }
+    if (geteuid() != 0) {  // root reads any directory
+        std::filesystem::permissions(path("proj/src/deep"), std::filesystem::perms::none);
+        Headless().requesters.clear();
+        Headless().fileAnswers = {{path("proj"), ""}};
+        RMAddDirectoryMI();
+        std::filesystem::permissions(path("proj/src/deep"), std::filesystem::perms::owner_all);
+        ASSERT_EQ(shown().size(), 1u);
+        EXPECT_EQ(last().body, "Could NOT read the directory " + path("proj/src/deep") + ": Permission denied!\n"
+                               "Nothing was added.");
+        EXPECT_EQ(slots(), withBlanks(names(98)));
+    }
+}
+
+// Under the modern rules the list grows: a directory that does not fit the free slots goes in whole.
+TEST_F(Sources, UnderTheModernRulesADirectoryThatDoesNotFitGrowsTheList) {
+    project();
+    CRules = crules::RuleSet::Modern;
+    addFiles(names(98));
+    TypeIntoField(GD_FileNameStr, path("proj").c_str());
+    CRules = crules::RuleSet::Classic;
+    EXPECT_TRUE(shown().empty());
+    std::vector<std::string> want = names(98);
+    for (const std::string &s : projectSources()) want.push_back(s);
+    std::vector<std::string> listed = slots();
+    ASSERT_GE(listed.size(), want.size());
+    listed.resize(want.size());
+    EXPECT_EQ(listed, want);
+}
+
+// A file whose name the list cannot hold is told once; the others go in.
+TEST_F(Sources, ANameTheListCannotHoldIsToldOnceAndTheRestAdded) {
+    std::filesystem::create_directory(path("odd"));
+    for (const char *f : {"odd/ e.c", "odd/b\nc.c", "odd/d.c"}) writeFile(path(f), "int d;\n");
+    Headless().fileAnswers = {{path("odd"), ""}};
+    RMAddDirectoryMI();
+    EXPECT_EQ(slots(), withBlanks({path("odd/ e.c"), path("odd/d.c")}));  // a blank inside a path is no trouble
+    ASSERT_EQ(shown().size(), 1u);
+    EXPECT_EQ(last().body, "\"" + path("odd/b\nc.c") + "\" cannot be listed: a source name must not begin with a blank or hold a line break.");
 }

@@ -119,6 +119,7 @@ struct RequesterCase {
     const char *name;
     std::function<void()> command;
     const char *title, *pattern;
+    bool several = false;  // the requester takes several files (ASLFR_DoMultiSelect)
 };
 
 inline void PrintTo(const RequesterCase &c, std::ostream *os) { *os << c.name; }
@@ -126,6 +127,8 @@ inline void PrintTo(const RequesterCase &c, std::ostream *os) { *os << c.name; }
 class FileRequesters : public AsStarted, public ::testing::WithParamInterface<RequesterCase> {};
 
 // Each command sets the window, and some a title and a pattern; the rest stays as designed.
+// Every requester opens in the current directory ("": the scratch directory RAM: would be,
+// goes with the run); "_Add File" offers the C sources and takes several at once.
 TEST_P(FileRequesters, OpenOnTheMainWindowWithTheirTitleAndPattern) {
     const RequesterCase &c = GetParam();
     Headless().answers = {1};
@@ -140,7 +143,9 @@ TEST_P(FileRequesters, OpenOnTheMainWindowWithTheirTitleAndPattern) {
     EXPECT_EQ(text(ASLFR_PositiveText), " OKAY! ");
     EXPECT_EQ(text(ASLFR_NegativeText), " CANCEL! ");
     EXPECT_EQ(text(ASLFR_InitialFile), "");
-    EXPECT_EQ(text(ASLFR_InitialDrawer), "RAM:");
+    EXPECT_EQ(text(ASLFR_InitialDrawer), "");
+    EXPECT_EQ(value(ASLFR_DoMultiSelect), c.several ? uintptr_t{TRUE} : ~uintptr_t{0});
+    EXPECT_EQ(value(ASLFR_DrawersOnly), ~uintptr_t{0});
     EXPECT_EQ(value(ASLFR_InitialHeight), 500u);
     EXPECT_EQ(value(ASLFR_InitialWidth), 400u);
     EXPECT_EQ(value(ASLFR_InitialTopEdge), 16u);
@@ -150,7 +155,7 @@ TEST_P(FileRequesters, OpenOnTheMainWindowWithTheirTitleAndPattern) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, FileRequesters,
     ::testing::Values(
-        RequesterCase{"AddFileAtStart", [] { PressGadget(GD_AddFile); }, "Enter a File Name...", "#?"},
+        RequesterCase{"AddFileAtStart", [] { PressGadget(GD_AddFile); }, "Enter a File Name...", "#?.c", true},
         RequesterCase{"LoadFileList", [] { PressGadget(GD_LoadListFile); }, "Load a List File... ", "#?.rm"},
         RequesterCase{"LoadFunctions", [] { RMLoadFuncsMI(); }, "Load a Function File... ", "#?"},
         RequesterCase{"SaveFunctions", [] { RMSaveFuncsMI(); }, "Save a Function File... ", "#?"},
@@ -160,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                           Headless().fileRequests.clear();
                           PressGadget(GD_AddFile);
                       },
-                      "Load a Function File... ", "#?"},
+                      "Enter a File Name...", "#?.c", true},
         RequesterCase{"LoadFunctionsAfterLoadFileList",
                       [] {
                           Headless().answers = {1, 1};

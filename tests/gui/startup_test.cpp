@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "GlobalObjects/CommonFuncs.h"
+#include "GlobalObjects/trace.h"
 #include "engine/model/RMStructs.h"
 #include "engine/report/profile.h"
 #include "engine/scan/builder.h"
@@ -18,6 +19,7 @@
 #include "gui/startup.h"
 #include "gui/viewmenu.h"
 #include "gui/window.h"
+#include "platform/dos.h"
 #include "platform/exec.h"
 #include "tests/gui/fixture.h"
 
@@ -153,6 +155,29 @@ TEST_F(StartUp, QuitKeyEndsTheRunWith0AndLeavesTheIconAndFilesNoBuildOfItsMade) 
     EXPECT_EQ(diskobj, nullptr);
     EXPECT_EQ(RMWnd, nullptr);
     EXPECT_EQ(lvm, nullptr);
+}
+
+// A window started from a terminal keeps the engine's trace (and the scanner's own words) to
+// itself; --verbose (or -v) sends them to the standard error stream.
+TEST_F(StartUp, TheTraceGoesToTheTerminalOnlyWithVerbose) {
+    struct Case {
+        std::vector<std::string> args;
+        bool traced;
+    } cases[] = {{{}, false}, {{"--verbose"}, true}, {{"-v"}, true}, {{"--verb"}, false}, {{"x.c", "--verbose"}, true}};
+    for (const Case &c : cases) {
+        std::vector<std::string> words = {"/anywhere/" + programName};
+        words.insert(words.end(), c.args.begin(), c.args.end());
+        std::vector<char *> argv;
+        for (std::string &w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        SetTraceStream(c.traced ? nullptr : stderr);  // the opposite of what the run should leave
+        ShowCommandErrors(!c.traced);
+        EXPECT_EQ(RamuletWindowMain(static_cast<int>(words.size()), argv.data()), 0);
+        EXPECT_EQ(TraceStream(), c.traced ? stderr : nullptr) << testing::PrintToString(c.args);
+        EXPECT_EQ(CommandErrorsShown(), c.traced) << testing::PrintToString(c.args);
+    }
+    SetTraceStream(stderr);
+    ShowCommandErrors(true);
 }
 
 // The end of the run removes the scanner's output when this run's build made it, as one file

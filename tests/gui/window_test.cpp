@@ -144,6 +144,7 @@ TEST_F(Window_, MenuStripHasTheProjectMenuWithItsHandlersAndKeys) {
     const Item items[] = {
         {"Load Built Functions..", false, 0, ON, h(RMLoadFuncsMI)},
         {"Save Built Functions..", false, 0, ON, h(RMSaveFuncsMI)},
+        {"Add Directory...", false, 0, ON, h(RMAddDirectoryMI)},
         {"", true, 0, ON, nullptr},
         {"About..", false, 'I', ON, h(RMAboutMI)},
         {"Help!", false, 'H', ON, h(RMHelpMI)},
@@ -154,6 +155,7 @@ TEST_F(Window_, MenuStripHasTheProjectMenuWithItsHandlersAndKeys) {
         {"Show Graph", false, 0, OFF, h(RMShowGraphMI)},
         {"Save Graph...", false, 0, OFF, h(RMSaveGraphMI)},
         {"Save JSON...", false, 0, OFF, h(RMSaveJsonMI)},
+        {"Save HTML...", false, 0, OFF, h(RMSaveHtmlMI)},
     };
     MenuItem *m = RMMenus->FirstItem;
     for (const Item &want : items) {
@@ -177,8 +179,8 @@ TEST_F(Window_, AMenuItemIsFoundByItsHandler) {
     const struct {
         MenuHandler handler;
         UWORD item;  // counted from the first item, bars included
-    } cases[] = {{RMLoadFuncsMI, 0}, {RMAboutMI, 3}, {RMHelpMI, 4}, {RMModernRulesMI, 6}, {RMShowReportMI, 8},
-                 {RMSaveJsonMI, 11}};
+    } cases[] = {{RMLoadFuncsMI, 0}, {RMAddDirectoryMI, 2}, {RMAboutMI, 4}, {RMHelpMI, 5}, {RMModernRulesMI, 7},
+                 {RMShowReportMI, 9}, {RMSaveJsonMI, 12}, {RMSaveHtmlMI, 13}};
     for (const auto &c : cases) {
         UWORD code = MenuNumber(c.handler);
         EXPECT_EQ(code, FULLMENUNUM(0, c.item, 0x1F)) << c.item;
@@ -189,8 +191,8 @@ TEST_F(Window_, AMenuItemIsFoundByItsHandler) {
     EXPECT_EQ(MenuNumber(nullptr), MENUNULL);
     EXPECT_EQ(MenuNumber([]() -> LONG { return 1; }), MENUNULL);
     EXPECT_EQ(MenuNumbers(MenuKind::View),
-              (std::vector<UWORD>{FULLMENUNUM(0, 8, 0x1F), FULLMENUNUM(0, 9, 0x1F), FULLMENUNUM(0, 10, 0x1F),
-                                  FULLMENUNUM(0, 11, 0x1F)}));
+              (std::vector<UWORD>{FULLMENUNUM(0, 9, 0x1F), FULLMENUNUM(0, 10, 0x1F), FULLMENUNUM(0, 11, 0x1F),
+                                  FULLMENUNUM(0, 12, 0x1F), FULLMENUNUM(0, 13, 0x1F)}));
 }
 
 TEST_F(Window_, OpensCentredUnsizableAndActiveWithItsTitles) {

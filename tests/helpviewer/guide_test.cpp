@@ -121,7 +121,7 @@ TEST(RamuletGuide, LinksResolveAndEveryNodeIsReached) {
                               "target function", "page length", "page width", "right margin", "left margin",
                               "statistics only", "Make _Profile!", "_Load FileList!", "Load Built Functions..",
                               "Save Built Functions..", "About..", "Help!", "Modern C rules", "Show Report",
-                              "Show Graph", "Save Graph...", "Save JSON..."})
+                              "Show Graph", "Save Graph...", "Save JSON...", "Save HTML...", "Add Directory..."})
         EXPECT_NE(all.find(label), std::string::npos) << label;
     for (const char *tool : {"SCANNEROUTPUT", "SCANNERNAME", "TARGETFUNCTION", "OUTPUTSUFFIX", "TEMPFILENAME",
                              "LISTFILENAME", "DEFAULTOUTPUT", "HELPVIEWER", "PAGELENGTH", "PAGEWIDTH",

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # install_test.sh: `make install PREFIX=/usr DESTDIR=...` into a fresh directory, under umask 000:
-# nothing installed is writable by others; the installed programs, started through their links
-# in PREFIX/bin from another directory, find each other and their files from their own
-# location: the report equals the build's, the German catalog is found, the help viewer finds
-# the guide, and `man` finds the pages.
+# nothing installed is writable by others; the installed programs are stripped and, started
+# through their links in PREFIX/bin from another directory, find each other and their files from
+# their own location: the report equals the build's, the German catalog is found, the help
+# viewer finds the guide, `man` finds the pages, whose EXAMPLES run as they stand and whose JSON
+# documents are installed where the page says. The Debian package CPack makes recommends
+# graphviz and holds the programs stripped.
 set -euo pipefail
 : "${BUILD:?}" "${SOURCES:?}"
 fail() { echo "FAIL: $*" >&2; exit 1; }
@@ -18,8 +20,26 @@ loose=$(find "$dest/usr" \( -type d -o -type f \) -perm /022 -printf '%m %P\n')
 [ -z "$loose" ] || fail "installed with write permission for others: $loose"
 for f in lib/ramulet/Ramulet lib/ramulet/RamuletWindow lib/ramulet/RMDefScanner lib/ramulet/Ramulet.guide lib/ramulet/Ramulet.info \
          lib/ramulet/catalogs/de/ramulet.catalog lib/ramulet/catalogs/de/commonfuncs.catalog \
+         lib/ramulet/callgraph-json.md lib/ramulet/callgraph.schema.json \
          share/man/man1/Ramulet.1 share/man/man1/RMDefScanner.1; do
   [ -f "$dest/usr/$f" ] || fail "not installed: /usr/$f"
+done
+cmp -s "$SOURCES/docs/callgraph.schema.json" "$dest/usr/lib/ramulet/callgraph.schema.json" || fail "the installed schema is not the project's"
+
+# stripped DIR: every program in DIR has neither a symbol table nor debugging information.
+stripped() {
+  local p
+  for p in "$1"/*; do
+    [ -f "$p" ] && [ -x "$p" ] || continue
+    if readelf -S "$p" | grep -qE '\.(symtab|debug_info)\b'; then fail "not stripped: $p"; fi
+  done
+}
+stripped "$dest/usr/lib/ramulet"
+# The files a man page names under PREFIX/lib/ramulet are installed there.
+named=$(sed 's/\\f[BIRP]//g; s/\\-/-/g' "$SOURCES/docs/Ramulet.1" | grep -oE 'PREFIX/lib/ramulet/[A-Za-z0-9_-]+\.[A-Za-z0-9._-]*[A-Za-z0-9]' | sort -u)
+[ -n "$named" ] || fail "the man page names no file beside the guide"
+for f in $named; do
+  [ -f "$dest/usr/${f#PREFIX/}" ] || fail "the man page names $f, which is not installed"
 done
 for p in Ramulet RMDefScanner; do
   [ "$(readlink "$dest/usr/bin/$p")" = "../lib/ramulet/$p" ] || fail "no link /usr/bin/$p"
@@ -57,6 +77,39 @@ if command -v man >/dev/null; then
   for page in Ramulet RMDefScanner; do
     found=$(MANPATH="$dest/usr/share/man" man -w "$page" 2>/dev/null) || fail "man does not find $page"
     [ "$found" = "$dest/usr/share/man/man1/$page.1" ] || fail "man finds $page at $found"
+    MANPATH="$dest/usr/share/man" man "$page" 2>/dev/null | grep -q '^EXAMPLES' || fail "$page's page shows no EXAMPLES"
   done
 fi
-echo "install_test: the installed programs find each other and their files"
+
+# Every command of the pages' EXAMPLES runs as it stands, on the examples as project/.
+mkdir -p "$work/examples/project"
+cp "$SOURCES"/examples/*.c "$SOURCES"/examples/*.h "$work/examples/project/"
+cd "$work/examples"
+examples=0
+while IFS= read -r command; do
+  PATH="$dest/usr/bin:$PATH" bash -c "$command" </dev/null >"$work/example.log" 2>&1 || fail "the example '$command' failed: $(cat "$work/example.log")"
+  examples=$((examples + 1))
+done < <(sed -n '/^\.EX/,/^\.EE/p' "$dest"/usr/share/man/man1/*.1 | grep -v '^\.E[XE]' | sed 's/\\-/-/g')
+[ "$examples" -ge 2 ] || fail "the pages have no examples"
+[ -s report.diagram ] && [ -s graph.json ] && [ -s site/index.html ] && [ -s calls.txt ] || fail "the examples wrote no views"
+grep -qx 'table_find' names.txt || fail "RMDefScanner's example listed: $(cat names.txt)"
+
+# --rules takes its value in any letter case, as the page says.
+cd "$work/run"
+for rules in Modern MODERN; do
+  "$dest/usr/bin/Ramulet" --batch --rules "$rules" --output "case-$rules" "${sources[@]}" || fail "--rules $rules was refused"
+  "$dest/usr/bin/Ramulet" --batch --rules modern --output lower "${sources[@]}"
+  cmp -s "case-$rules.diagram" lower.diagram || fail "--rules $rules gives another report than --rules modern"
+done
+"$dest/usr/bin/Ramulet" --batch --rules Classic --output case-classic "${sources[@]}" || fail "--rules Classic was refused"
+cmp -s case-classic.diagram installed.diagram || fail "--rules Classic gives another report than the classic run"
+
+# The Debian package: graphviz recommended, the programs stripped.
+pkg=$work/package
+cpack -G DEB -B "$pkg" --config "$BUILD/CPackConfig.cmake" >"$work/cpack.log" 2>&1 || { cat "$work/cpack.log" >&2; fail "cpack failed"; }
+deb=$(ls "$pkg"/ramulet_*.deb)
+[ "$(dpkg-deb -f "$deb" Recommends)" = graphviz ] || fail "the package recommends '$(dpkg-deb -f "$deb" Recommends)'"
+dpkg-deb -x "$deb" "$pkg/root"
+stripped "$pkg/root/usr/lib/ramulet"
+[ -f "$pkg/root/usr/lib/ramulet/callgraph-json.md" ] || fail "the package lacks the JSON format's description"
+echo "install_test: the installed programs are stripped and find each other and their files; the pages' $examples examples run; the package recommends graphviz"

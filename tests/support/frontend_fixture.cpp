@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "GlobalObjects/CommonFuncs.h"
+#include "GlobalObjects/trace.h"
 #include "engine/graph/views.h"
 #include "engine/model/RMStructs.h"
 #include "gui/commands.h"
@@ -14,6 +15,7 @@
 #include "gui/gadgetactions.h"
 #include "gui/questions.h"
 #include "gui/startup.h"
+#include "gui/viewmenu.h"
 #include "gui/window.h"
 #include "platform/dos.h"
 #include "platform/exec.h"
@@ -48,6 +50,8 @@ void FrontEndTest::SetUp() {
     Headless().printRequesters = false;
     SetUIBackend(&Headless());
     DelayEnabled(false);
+    SetTraceStream(stderr);  // as at start: a window run before may have silenced them
+    ShowCommandErrors(true);
     FileTags = initialFileTags();
     if (start_.startButtons) userinfo.es.es_GadgetFormat = "CONTINUE|ABORT";
     ResetSettings();
@@ -71,6 +75,7 @@ void releaseProgram() {
 }
 
 void FrontEndTest::TearDown() {
+    ForgetProfile();  // a picture still being drawn is given up, its dot ended
     releaseProgram();
     Headless().reset();
     fs::current_path(previousDir);

@@ -24,6 +24,7 @@ public:
     void menusChanged(Window &w) override { Headless().menusChanged(w); }
     void bevelsChanged(Window &w) override { Headless().bevelsChanged(w); }
     void waitForMessages(Window &w) override { Headless().waitForMessages(w); }
+    void wake() override { Headless().wake(); }
     LONG easyRequest(Window *w, const EasyStruct &es) override { return Headless().easyRequest(w, es); }
     bool fileRequest(Window *w, FileRequester &r) override { return Headless().fileRequest(w, r); }
     bool showText(Window *w, const TextView &v) override { return Headless().showText(w, v); }

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # profile_test.sh: a report made in the window, as a person makes it, is byte for byte the
-# report batch mode makes from the same sources and settings.
+# report batch mode makes from the same sources and settings; the engine's trace reaches the
+# terminal only with --verbose.
 source "$(dirname "$0")/window_lib.sh"
 need_display "$@"
 make_sandbox
@@ -22,4 +23,14 @@ cmp "$SANDBOX/run/wf.diagram" "$SANDBOX/batch/wf.diagram" || {
   fail "the window's report differs from batch mode's"
 }
 grep -q "wordfreq.c" "$SANDBOX/run/wf.diagram" || fail "the report does not name the modules"
-echo "profile_test: the window's report equals batch mode's ($(wc -l <"$SANDBOX/run/wf.diagram") lines)"
+
+# Started from a terminal, the window keeps the engine's trace to itself; --verbose shows it.
+grep -q "ReadInDefinedFuncs" "$SANDBOX/ramulet.log" && fail "the window printed the trace: $(head -5 "$SANDBOX/ramulet.log")"
+rm "$SANDBOX/run/wf.diagram"
+start_ramulet "$dump" "$PATH" --verbose
+profile_example "$RAMULET_WIN" "$dump"
+press q
+wait_ramulet
+[ -s "$SANDBOX/run/wf.diagram" ] || fail "no report with --verbose: $(cat "$SANDBOX/ramulet.log")"
+grep -q "^MODULE:  examples/table.c:" "$SANDBOX/ramulet.log" || fail "--verbose shows no trace: $(head -5 "$SANDBOX/ramulet.log")"
+echo "profile_test: the window's report equals batch mode's ($(wc -l <"$SANDBOX/run/wf.diagram") lines); the trace only with --verbose"

@@ -2,13 +2,14 @@
 # views_test.sh: the PROJECT menu's views of a profile, driven as a person would: disabled
 # until the profile, then "Show Report" (the report in a text window, found in it), "Show
 # Graph" (the picture dot drew, shown at its size, zoomed), "Save Graph..." and "Save JSON..."
-# (through the file requester); without dot, "Show Graph" says which package to install.
+# (through the file requester), all waiting for it with "Save HTML..."; without dot, "Show
+# Graph" says which package to install.
 source "$(dirname "$0")/window_lib.sh"
 need_display "$@"
 make_sandbox
 use_example
 dump=$SANDBOX/dump
-views=("Show Report" "Show Graph" "Save Graph..." "Save JSON...")
+views=("Show Report" "Show Graph" "Save Graph..." "Save JSON..." "Save HTML...")
 
 # menu_active LABEL: the active= field of the PROJECT menu item LABEL in the dump.
 menu_active() { sed -n "s/.*item=\"PROJECT\/$1\" key=[a-z+]* active=\([01]\).*/\1/p" "$dump"; }
@@ -119,4 +120,4 @@ xdotool mousemove --window "$R" 20 20
 arm_idle "$dump"; press Return; wait_idle "$dump"
 grep -q '^pictureview' "$dump" && fail "a picture window opened without dot"
 quit_ramulet
-echo "views_test: the four items wait for a profile; report found in, graph drawn at dot's size and zoomed, both saved"
+echo "views_test: the five items wait for a profile; report found in, graph drawn at dot's size and zoomed, both saved"

@@ -73,14 +73,16 @@ wait_idle() {
   wait_for "[ -s '$1' ]" "${2:-60}" || fail "the program did not come back to its event loop"
 }
 
-# start_ramulet DUMP [PATH]: starts the window program in the sandbox's work directory (with
-# that PATH when one is given).
+# start_ramulet DUMP [PATH [ARGUMENT...]]: starts the window program in the sandbox's work
+# directory (with that PATH when one is given, and those arguments).
 start_ramulet() {
-  rm -f "$1"  # a dump left by an earlier run must not pass for this one's
-  (cd "$SANDBOX/run" && PATH=${2:-$PATH} RAMULET_WIDGET_DUMP="$1" exec "$SANDBOX/bin/Ramulet") >"$SANDBOX/ramulet.log" 2>&1 &
+  local dump=$1 path=${2:-$PATH}
+  shift $(($# < 2 ? $# : 2))
+  rm -f "$dump"  # a dump left by an earlier run must not pass for this one's
+  (cd "$SANDBOX/run" && PATH=$path RAMULET_WIDGET_DUMP="$dump" exec "$SANDBOX/bin/Ramulet" "$@") >"$SANDBOX/ramulet.log" 2>&1 &
   RAMULET_PID=$!
   PIDS+=("$RAMULET_PID")
-  wait_idle "$1" 20
+  wait_idle "$dump" 20
   RAMULET_WIN=$(find_window "^Ramulet, ")
 }
 
@@ -89,6 +91,33 @@ wait_ramulet() {
   wait_for "! kill -0 $RAMULET_PID 2>/dev/null" 20 || fail "Ramulet did not end"
   RAMULET_STATUS=0
   wait "$RAMULET_PID" || RAMULET_STATUS=$?
+}
+
+# The PROJECT menu: menu_places DUMP reads the place of every item (counted from 1; bars are
+# no items in the open menu), and choose WINDOW LABEL opens the menu with a click and picks
+# the item with the keys.
+declare -A MENU_PLACE
+menu_places() {
+  local n=0 label
+  while read -r label; do MENU_PLACE[$label]=$((++n)); done < <(grep -o 'item="PROJECT/[^"]*"' "$1" | sed 's/item="PROJECT\/\(.*\)"/\1/')
+}
+choose() {
+  [ -n "${MENU_PLACE[$2]:-}" ] || fail "no menu item $2"
+  click "$1" 30 12
+  local k
+  for ((k = 0; k < ${MENU_PLACE[$2]}; k++)); do press Down; done
+  press Return
+}
+
+# The file chooser's dump: chooser_row DUMP NAME gives the centre of the row NAME, and
+# chooser_button DUMP LABEL the centre of the button LABEL, in the chooser's coordinates.
+chooser_row() {
+  sed -n "s|^row name=\"$2\" x=\([0-9]*\) y=\([0-9]*\) w=\([0-9]*\) h=\([0-9]*\).*|\1 \2 \3 \4|p" "$1" |
+    { read -r x y w h && echo "$((x + 40)) $((y + h / 2))"; }
+}
+chooser_button() {
+  sed -n "s|^button label=\"$2\" x=\([0-9]*\) y=\([0-9]*\) w=\([0-9]*\) h=\([0-9]*\).*|\1 \2 \3 \4|p" "$1" |
+    { read -r x y w h && echo "$((x + w / 2)) $((y + h / 2))"; }
 }
 
 # The example program, copied into the sandbox's work directory by use_example.

@@ -155,3 +155,50 @@ TEST_F(SizeCheckTest, ADotThatFailsIsToldWithItsFirstErrorLine) {
         EXPECT_FALSE(std::filesystem::exists(file("g.svg")));
     }
 }
+
+// The window's picture in its two steps: each failure names what the user asked for, never the
+// scratch files; dot's command draws the DOT text the first step wrote; a run the user stopped
+// is told nothing.
+TEST_F(SizeCheckTest, TheWindowsPictureIsToldByTheNameTheUserKnows) {
+    generated();
+    const GraphView &graph = *FindGraphView("graph");
+    const std::string shown = "wf.diagram's call graph";
+    PictureJob job;
+    Views.maxNodes = 20;
+    EXPECT_FALSE(PreparePicture(graph, shown.c_str(), job));
+    EXPECT_EQ(ToldByEngine, std::vector<std::string>{tooLarge(
+                                shown + " would have 23 nodes and 60 edges, more than --max-nodes 20: it is not drawn.\n"
+                                        "Drawable with --depth 1: 11 nodes, --no-library --depth 1: 11 nodes, "
+                                        "--module-graph: 3 modules, --callers g0: 5 nodes; " + DOT_AT_ANY_SIZE)});
+    ToldByEngine.clear();
+    Views.maxNodes = 300;
+    ASSERT_TRUE(PreparePicture(graph, shown.c_str(), job)) << testing::PrintToString(ToldByEngine);
+    ASSERT_EQ(job.words.size(), 5u);
+    EXPECT_EQ(job.words[0], "dot");
+    EXPECT_EQ(job.words[1], "-Tpng");
+    EXPECT_EQ(job.words[3], job.png);
+    EXPECT_EQ(testsupport::DotErrors(job.words[4]), "");
+    EXPECT_NE(testsupport::readFile(job.words[4]).find("\"g9\""), std::string::npos);
+
+    CapturedRun stopped;
+    stopped.started = stopped.stopped = true;
+    stopped.status = 137;
+    EXPECT_FALSE(PictureDrawn(job, stopped));
+    EXPECT_TRUE(ToldByEngine.empty());
+
+    std::string bin = dir + "/bin";
+    std::filesystem::create_directory(bin);
+    testsupport::writeFile(bin + "/dot", "#!/bin/sh\necho 'Error: trouble in init_rank' >&2\nexit 1\n");
+    std::filesystem::permissions(bin + "/dot", std::filesystem::perms(0755));
+    {
+        testsupport::EnvVar path("PATH", bin.c_str());
+        EXPECT_FALSE(PictureDrawn(job, RunProgram(job.words, "", DOT_OUTPUT_LIMIT)));
+    }
+    EXPECT_EQ(ToldByEngine,
+              std::vector<std::string>{"System PROBLEM:|Graphviz's dot could NOT draw " + shown + ": Error: trouble in init_rank"});
+    ToldByEngine.clear();
+    EXPECT_TRUE(PictureDrawn(job, RunProgram(job.words, "", DOT_OUTPUT_LIMIT)));
+    unsigned w = 0, h = 0;
+    EXPECT_TRUE(testsupport::PngSize(job.png, &w, &h));
+    EXPECT_TRUE(ToldByEngine.empty());
+}
