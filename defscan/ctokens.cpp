@@ -380,6 +380,9 @@ int Tokenizer::readDetail(std::string_view name, int c) {
         for (; isNameChar(c); c = directiveChar())
             if (n < detailText_.size() - 1) detailText_[n++] = static_cast<char>(c);
         detail_ = DirectiveDetail{DirectiveDetail::What::Define, c == '(', false, std::string_view(detailText_.data(), n)};
+        c = readDefineBody(c);
+        detail_.calls = &defineCalls_;
+        detail_.alias = defineAlias_;
         return c;
     }
     if (c != '"' && c != '<') return c;  // a macro naming the header: not followed
@@ -394,6 +397,86 @@ int Tokenizer::readDetail(std::string_view name, int c) {
         if (n < detailText_.size() - 1) detailText_[n++] = static_cast<char>(b);
     }
     return directiveChar();
+}
+
+// The parameters of a function-like macro (c is its '('), then its body to the directive's
+// end: a name followed by '(' is a call the macro makes, unless it is a parameter (called
+// through), a keyword, or a name next to ## or after # (pasted or made a string).
+int Tokenizer::readDefineBody(int c) {
+    defineParams_.clear();
+    defineCalls_.clear();
+    std::string word;
+    auto readWord = [&](int first) {
+        word.assign(1, static_cast<char>(first));
+        for (c = directiveChar(); isNameChar(c); c = directiveChar())
+            if (word.size() < NAME_BUFFER - 1) word += static_cast<char>(c);
+    };
+    const bool functionLike = c == '(';
+    if (functionLike) {
+        for (c = directiveChar(); c != ')' && c != '\n' && c >= 0;) {
+            if (!isNameStart(c)) {
+                c = directiveChar();
+                continue;
+            }
+            readWord(c);
+            defineParams_.push_back(word);
+        }
+        if (c == ')') c = directiveChar();
+    }
+    bool pasted = false;  // the token before was # or ##
+    size_t tokens = 0;    // an object-like macro of one name stands for it
+    std::string alias;
+    // A body that defines a function ("NAME (...) {", NAME no keyword) makes its calls in that
+    // function, not where the macro is used: such a macro calls nothing.
+    int depth = 0;                        // parentheses open
+    std::string called, opener, closed;  // the name right before this '('; before the outermost
+                                         // '(' open; before the one just closed
+    bool defines = false;
+    while (c != '\n' && c >= 0) {
+        if (isBlank(c)) {
+            c = directiveChar();
+            continue;
+        }
+        ++tokens;
+        if (c == '{' && !closed.empty() && !IsKeyword(closed)) defines = true;
+        if (c == '(' && depth++ == 0) opener = called;
+        called.clear();
+        if (c == ')' && depth > 0 && --depth == 0) {
+            closed = opener;
+            c = directiveChar();
+            continue;
+        }
+        closed.clear();
+        if (c == '"' || c == '\'') {
+            skipLiteral(c);
+            c = directiveChar();
+            pasted = false;
+            continue;
+        }
+        if (isDigit(c)) {  // a number, its suffix and exponent: no name
+            while (isNameChar(c) || c == '.') c = directiveChar();
+            pasted = false;
+            continue;
+        }
+        if (!isNameStart(c)) {
+            pasted = c == '#';
+            c = directiveChar();
+            continue;
+        }
+        readWord(c);
+        if (tokens == 1) alias = word;
+        while (isBlank(c)) c = directiveChar();
+        if (c == '(') called = word;
+        bool call = c == '(' && !pasted && !IsKeyword(word) && word.rfind("__builtin_", 0) != 0 &&
+                    std::find(defineParams_.begin(), defineParams_.end(), word) == defineParams_.end() &&
+                    std::find(defineCalls_.begin(), defineCalls_.end(), word) == defineCalls_.end();
+        if (call && defineCalls_.size() < MAX_DEFINE_CALLS) defineCalls_.push_back(word);
+        pasted = false;
+    }
+    defineAlias_.clear();
+    if (!functionLike && tokens == 1 && !alias.empty() && !IsKeyword(alias)) defineAlias_ = alias;
+    if (defines) defineCalls_.clear();
+    return c;
 }
 
 Token Tokenizer::Next() {

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "GlobalObjects/BufferSizes.h"
 #include "platform/types.h"
@@ -56,7 +57,15 @@ struct DirectiveDetail {
     bool angled = false;        // Include: <name> rather than "name"
     std::string_view text;      // Define: the macro's name; Include: the header's name as written;
                                 // cut to NAME_BUFFER - 1 bytes; valid until the next directive
+    // Define: the names its body writes as calls (a name followed by '('; not a parameter, a
+    // keyword, nor a name pasted with ## or made a string with #), each once, the first
+    // MAX_DEFINE_CALLS of them; valid until the next directive.
+    const std::vector<std::string> *calls = nullptr;
+    // Define: an object-like macro whose body is one name ("#define xfree free"): that name,
+    // which a use of the macro as a call calls; else empty. Valid until the next directive.
+    std::string_view alias;
 };
+constexpr size_t MAX_DEFINE_CALLS = 32;
 
 class Tokenizer {
 public:
@@ -100,6 +109,7 @@ private:
     Cond readDirective();            // after '#'
     int readMarker(int c, LONG *next);  // a line marker from its number: the character after its name
     int readDetail(std::string_view name, int c);  // a #define's or #include's words: the character after them
+    int readDefineBody(int c);       // a #define's parameters and body, to its end: the calls it writes
     int directiveChar();             // the next character of a directive, comments as blanks; '\n' at its end
 
     FILE *in_;
@@ -111,6 +121,8 @@ private:
     bool endedInComment_ = false;
     DirectiveDetail detail_;
     std::array<char, NAME_BUFFER> detailText_{};
+    std::vector<std::string> defineParams_, defineCalls_;
+    std::string defineAlias_;
     std::string file_, markerFile_;      // the original file; the one a marker is naming
     static constexpr size_t FILE_ROOM = 4095;  // the longest file name kept; a longer one is cut
     std::array<char, TOKEN_READ_BLOCK> buf_;  // filled by reading, never read beyond len_

@@ -20,7 +20,10 @@
 #include "engine/jobs.h"
 #include "engine/model/RMStructs.h"
 #include "engine/report/profile.h"
+#include "engine/scan/compiledb.h"
+#include "engine/scan/cppcommand.h"
 #include "engine/scan/outcome.h"
+#include "engine/scan/preprocessing.h"
 #include "engine/scan/scanruns.h"
 #include "engine/streams.h"
 #include "gui/batchio.h"
@@ -138,6 +141,19 @@ std::string nameProblem(const std::string &source) {
     }
 }
 
+// The preprocessing the options ask for, without a database's entries: --cpp with its -I, -D
+// and -U; without --cpp the -I directories alone, for the macro table.
+PreprocessSettings preprocessSettings(const BatchOptions &o) {
+    PreprocessSettings settings;
+    settings.cpp = o.cpp;
+    if (o.cpp) settings.command = MakeCppCommand(o.cppCommand);
+    for (const auto &[option, value] : o.cppOptions) {
+        if (o.cpp) AddCppOption(settings.command, option, value);
+        if (option == 'I') settings.includeDirs.push_back(value);
+    }
+    return settings;
+}
+
 // Why a source cannot be profiled; empty when it can.
 std::string sourceProblem(const std::string &source) {
     if (std::string why = nameProblem(source); !why.empty()) return "cannot profile '" + shown(source) + "': " + why;
@@ -152,10 +168,35 @@ crules::RuleSet rulesOf(const BatchOptions &o) {
     for (const std::string &s : o.settings)
         if (strcasecmp(settingName(s).c_str(), "CRULES") == 0) crules::ParseRuleSet(s.substr(7), &rules);
     if (!o.rules.empty()) crules::ParseRuleSet(o.rules, &rules);
+    if (o.cpp || !o.compileCommands.empty()) rules = crules::RuleSet::Modern;  // what they read C by
     return rules;
 }
 
 enum class Gathered { Ready, Problem, Unusable };
+
+// The C entries of the compilation database, after the other sources: each is preprocessed by
+// its own command (SetPreprocessing). False, after telling why, when the file cannot be read.
+bool readDatabase(const BatchOptions &o, std::vector<std::string> &sources) {
+    CompileDatabase db = ReadCompileDatabase(o.compileCommands);
+    if (!db.error.empty()) {
+        BatchProblem("cannot use the compilation database: " + shown(db.error));
+        return false;
+    }
+    std::string file = CompileDatabaseFile(o.compileCommands);
+    if (db.entries.empty()) BatchWarning(file + " names no C source");
+    for (const CompileEntry &entry : db.entries) {
+        if (entry.path.size() > SOURCE_PATH_MAX) {
+            BatchProblem(file + ": entry " + std::to_string(entry.number) + ": " +
+                         LongerThan("the source path", entry.path, SOURCE_PATH_MAX));
+            return false;
+        }
+        sources.push_back(entry.path);
+    }
+    PreprocessSettings settings = preprocessSettings(o);
+    settings.entries = std::move(db.entries);
+    SetPreprocessing(std::move(settings));
+    return true;
+}
 
 // One thing a source stands for: a file to profile, or what was met on the way there.
 struct Named {
@@ -202,6 +243,7 @@ Gathered nameSources(const BatchOptions &o, std::vector<Named> &named) {
     std::vector<std::string> given;
     if (!o.list.empty() && !readListFile(o.list, given)) return Gathered::Problem;
     given.insert(given.end(), o.sources.begin(), o.sources.end());
+    if (!o.compileCommands.empty() && !readDatabase(o, given)) return Gathered::Problem;
     if (given.empty()) {
         BatchUsageProblem("no source files: name them as arguments or in a list file (--list)");
         return Gathered::Unusable;
@@ -320,7 +362,7 @@ bool runSteps(const BatchOptions &o, const std::vector<std::string> &sources) {
         ClickCheckbox(GD_TargetFunction);
         TypeIntoField(GD_FunctionStr, o.function.empty() ? TTTargetFunction : o.function.c_str());
     }
-    if (PressGadget(GD_BuildFuncs) == 0 || !dropSkippedFiles()) return false;
+    if (PressGadget(GD_BuildFuncs) == 0 || !PreprocessFailures().empty() || !dropSkippedFiles()) return false;
     HoldCommits(true);  // the report and views take their names only when the run is whole (outcome)
     return PressGadget(GD_MakeProfile) != 0;
 }
@@ -367,8 +409,10 @@ int outcome(const BatchOptions &o, bool finished, size_t skipped) {
     }
     HoldCommits(false);
     if (!complete) return BATCH_PROBLEM;
-    // Complete but for what was left out: skipped files, names that matched no function.
-    return skipped + SkippedFiles().size() + UnmatchedNames().size() > 0 ? BATCH_SKIPPED : BATCH_OK;
+    // Complete but for what was left out: skipped files, names that matched no function, sources
+    // read without the preprocessor that failed on them.
+    size_t partial = skipped + SkippedFiles().size() + UnmatchedNames().size() + ReadWithoutPreprocessor().size();
+    return partial > 0 ? BATCH_SKIPPED : BATCH_OK;
 }
 }  // namespace
 
@@ -404,6 +448,7 @@ int RamuletBatchMain(int argc, char **argv) {
     readSettings(argc, argv, o);
     SelectCRules(crules::RuleSetName(rulesOf(o)));
     ApplyViewOptions();
+    SetPreprocessing(preprocessSettings(o));  // a database's entries join them as it is read
     std::vector<Named> named;
     Gathered gathered = nameSources(o, named);
     if (gathered == Gathered::Ready && !outputsWritable(o, named)) gathered = Gathered::Unusable;

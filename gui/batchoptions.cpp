@@ -9,6 +9,7 @@
 #include "defscan/crules.h"
 #include "engine/jobs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/scan/cppcommand.h"
 #include "gui/batch.h"
 #include "gui/batchviews.h"
 #include "gui/config.h"
@@ -83,6 +84,23 @@ std::vector<BatchOption> runRows(BatchOptions &o) {
              if (!crules::ParseRuleSet(v, &rules)) why = "--rules needs classic or modern, not '" + v + "'";
              return why.empty();
          }},
+        {"compile-commands", 0, "FILE|DIR",
+         "read the sources as the compiler reads them: the C entries of the compilation database FILE (or "
+         "DIR/compile_commands.json, as CMake, Meson, Bear or Linux's gen_compile_commands.py write it) are "
+         "sources too, each preprocessed by its own command in its own directory, with -c, -o and the -M "
+         "options taken out and -E added. This RUNS the compilers the file names, as make would (never "
+         "through a shell): give only a database you trust. Implies --rules modern",
+         [&o](const std::string &v, std::string &) { return o.compileCommands = v, true; }},
+        {"cpp", 0, "COMMAND", "preprocess every source that no database entry names with COMMAND (default: "
+         "cc -E), split into words as a shell splits them but never run through one; implies --rules modern",
+         [&o](const std::string &v, std::string &) { return o.cpp = true, o.cppCommand = v, true; }, true},
+        {"include-dir", 'I', "DIR",
+         "with --cpp: -I DIR for the preprocessor; without one: where the macro table looks for headers",
+         [&o](const std::string &v, std::string &) { return o.cppOptions.emplace_back('I', v), true; }},
+        {"define", 'D', "NAME[=VALUE]", "with --cpp: -D NAME[=VALUE] for the preprocessor",
+         [&o](const std::string &v, std::string &) { return o.cppOptions.emplace_back('D', v), true; }},
+        {"undefine", 'U', "NAME", "with --cpp: -U NAME for the preprocessor",
+         [&o](const std::string &v, std::string &) { return o.cppOptions.emplace_back('U', v), true; }},
         {"set", 0, "TOOLTYPE=VALUE",
          "override one of the thirteen tool types for this run (the last one given for a name wins):\n"
          "SCANNEROUTPUT SCANNERNAME TARGETFUNCTION OUTPUTSUFFIX TEMPFILENAME LISTFILENAME DEFAULTOUTPUT "
@@ -120,7 +138,7 @@ std::vector<BatchOption> allRows(BatchOptions &o) {
 
 std::vector<OptionSpec> specsOf(const std::vector<BatchOption> &rows) {
     std::vector<OptionSpec> specs;
-    for (const BatchOption &row : rows) specs.push_back({row.name, row.letter, !row.value.empty()});
+    for (const BatchOption &row : rows) specs.push_back({row.name, row.letter, !row.value.empty(), row.optional});
     return specs;
 }
 
@@ -163,7 +181,7 @@ bool readWords(int argc, char **argv, BatchOptions &o) {
 std::string headOf(const BatchOption &row) {
     std::string head = row.letter ? std::string("  -") + row.letter + ", " : std::string(6, ' ');
     head += "--" + row.name;
-    if (!row.value.empty()) head += " " + row.value;
+    if (!row.value.empty()) head += row.optional ? "[=" + row.value + "]" : " " + row.value;
     return head;
 }
 
@@ -205,6 +223,23 @@ std::string helpOf(const std::vector<BatchOption> &rows) {
     for (const BatchOption &row : rows) text += helpLines(row);
     return text;
 }
+// --compile-commands and --cpp read C as the compiler does, under the modern rules; -D and -U
+// are for --cpp's command, which must split into words.
+bool checkPreprocessing(const BatchOptions &o) {
+    bool preprocessing = o.cpp || !o.compileCommands.empty();
+    crules::RuleSet rules = crules::RuleSet::Modern;
+    if (preprocessing && !o.rules.empty() && crules::ParseRuleSet(o.rules, &rules) && rules == crules::RuleSet::Classic)
+        return BatchUsageProblem("--compile-commands and --cpp read C by the modern rules, not --rules classic");
+    for (const auto &[option, value] : o.cppOptions) {
+        if (option != 'I' && !o.cpp) return BatchUsageProblem(std::string("-") + option + " " + value + " needs --cpp");
+        if (value.empty()) return BatchUsageProblem(std::string("-") + option + " needs a value that is not empty");
+    }
+    if (o.cpp) {
+        CppCommand command = MakeCppCommand(o.cppCommand);
+        if (!command.error.empty()) return BatchUsageProblem("--cpp: " + command.error);
+    }
+    return true;
+}
 }  // namespace
 
 BatchOptions::BatchOptions()
@@ -227,6 +262,7 @@ bool ParseBatchArguments(int argc, char **argv, BatchOptions &o) {
     if (!readWords(argc, argv, o)) return false;
     if (o.help || o.version) return true;
     if (o.statsOnly && !o.function.empty()) return BatchUsageProblem("--function and --stats-only exclude each other");
+    if (!checkPreprocessing(o)) return false;
     for (const std::string &s : o.sources)
         if (s.size() > SOURCE_PATH_MAX) return BatchUsageProblem(LongerThan("a source path", s, SOURCE_PATH_MAX));
     if (o.list.size() > NAME_BUFFER - 1)
@@ -287,10 +323,11 @@ void PrintBatchUsage() {
         "\n"
         "Exit status:\n"
         "   0  the report (and every view file asked for) is complete\n"
-        "   5  the same, but for the sources skipped (--keep-going)\n"
-        "  10  no complete report: a source, a setting or a step failed; or a view file\n"
-        "      could not be written (view files are written only after a complete report),\n"
-        "      or a picture had more nodes than --max-nodes\n"
+        "   5  the same, but for the sources skipped or read without the preprocessor\n"
+        "      that failed on them (--keep-going)\n"
+        "  10  no complete report: a source, its preprocessor, a setting or a step\n"
+        "      failed; or a view file could not be written (view files are written only\n"
+        "      after a complete report), or a picture had more nodes than --max-nodes\n"
         "  20  could not start: a bad option (view options that do not go together, a\n"
         "      picture without Graphviz's dot, an output that would replace an input or\n"
         "      another output), an unsafe scratch directory, no display\n",

@@ -2,6 +2,7 @@
 // read (GNU style, through platform/options.h) and --help is written, and what they ask for.
 #pragma once
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@ struct BatchOption {
     std::string value;  // the value's name in --help (NAME, N, FILE); empty: it takes none
     std::string help;   // words, wrapped to the help's width; '\n' starts a new line
     std::function<bool(const std::string &value, std::string &why)> take;
+    bool optional = false;  // the value is optional: --NAME=VALUE gives it, --NAME alone none
 };
 
 // A number typed into a window field after ticking its box.
@@ -32,6 +34,11 @@ struct BatchOptions {
     std::vector<NumberOption> numbers;  // --length, --width, --right, --left
     std::vector<std::string> settings;  // TOOLTYPE=VALUE, in the order given
     std::vector<std::string> sources;   // the words that are no options, in order
+    // The preprocessor: --compile-commands, --cpp[=COMMAND], and -I, -D, -U in the order given.
+    std::string compileCommands;
+    bool cpp = false;
+    std::string cppCommand;
+    std::vector<std::pair<char, std::string>> cppOptions;
     BatchOptions();
 };
 

@@ -446,6 +446,11 @@ BOOL GetProgramName(STRPTR buffer, LONG length) {
 
 std::string ProgramDirectory() { return programDirectory.empty() ? "." : programDirectory; }
 
+std::string CurrentDirectory() {
+    std::unique_ptr<char, decltype(&std::free)> dir(getcwd(nullptr, 0), &std::free);
+    return dir ? std::string(dir.get()) : std::string();
+}
+
 BPTR GetProgramDir() {
     static std::string dir;
     dir = ProgramDirectory();

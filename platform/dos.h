@@ -144,6 +144,8 @@ void KeepStandardStreamsOpen();
 void PlatformInit(const char *argv0);
 BOOL GetProgramName(STRPTR buffer, LONG length);
 std::string ProgramDirectory();
+// The process's current directory as an absolute path; empty when the system cannot tell it.
+std::string CurrentDirectory();
 // The user's configuration directory: $XDG_CONFIG_HOME when it is an absolute path, otherwise
 // ~/.config (the home directory from $HOME, else the user database).
 std::string ConfigDirectory();

@@ -15,7 +15,7 @@ std::string shortOptions(const std::vector<OptionSpec> &specs) {
     for (const OptionSpec &s : specs) {
         if (!s.letter) continue;
         letters += s.letter;
-        if (s.takesValue) letters += ':';
+        if (s.takesValue) letters += s.optionalValue ? "::" : ":";
     }
     return letters;
 }
@@ -23,8 +23,11 @@ std::string shortOptions(const std::vector<OptionSpec> &specs) {
 std::vector<option> longOptions(const std::vector<OptionSpec> &specs) {
     std::vector<option> longs;
     for (size_t i = 0; i < specs.size(); ++i)
-        longs.push_back({specs[i].name.c_str(), specs[i].takesValue ? required_argument : no_argument, nullptr,
-                         LONG_BASE + static_cast<int>(i)});
+        longs.push_back({specs[i].name.c_str(),
+                         !specs[i].takesValue      ? no_argument
+                         : specs[i].optionalValue ? optional_argument
+                                                  : required_argument,
+                         nullptr, LONG_BASE + static_cast<int>(i)});
     longs.push_back({nullptr, 0, nullptr, 0});
     return longs;
 }

@@ -1,5 +1,5 @@
 // options.h: a command line's options read as GNU tools read them (getopt_long): --name VALUE,
-// --name=VALUE, an unambiguous prefix of a name, -x VALUE, -xVALUE, short options grouped (-vh),
+// --name=VALUE, --name[=VALUE] (an optional value), an unambiguous prefix of a name, -x VALUE, -xVALUE, short options grouped (-vh),
 // "--" ending the options. Words are taken in order; a word that is no option is an operand.
 #pragma once
 #include <string>
@@ -9,6 +9,7 @@ struct OptionSpec {
     std::string name;         // the long name, without "--"
     char letter = 0;          // the short form; 0 for none
     bool takesValue = false;  // the value is the rest of the word or the next word
+    bool optionalValue = false;  // with takesValue: only --name=VALUE gives one (--name alone none)
 };
 
 constexpr int OPERAND = -1;  // OptionWord::option of a word that is no option

@@ -7,6 +7,7 @@
 
 #include "engine/model/RMStructs.h"
 #include "engine/model/locations.h"
+#include "engine/scan/callscan.h"
 #include "engine/scan/recording.h"
 
 namespace {
@@ -98,6 +99,7 @@ struct Builder {
     void keyCallsByName();
     void readLines();
     void readReferences();
+    void readApart();
 };
 
 void Builder::readModules() {
@@ -107,7 +109,7 @@ void Builder::readModules() {
         if (!m.name) continue;
         moduleOfSlot[slot] = static_cast<LONG>(g.modules.size());
         g.modulesByPath.try_emplace(m.name, g.modules.size());
-        g.modules.push_back({m.name, m.length, m.size});
+        g.modules.push_back({m.name, m.length, m.size, m.header});
     }
 }
 
@@ -286,6 +288,21 @@ void Builder::readReferences() {
         if (r.line > 0) g.references[at->second].lines.push_back(r.line);
     }
 }
+// The sites the modern scan told apart, each under the function whose body holds it, one entry
+// a name with its lines.
+void addApart(std::vector<GraphApart> &into, const ApartSite &site) {
+    auto same = std::find_if(into.begin(), into.end(), [&](const GraphApart &a) { return a.name == site.name; });
+    if (same == into.end()) same = into.insert(into.end(), GraphApart{site.name, {}});
+    if (site.line > 0) same->lines.push_back(site.line);
+}
+
+void Builder::readApart() {
+    const ScanApart &apart = ApartOfLastScan();
+    for (const ApartSite &s : apart.macros)
+        if (LONG f = definedAt(s.module, s.function); f >= 0) addApart(g.functions[f].macros, s);
+    for (const ApartSite &s : apart.indirect)
+        if (LONG f = definedAt(s.module, s.function); f >= 0) addApart(g.functions[f].indirect, s);
+}
 }  // namespace
 
 std::string CallGraph::keyOf(size_t module, std::string_view name) {
@@ -342,6 +359,7 @@ CallGraph readCallGraph() {
     b.markDuplicates();
     b.readLines();
     b.readReferences();
+    if (ModernModel()) b.readApart();
     return g;
 }
 }  // namespace

@@ -19,6 +19,14 @@ struct GraphModule {
     std::string path;  // the module's name as the model holds it
     ULONG lines;
     LONG bytes;
+    bool header = false;  // modern rules with a preprocessor: a header's module (no listed file)
+};
+
+// A name a body uses apart from its calls (modern rules): a macro written as a call, or the
+// object a call goes through; the lines of its uses in order.
+struct GraphApart {
+    std::string name;
+    std::vector<LONG> lines;
 };
 
 struct GraphFunction {
@@ -32,6 +40,8 @@ struct GraphFunction {
     std::vector<size_t> referencedBy;  // CallGraph::references made to it
     bool isStatic = false;   // modern rules: defined static, so it is its file's alone
     bool duplicate = false;  // modern rules: not static, and another listed file defines the name so too
+    std::vector<GraphApart> macros;    // modern rules: the macros its body uses like functions
+    std::vector<GraphApart> indirect;  // modern rules: the pointers and members its body calls through
     bool library() const { return module == LIBRARY_MODULE; }
 };
 

@@ -39,6 +39,9 @@ struct Module {
     Function *deffncs;
     ULONG length;
     LONG size;
+    // Modern rules with a preprocessor: the module of a header that defines functions (a static
+    // inline, say), which no list names; its length and size stay 0 (only listed files are measured).
+    bool header = false;
 };
 
 struct sfuncs {

@@ -161,6 +161,7 @@ BOOL AddModule(CONST_STRPTR modulename) {
     STRPTR name = copyName(modulename);
     if (!name) return FALSE;
     Modules[slot].name = name;
+    Modules[slot].header = false;
     filledSlots = slot + 1;
     model_index::ModuleAdded(slot);
     return TRUE;
@@ -210,6 +211,7 @@ void FreeModules(Module *mptr) {
         mptr[i].deffncs = nullptr;
         FreeVec(mptr[i].name);
         mptr[i].name = nullptr;
+        mptr[i].header = false;
     }
     if (mptr == Modules) {
         freeRetiredCalls();

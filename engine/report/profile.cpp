@@ -244,6 +244,7 @@ static LONG profileRun(const ProfileRequest &request) {
     ShowStatus(Msg(msg::GeneratingUnused));
     PrintUnusedFuncs(fCount, TargetFName);
     PrintReferencedSection(fCount);
+    PrintMacroSection();
     if (!closeReport(name)) return 0;  // told; the report is not whole
     RestoreTitle();
     return 0;

@@ -2,6 +2,9 @@
 // unused-function list, written through the page model of the diagram.
 #include <array>
 #include <cstdio>
+#include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/graph/views.h"
@@ -10,6 +13,7 @@
 #include "engine/report/diagram.h"
 #include "engine/report/reports.h"
 #include "engine/report/roots.h"
+#include "engine/scan/callscan.h"
 #include "platform/dos.h"
 
 namespace {
@@ -35,6 +39,11 @@ LONG functionOfEntry(const sfuncs &f) {
     if (!HaveCallGraph() || !f.Name) return -1;
     if (!ModernModel()) return KeptCallGraph().find(f.Name);
     return f.Defined ? GraphFunctionOf(KeptCallGraph(), f.Defined) : -1;
+}
+
+// A function a header defines (modern rules with a preprocessor).
+bool inHeader(const sfuncs &f) {
+    return f.Defined && f.Defined->slot >= 0 && f.Defined->slot < ModuleSlots() && Modules[f.Defined->slot].header;
 }
 
 CONST_STRPTR moduleColumn(CONST_STRPTR moduleName) {
@@ -67,8 +76,11 @@ void PrintStats(LONG Mcount) {
     LeftMargin(outputFP);
     std::fprintf(outputFP, Msg(msg::StatsHeading), path.data());
     lineCnt += 2;
+    LONG listed = 0;  // the modules of listed files: a header's module is no source of the list
     for (LONG i = 0; i < Mcount; ++i) {
         const Module &m = Modules[i];
+        if (m.header) continue;
+        ++listed;
         pagebreak(_Page_Length);
         LeftMargin(outputFP);
         if (m.name) std::fprintf(outputFP, Msg(msg::StatsLineFmt), FilePart(m.name), m.length, static_cast<long>(m.size));
@@ -80,10 +92,10 @@ void PrintStats(LONG Mcount) {
     std::fputc('\n', outputFP);
     LeftMargin(outputFP);
     long byteTotal = static_cast<LONG>(bytes), lineTotal = static_cast<LONG>(lines);
-    if (Mcount == 1)
+    if (listed == 1)
         std::fprintf(outputFP, Msg(msg::TotalOneModule), byteTotal, lineTotal);
     else
-        std::fprintf(outputFP, Msg(msg::TotalModules), byteTotal, lineTotal, static_cast<int>(Mcount));
+        std::fprintf(outputFP, Msg(msg::TotalModules), byteTotal, lineTotal, static_cast<int>(listed));
 }
 
 void PrintFuncIndex(LONG fcount) {
@@ -117,6 +129,7 @@ void PrintUnusedFuncs(LONG fcount, CONST_STRPTR /*target*/) {
     for (LONG i = 0; i < fcount; ++i) {
         const sfuncs &f = SFuncs[i];
         if (f.Used > 0 || ReferencedNeverCalled(functionOfEntry(f))) continue;  // --references: a section of their own
+        if (inHeader(f)) continue;  // a header's functions are there for whoever includes it
         any = true;
         if (f.Name) {
             LeftMargin(outputFP);
@@ -178,6 +191,39 @@ void PrintReferencedSection(LONG fcount) {
     if (!any) {
         LeftMargin(outputFP);
         std::fputs(Msg(msg::NoneOnlyReferenced), outputFP);
+    }
+    std::fputc('\f', outputFP);  // the last byte of the report again
+}
+
+void PrintMacroSection() {
+    const ScanApart &apart = ApartOfLastScan();
+    if (!outputFP || !ModernModel() || apart.macros.empty()) return;
+    std::vector<std::string> names;  // in the order of their first use
+    std::unordered_map<std::string, std::vector<const ApartSite *>> uses;
+    for (const ApartSite &site : apart.macros) {
+        auto [at, added] = uses.try_emplace(site.name);
+        if (added) names.push_back(site.name);
+        at->second.push_back(&site);
+    }
+    lineCnt = _Page_Length ? 0 : NEW_PAGE;  // the last section's form feed began the new page
+    pagebreak(_Page_Length);
+    LeftMargin(outputFP);
+    std::fputs(Msg(msg::MacroHeading), outputFP);
+    lineCnt += 2;
+    for (const std::string &name : names) {
+        LeftMargin(outputFP);
+        std::fprintf(outputFP, "%s\n", name.c_str());
+        ++lineCnt;
+        continueAtPageEnd(msg::MacroHeadingCont, nullptr);
+        for (const ApartSite *site : uses[name]) {
+            std::string who = site->function;
+            if (site->module >= 0 && site->module < ModuleSlots() && Modules[site->module].name)
+                who += std::string(" (") + FilePart(Modules[site->module].name) + ")";
+            LeftMargin(outputFP);
+            std::fprintf(outputFP, Msg(msg::MacroUsedBy), who.c_str(), static_cast<long>(site->line));
+            ++lineCnt;
+            continueAtPageEnd(msg::MacroHeadingCont, nullptr);
+        }
     }
     std::fputc('\f', outputFP);  // the last byte of the report again
 }

@@ -10,3 +10,6 @@ void PrintUnusedFuncs(LONG fcount, CONST_STRPTR target);
 // With --references: the functions only referenced, apart from the unused list, after it.
 void PrintReferencedSection(LONG fcount);
 void SetupPathName(STRPTR buffer, CONST_STRPTR Path_file, LONG size);
+// Modern rules without a preprocessor: the macros that bodies use like functions (the macro
+// table's names, which are no calls), each with who uses it where; nothing when there are none.
+void PrintMacroSection();

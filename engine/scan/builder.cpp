@@ -11,7 +11,9 @@
 #include "engine/scan/builder.h"
 #include "engine/scan/modernscan.h"
 #include "engine/scan/outcome.h"
+#include "engine/scan/preprocessing.h"
 #include "engine/scan/scanruns.h"
+#include "engine/scan/unitbuild.h"
 #include "engine/userio.h"
 #include "platform/dos.h"
 
@@ -170,6 +172,16 @@ LONG takeParallel(ParallelScans &scans, size_t index, STRPTR path, STRPTR scanne
     scans.Done(index);
     return result;
 }
+// The end of a preprocessed run's build: the file closed, a close that lost names told.
+LONG finishUnits(LONG result, FILE *out, STRPTR tempfilename) {
+    if (!closeChecked(out) && result == 0) {
+        ComposeMessage(msg::CouldNotOpenWrite, tempfilename);
+        TellUser(ErrMsg, Msg(msg::BuildProblem));
+        result = -1;
+    }
+    RestoreTitle();
+    return result;
+}
 }  // namespace
 
 LONG get_names_one_file(STRPTR Srcfilename, STRPTR scanner, FILE *fp_out) {
@@ -207,6 +219,7 @@ LONG BuildFuncs(STRPTR tempfilename, LONG num_files, STRPTR Listfile, STRPTR sca
     ShowStatus(ErrMsg);
     std::vector<std::string> paths = listedPaths(list, num_files);
     std::fclose(list);
+    if (PreprocessingOn()) return finishUnits(BuildUnits(paths, out), out, tempfilename);
     LONG jobs = BuildJobCount(TTBuildJobs, static_cast<LONG>(paths.size()));
     std::unique_ptr<ParallelScans> parallel;
     if (jobs > 1 && ParallelScans::Possible()) parallel = parallelScans(paths, scannerName, jobs);

@@ -15,8 +15,10 @@
 #include "engine/scan/callscan.h"
 #include "engine/scan/modernscan.h"
 #include "engine/scan/outcome.h"
+#include "engine/scan/preprocessing.h"
 #include "engine/scan/recording.h"
 #include "engine/scan/scanahead.h"
+#include "engine/scan/unitscan.h"
 #include "engine/userio.h"
 
 
@@ -137,6 +139,18 @@ LONG classicScan(STRPTR ListFileName, const DefinedNames *defined) {
     return result;
 }
 
+ScanApart apart;  // ApartOfLastScan
+
+std::vector<std::string> trimmed(const std::vector<std::string> &files) {
+    std::vector<std::string> paths;
+    for (const std::string &f : files) {
+        char path[NAME_BUFFER] = {};
+        StringNCopy(path, f.c_str(), NAME_BUFFER - 1);
+        paths.emplace_back(TrimSpaces(path));
+    }
+    return paths;
+}
+
 // The modern scan: every file's log first, then the static definitions marked, then each log
 // recorded in the file's turn, which shows and traces what the scan of one file after the other
 // does.
@@ -147,7 +161,12 @@ LONG modernScan(STRPTR ListFileName, const DefinedNames *defined) {
     std::vector<std::string> files;
     do files.emplace_back(path);
     while (FGetS(path, NAME_BUFFER, list.get()) && path[0]);
-    ModernScan how{.defined = defined};
+    if (PreprocessingOn()) return UnitCallScan(trimmed(files), defined, &apart);
+    // Without a preprocessor the macros that the listed files and their headers define tell a
+    // macro's use from a call; a name the listed files define as a function stays a call.
+    MacroTable macros = ReadMacros(trimmed(files), MacroSearch{.includeDirs = IncludeDirectories()});
+    DefinedNames functions = DefinedNames::Read();
+    ModernScan how{.defined = defined, .macros = &macros, .functions = &functions, .apart = &apart};
     ModernScans logs(files, BuildJobCount(TTBuildJobs, static_cast<LONG>(files.size())), how);
     for (size_t i = 0; i < files.size(); ++i) {
         StringNCopy(path, files[i].c_str(), NAME_BUFFER - 1);
@@ -174,8 +193,12 @@ LONG modernScan(STRPTR ListFileName, const DefinedNames *defined) {
 }
 }  // namespace
 
+const ScanApart &ApartOfLastScan() { return apart; }
+
 LONG CallScan(STRPTR ListFileName, bool keepLocations) {
     ClearLocations(keepLocations);
+    ForgetUnitModules();
+    apart = ScanApart{};
     // The references are for the views alone: read only when a view will read the graph.
     std::optional<DefinedNames> defined;
     if (LocationsKept()) defined = DefinedNames::Read();

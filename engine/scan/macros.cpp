@@ -17,6 +17,34 @@ MacroKind MacroTable::Kind(std::string_view name) const {
     return at == kinds_.end() ? MacroKind::None : at->second;
 }
 
+std::vector<std::string_view> MacroTable::CallsOf(std::string_view name, bool asCall) const {
+    std::vector<std::string_view> calls;
+    if (auto at = calls_.find(name); at != calls_.end()) calls.assign(at->second.begin(), at->second.end());
+    if (asCall)
+        if (auto at = aliases_.find(name); at != aliases_.end()) calls.insert(calls.end(), at->second.begin(), at->second.end());
+    return calls;
+}
+
+namespace {
+void addNew(std::vector<std::string> &known, std::string_view name) {
+    if (std::find(known.begin(), known.end(), name) == known.end()) known.emplace_back(name);
+}
+}  // namespace
+
+void MacroTable::AddCalls(std::string_view name, const std::vector<std::string> &calls, std::string_view alias) {
+    if (!calls.empty()) {
+        std::vector<std::string> &known = calls_[std::string(name)];
+        for (const std::string &c : calls) addNew(known, c);
+    }
+    if (!alias.empty()) addNew(aliases_[std::string(name)], alias);
+}
+
+void MacroTable::AddConditional(std::string_view name, bool conditional) {
+    std::string key(name);
+    if (!conditional) conditional_.erase(key);
+    else if (!Has(name)) conditional_.insert(key);  // the first definition; a later unconditional one clears it
+}
+
 void MacroTable::Add(std::string_view name, MacroKind kind) {
     auto [at, added] = kinds_.try_emplace(std::string(name), kind);
     if (!added && kind == MacroKind::Function) at->second = kind;
@@ -57,6 +85,53 @@ std::string joined(const std::string &dir, std::string_view name) {
 }
 
 bool readable(const std::string &path) { return ExamineFile(path.c_str()).regular; }
+
+// The conditionals open in a file, to tell a definition made whatever the build's options
+// from one made under a condition. A conditional whose first directive defines a plain
+// object-like macro (#ifndef X_H / #define X_H) is taken for an include guard: no condition.
+class Conditionals {
+public:
+    // Every directive in turn (a #define's plain: object-like, calling nothing).
+    void directive(ctok::Cond cond, bool plainDefine) {
+        using ctok::Cond;
+        bool first = justOpened_;
+        justOpened_ = false;
+        if (first && plainDefine && !frames_.empty()) frames_.back().guard = true;
+        if (cond == Cond::If) {
+            frames_.push_back({});
+            justOpened_ = true;
+        } else if ((cond == Cond::Else || cond == Cond::Elif) && !frames_.empty()) {
+            Frame &f = frames_.back();
+            f.earlier.insert(f.branch.begin(), f.branch.end());
+            f.branch.clear();
+        } else if (cond == Cond::Endif && !frames_.empty()) {
+            frames_.pop_back();
+        }
+    }
+    // Whether a definition of name here depends on a condition; noted in the branch.
+    bool conditional(std::string_view name) {
+        std::string key(name);
+        bool under = false;
+        for (const Frame &f : frames_) under = under || !f.guard;
+        if (frames_.empty()) return false;
+        Frame &f = frames_.back();
+        f.branch.insert(key);
+        if (!under) return false;
+        // Defined in another branch of the innermost conditional too: defined either way, as
+        // long as the conditionals around it are guards.
+        bool outer = false;
+        for (size_t i = 0; i + 1 < frames_.size(); ++i) outer = outer || !frames_[i].guard;
+        return outer || !f.earlier.count(key);
+    }
+
+private:
+    struct Frame {
+        bool guard = false;
+        std::unordered_set<std::string> branch, earlier;  // defined in this branch, in the ones before
+    };
+    std::vector<Frame> frames_;
+    bool justOpened_ = false;
+};
 
 struct Pending {
     std::string path;
@@ -100,6 +175,7 @@ void Reader::readFile(const Pending &file) {
     auto tokens = std::make_unique<ctok::Tokenizer>(in.get(), true);  // its 64 KiB block off the stack
     tokens->KeepDirectives(true);
     LONG skipped = 0;  // #if 0 levels open: nothing under them counts
+    Conditionals open;
     for (ctok::Token t = tokens->Next(); t.kind != ctok::Kind::End; t = tokens->Next()) {
         if (t.kind != ctok::Kind::Directive) continue;
         using ctok::Cond;
@@ -113,8 +189,14 @@ void Reader::readFile(const Pending &file) {
             continue;
         }
         const ctok::DirectiveDetail &d = tokens->Detail();
-        if (d.what == ctok::DirectiveDetail::What::Define)
+        bool define = d.what == ctok::DirectiveDetail::What::Define;
+        open.directive(t.cond, define && !d.functionLike && !(d.calls && !d.calls->empty()));
+        if (define) {
+            bool conditional = open.conditional(d.text);
+            table.AddConditional(d.text, conditional);
             table.Add(d.text, d.functionLike ? MacroKind::Function : MacroKind::Object);
+            if (d.calls) table.AddCalls(d.text, *d.calls, d.alias);
+        }
         else if (d.what == ctok::DirectiveDetail::What::Include && file.depth < search_.maxDepth)
             include(file.path, d, file.depth + 1);
     }

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/types.h"
@@ -23,6 +24,17 @@ public:
     bool Has(std::string_view name) const { return Kind(name) != MacroKind::None; }
     size_t Size() const { return kinds_.size(); }
     void Add(std::string_view name, MacroKind kind);
+    // True when some definition of name is unconditional: outside every conditional but an
+    // include guard, or in two branches of one conditional (#ifdef D #define M(x) ... #else
+    // #define M(x) ... #endif). A macro defined only under a condition (#ifndef HAVE_MEMCPY
+    // #define memcpy(d, s, n) ...) may be off in the build: its name is no sure macro.
+    bool Unconditional(std::string_view name) const { return !conditional_.count(std::string(name)) && Has(name); }
+    void AddConditional(std::string_view name, bool conditional);
+    // The calls a macro's bodies write (every definition's, each name once): the names followed
+    // by '('; with asCall (the macro is used as a call) also the one name an object-like macro
+    // stands for ("#define xfree free"). Empty when none.
+    std::vector<std::string_view> CallsOf(std::string_view name, bool asCall) const;
+    void AddCalls(std::string_view name, const std::vector<std::string> &calls, std::string_view alias);
 
     // The files read (sources and headers, each once), and the header names of #include lines
     // found nowhere (a system header when no -I directory holds it), each once, sorted.
@@ -35,6 +47,8 @@ private:
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
     std::unordered_map<std::string, MacroKind, Hash, std::equal_to<>> kinds_;
+    std::unordered_map<std::string, std::vector<std::string>, Hash, std::equal_to<>> calls_, aliases_;
+    std::unordered_set<std::string> conditional_;  // defined, and only under conditions
 };
 
 // Where headers are looked for and how deep includes go.

@@ -2,6 +2,7 @@
 // record into the program model (SetCurrentFunc, AddCalledFunc) and the table of locations.
 #include "engine/scan/modernscan.h"
 
+#include <algorithm>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -10,6 +11,7 @@
 #include "engine/model/RMStructs.h"
 #include "engine/model/locations.h"
 #include "engine/scan/recording.h"
+#include "engine/scan/stdnames.h"
 #include "engine/userio.h"
 
 namespace {
@@ -74,9 +76,43 @@ private:
 };
 
 // Tells a call of a macro (a name the table holds that the listed files do not define) from a
-// call of a function.
+// call of a function. A standard C function that the project defines as a macro only under a condition
+// (#ifndef HAVE_MEMCPY) stays a call: the usual build calls the library's.
 bool macroCall(const ModernScan &scan, std::string_view name) {
-    return scan.macros && scan.macros->Has(name) && !(scan.functions && scan.functions->Has(name));
+    if (!scan.macros || !scan.macros->Has(name) || (scan.functions && scan.functions->Has(name))) return false;
+    return scan.macros->Unconditional(name) || !IsStandardFunction(name);
+}
+
+constexpr int MACRO_DEPTH = 8;  // macros in macros followed this deep
+
+// The calls a use of the macro name makes: the names its bodies call, a macro among them
+// followed into its own bodies (each macro once), calls in the order the bodies give them.
+void hiddenCalls(const ModernScan &scan, std::string_view name, bool asCall, std::vector<std::string_view> &seen,
+                 std::vector<std::string_view> &calls) {
+    // Only a macro defined whatever the build's options: one defined under a condition may be
+    // off, and its body calls nothing then.
+    if (!scan.macros || !scan.macros->Unconditional(name) || seen.size() > MACRO_DEPTH) return;
+    seen.push_back(name);
+    for (std::string_view callee : scan.macros->CallsOf(name, asCall)) {
+        if (std::find(seen.begin(), seen.end(), callee) != seen.end()) continue;  // a macro using itself
+        if (macroCall(scan, callee)) hiddenCalls(scan, callee, true, seen, calls);
+        else if (std::find(calls.begin(), calls.end(), callee) == calls.end()) calls.push_back(callee);
+    }
+    seen.pop_back();
+}
+
+// asCall: the macro is written as a call (an object-like macro naming a function calls it).
+std::vector<std::string_view> hiddenCalls(const ModernScan &scan, std::string_view name, bool asCall = true) {
+    std::vector<std::string_view> seen, calls;
+    hiddenCalls(scan, name, asCall, seen, calls);
+    return calls;
+}
+
+// An object-like macro used in a body without '(' that expands to calls (errno as
+// (*__errno_location ())).
+bool objectMacroWithCalls(const ModernScan &scan, std::string_view name, std::string_view function) {
+    return !function.empty() && scan.macros && scan.macros->Kind(name) == MacroKind::Object &&
+           !(scan.functions && scan.functions->Has(name));
 }
 
 // The modern call scanner: what the recogniser finds recorded as it reads; indirect calls and
@@ -88,6 +124,12 @@ public:
     void Call(std::string_view name, LONG line, std::string_view function) override {
         if (!macroCall(scan_, name)) return recording_.call(name, line);
         if (scan_.apart) scan_.apart->macros.push_back({slot_, std::string(function), std::string(name), line});
+        for (std::string_view hidden : hiddenCalls(scan_, name)) recording_.call(hidden, line);
+    }
+    void Use(std::string_view name, LONG line, std::string_view function) override {
+        ReferenceRecorder::Use(name, line, function);
+        if (objectMacroWithCalls(scan_, name, function))
+            for (std::string_view hidden : hiddenCalls(scan_, name, false)) recording_.call(hidden, line);
     }
     void IndirectCall(std::string_view name, LONG line, std::string_view function) override {
         if (scan_.apart) scan_.apart->indirect.push_back({slot_, std::string(function), std::string(name), line});
@@ -111,15 +153,19 @@ public:
         note(isStatic ? Kind::StaticDefinition : Kind::Definition, name, line, {});
     }
     void Call(std::string_view name, LONG line, std::string_view function) override {
-        if (macroCall(scan_, name)) note(Kind::Macro, name, line, function);
-        else note(Kind::Call, name, line, {});
+        if (!macroCall(scan_, name)) return note(Kind::Call, name, line, {});
+        note(Kind::Macro, name, line, function);
+        for (std::string_view hidden : hiddenCalls(scan_, name)) note(Kind::Call, hidden, line, {});
     }
     void IndirectCall(std::string_view name, LONG line, std::string_view function) override {
         note(Kind::Indirect, name, line, function);
     }
     void Use(std::string_view name, LONG line, std::string_view function) override {
-        if (scan_.defined && scan_.defined->Has(name)) note(Kind::Use, name, line, function);
+        if (scan_.everyUse || (scan_.defined && scan_.defined->Has(name))) note(Kind::Use, name, line, function);
+        if (objectMacroWithCalls(scan_, name, function))
+            for (std::string_view hidden : hiddenCalls(scan_, name, false)) note(Kind::Call, hidden, line, {});
     }
+    void File(std::string_view path) override { note(Kind::File, path, 0, {}); }
     void ConditionalOpened() override { note(Kind::Opened, {}, 0, {}); }
     void ConditionalRestored() override { note(Kind::Restored, {}, 0, {}); }
     void ConditionalClosed() override { note(Kind::Closed, {}, 0, {}); }
@@ -192,6 +238,7 @@ void RecordModernScan(const ModernScanLog &log, ScanApart *apart) {
         case Kind::Opened: recording.opened(); break;
         case Kind::Restored: recording.restored(); break;
         case Kind::Closed: recording.closed(); break;
+        case Kind::File: break;  // one file's log: its lines are all that file's
         case Kind::UnendedComment: tellUnendedComment(); break;
         }
     }

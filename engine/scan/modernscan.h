@@ -50,6 +50,9 @@ struct ModernScan {
     const DefinedNames *functions = nullptr;
     ScanApart *apart = nullptr;               // where indirect calls and macro uses are kept (null: dropped)
     bool preprocessed = false;                // a preprocessor's output: lines from its line markers
+    // A log keeps the uses of every name, defined or not (the build's log of a preprocessed
+    // source, made before the defined names are known; the call scan picks the defined ones).
+    bool everyUse = false;
 };
 
 // Scans one open source file into the current module (CurrentModule; none: nothing is
@@ -68,6 +71,7 @@ void ScanReferences(FILE *in, const DefinedNames &defined);
 struct ModernScanLog {
     enum class Kind : UBYTE {
         Definition, StaticDefinition, Call, Use, Indirect, Macro, Opened, Restored, Closed,
+        File,           // preprocessed input: what follows comes from the file name (as its marker has it)
         UnendedComment  // the file ended inside a comment: told in its turn
     };
     struct Event {

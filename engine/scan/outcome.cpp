@@ -10,7 +10,7 @@
 
 namespace {
 std::mutex outcomeLock;  // several builds may run at once
-std::vector<std::string> cut, skipped, unmatched;
+std::vector<std::string> cut, skipped, unmatched, unpreprocessed, unbuilt;
 std::atomic<bool> skipping{false};
 
 void tell(LONG message, LONG title, CONST_STRPTR path, void (*show)(CONST_STRPTR, CONST_STRPTR)) {
@@ -23,6 +23,8 @@ void ClearOutcome() {
     std::lock_guard<std::mutex> hold(outcomeLock);
     cut.clear();
     skipped.clear();
+    unpreprocessed.clear();
+    unbuilt.clear();
     std::vector<std::string>().swap(unmatched);
 }
 
@@ -50,6 +52,28 @@ bool SkipUnfinished(CONST_STRPTR path) {
 std::vector<std::string> SkippedFiles() {
     std::lock_guard<std::mutex> hold(outcomeLock);
     return skipped;
+}
+
+bool SkippingUnfinished() { return skipping; }
+
+void NoteReadWithoutPreprocessor(CONST_STRPTR path) {
+    std::lock_guard<std::mutex> hold(outcomeLock);
+    unpreprocessed.emplace_back(path ? path : "");
+}
+
+std::vector<std::string> ReadWithoutPreprocessor() {
+    std::lock_guard<std::mutex> hold(outcomeLock);
+    return unpreprocessed;
+}
+
+void NotePreprocessFailure(CONST_STRPTR path) {
+    std::lock_guard<std::mutex> hold(outcomeLock);
+    unbuilt.emplace_back(path ? path : "");
+}
+
+std::vector<std::string> PreprocessFailures() {
+    std::lock_guard<std::mutex> hold(outcomeLock);
+    return unbuilt;
 }
 
 void NoteUnmatchedName(CONST_STRPTR name) {

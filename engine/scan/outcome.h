@@ -22,6 +22,15 @@ void SkipUnfinishedFiles(bool skip);
 // Called with such a file: true when it is to be skipped (it is then recorded and told).
 bool SkipUnfinished(CONST_STRPTR path);
 std::vector<std::string> SkippedFiles();
+bool SkippingUnfinished();  // the setting of SkipUnfinishedFiles
+
+// A source whose preprocessing failed and that the build read as it stands (--keep-going):
+// the report is complete but for what the preprocessor would have shown.
+void NoteReadWithoutPreprocessor(CONST_STRPTR path);
+std::vector<std::string> ReadWithoutPreprocessor();
+// A source whose preprocessing failed and stopped the build (told with the compiler's line).
+void NotePreprocessFailure(CONST_STRPTR path);
+std::vector<std::string> PreprocessFailures();
 
 // A further root or callers name of the last profile run that matched no function (told; the
 // report leaves it out).

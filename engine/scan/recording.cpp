@@ -155,10 +155,35 @@ void addModernCall(CONST_STRPTR name, LONG line) {
 }
 }  // namespace
 
+namespace {
+const std::vector<LONG> *unitModules = nullptr;           // the unit being recorded
+std::unordered_map<LONG, std::vector<LONG>> unitOfModule;  // a source's module: its unit's others
+}
+
+void SetUnitModules(LONG own, std::vector<LONG> slots) {
+    std::vector<LONG> &kept = unitOfModule[own];
+    kept = std::move(slots);
+    unitModules = &kept;
+}
+
+void EndUnitModules() { unitModules = nullptr; }
+
+void ForgetUnitModules() {
+    unitModules = nullptr;
+    std::unordered_map<LONG, std::vector<LONG>>().swap(unitOfModule);
+}
+
 Function *ResolveCall(CONST_STRPTR name, LONG slot) {
     if (!ModernModel()) return SearchModules(name);
     if (slot >= 0 && slot < ModuleSlots())
         if (Function *own = FindDefinedFunction(&Modules[slot], name)) return own;
+    static const std::vector<LONG> none;
+    const std::vector<LONG> *visible = unitModules;
+    if (!visible && !unitOfModule.empty())
+        if (auto unit = unitOfModule.find(slot); unit != unitOfModule.end()) visible = &unit->second;
+    for (LONG other : visible ? *visible : none)
+        if (other != slot && other >= 0 && other < ModuleSlots())
+            if (Function *seen = FindDefinedFunction(&Modules[other], name); seen && seen->isStatic) return seen;
     return FindExternFunction(name);
 }
 

@@ -114,6 +114,10 @@ void begin(WriterContext &c) {
         j.Unsigned(g.modules[m].lines);
         j.Key("bytes");
         j.Number(g.modules[m].bytes);
+        if (g.modules[m].header) {  // only a header's module has the key
+            j.Key("header");
+            j.Bool(true);
+        }
         j.EndObject();
     }
     j.EndArray();
@@ -149,6 +153,22 @@ void references(JsonStream &j, const CallGraph &g, const GraphFunction &fn) {
     j.EndArray();
 }
 
+// The names a body uses apart from its calls ("macros", "indirect"): only a function that has
+// some has the key.
+void apart(JsonStream &j, const char *key, const std::vector<GraphApart> &names) {
+    if (names.empty()) return;
+    j.Key(key);
+    j.BeginArray();
+    for (const GraphApart &a : names) {
+        j.BeginObject();
+        j.Key("name");
+        j.String(a.name);
+        lines(j, a.lines);
+        j.EndObject();
+    }
+    j.EndArray();
+}
+
 // One function's object, into j.
 void functionObject(JsonStream &j, const CallGraph &g, size_t f) {
     const GraphFunction &fn = g.functions[f];
@@ -175,6 +195,8 @@ void functionObject(JsonStream &j, const CallGraph &g, size_t f) {
     for (size_t i : fn.callers) callEntry(j, g, g.calls[i].caller, g.calls[i]);
     j.EndArray();
     references(j, g, fn);
+    apart(j, "macros", fn.macros);
+    apart(j, "indirect", fn.indirect);
     j.EndObject();
 }
 

@@ -103,3 +103,45 @@ TEST_F(MacroTableTest, IncludesGoNoDeeperThanTheBound) {
     for (int i = 0; i < 10; ++i)
         EXPECT_EQ(table.Has("D" + std::to_string(i)), i < 5) << i;  // main.c at depth 0, d4.h at depth 5
 }
+
+// What a macro's bodies call, and whether some definition stands whatever the build's options.
+TEST_F(MacroTableTest, BodiesTellTheCallsTheyHideAndWhetherTheyAreSure) {
+    std::string source = write("m.c",
+                               "#ifndef M_H\n#define M_H\n"                       // an include guard
+                               "#define XNEW(T) ((T *) xmalloc (sizeof (T)))\n"   // a call, sizeof none
+                               "#define APPLY(f, x) f (x) + g(x)\n"               // f is a parameter
+                               "#define PASTE(n) n##_init() + #n + pre_ ## n()\n" // pasted names: none
+                               "#define DEFINE(n) int n(void) { return inner(); }\n"  // defines a function
+                               "#define CHECK(c) do { if (!(c)) fail(#c); } while (0)\n"
+                               "#define xfree free\n"                             // an alias
+                               "#define ERR (*err_location ())\n"                 // object-like, a call
+                               "#define BOTH(x) one(x), \\\n  two(x)\n"           // continued
+                               "#ifndef HAVE_MEMCPY\n#define memcpy(d, s, n) bcopy (s, d, n)\n#endif\n"
+                               "#ifdef DEBUG\n#define TRACE(x) printf x\n#else\n#define TRACE(x)\n#endif\n"
+                               "#endif\n");
+    MacroTable t = ReadMacros({source}, {});
+    auto calls = [&](const char *name, bool asCall) {
+        std::string text;
+        for (std::string_view c : t.CallsOf(name, asCall)) text += std::string(text.empty() ? "" : " ") + std::string(c);
+        return text;
+    };
+    struct Case {
+        const char *name;
+        std::string calls, asCall;
+        bool sure;
+    };
+    const Case cases[] = {
+        {"XNEW", "xmalloc", "xmalloc", true},  {"APPLY", "g", "g", true},
+        {"PASTE", "", "", true},               {"DEFINE", "", "", true},
+        {"CHECK", "fail", "fail", true},       {"xfree", "", "free", true},
+        {"ERR", "err_location", "err_location", true},
+        {"BOTH", "one two", "one two", true},  {"memcpy", "bcopy", "bcopy", false},
+        {"TRACE", "", "", true},               {"M_H", "", "", true},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(calls(c.name, false), c.calls) << c.name;
+        EXPECT_EQ(calls(c.name, true), c.asCall) << c.name;
+        EXPECT_EQ(t.Unconditional(c.name), c.sure) << c.name;
+    }
+    EXPECT_FALSE(t.Unconditional("undefined_name"));
+}

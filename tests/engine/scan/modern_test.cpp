@@ -51,9 +51,10 @@ const Construct constructs[] = {
      "int\n#ifdef W\nfw (wchar_t *s)\n#else\nfn (char *s)\n#endif\n{\n  k ();\n}\n", {"fw"}, {{"fw", "k:1"}}},
     {"#if 0 is skipped", "#if 0\nint dead(void) { d(); }\n#else\nint alive(void)\n{\n e();\n}\n#endif\n", {"alive"},
      {{"alive", "e:1"}}},
+    // M is the file's function-like macro: its use is no call (the scan lists it apart).
     {"macro definitions with continuation lines",
      "#define M(x) \\\n  int m(x) { mm(); }\nint real(void)\n{\n M(1);\n#define N(y) nn(y)\n}\n", {"real"},
-     {{"real", "M:1"}}},
+     {{"real", ""}}},
     {"function pointers: calls through them are no calls", "void (*signal(int sig, void (*func)(int)))(int)\n{\n  func(sig);\n  (*fp)(1);\n}\n",
      {"signal"}, {{"signal", ""}}},
     {"member calls name no function", "void mc(struct s *p)\n{\n  p->fn(1);\n  s.fn2(2);\n  p->a.b(3);\n  top();\n}\n",
