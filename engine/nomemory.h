@@ -11,11 +11,6 @@
 void ComposeOutOfMemory();
 // "Ran out of Memory!" told as an alarm under "System PROBLEM:".
 void TellOutOfMemory();
-// Whether memory ran out since ClearMemoryRanOut: told by the two above, or by a read that names
-// what it could not keep. What such a run goes on to write lacks what the memory would have held.
-void NoteMemoryRanOut();
-bool MemoryRanOut();
-void ClearMemoryRanOut();
 
 // step() with its result; when memory runs out in it, failed() with its result instead.
 template <typename Step, typename Failed> auto GuardMemory(Step step, Failed failed) -> decltype(step()) {

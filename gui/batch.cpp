@@ -20,7 +20,6 @@
 #include "defscan/crules.h"
 #include "engine/jobs.h"
 #include "engine/model/RMStructs.h"
-#include "engine/nomemory.h"
 #include "engine/report/profile.h"
 #include "engine/scan/compiledb.h"
 #include "engine/scan/cppcommand.h"
@@ -417,7 +416,8 @@ int outcome(const BatchOptions &o, bool finished, size_t skipped) {
     return partial > 0 ? BATCH_SKIPPED : BATCH_OK;
 }
 
-int batchMain(int argc, char **argv) {
+// decided: the run's status once its outputs are in place (-1 until then).
+int batchMain(int argc, char **argv, int &decided) {
     BatchOptions o;
     ResetViewOptions();
     if (!ParseBatchArguments(argc, argv, o)) return BATCH_STARTUP_FAILED;
@@ -446,9 +446,6 @@ int batchMain(int argc, char **argv) {
     std::vector<std::string> sources;
     size_t skipped = 0;
     InstallBatchUserIO(o.verbose, o.answerContinue);
-    // A run that ran out of memory (told) keeps the last good report and views.
-    ClearMemoryRanOut();
-    SetReportGate([] { return !MemoryRanOut(); });
     readSettings(argc, argv, o);
     SelectCRules(crules::RuleSetName(rulesOf(o)));
     ApplyViewOptions();
@@ -470,25 +467,25 @@ int batchMain(int argc, char **argv) {
     SkipUnfinishedFiles(o.keepGoing);
     bool finished = runSteps(o, sources);
     EndBatchProgress();
-    int status = outcome(o, finished, skipped);
+    decided = outcome(o, finished, skipped);
     EndProgram();
-    return status;
+    return decided;
 }
 }  // namespace
 
 // Memory that runs out outside the engine's steps (which tell it and end as failed themselves)
-// ends the run as one that is not complete: told, the files being written whole removed, the
-// program shut down; the old report and views stay.
+// ends the run as one that is not complete: told, the files being written whole and the held
+// outputs removed, the program shut down; the old report and views stay. Once the outputs are
+// in place (the shutdown left), the run's status stands: what it says was written is.
 int RamuletBatchMain(int argc, char **argv) {
+    int decided = -1;
     try {
-        int status = batchMain(argc, argv);
-        SetReportGate(nullptr);
-        return status;
+        return batchMain(argc, argv, decided);
     } catch (const std::bad_alloc &) {
-        RemovePendingTemps();
-        std::fprintf(stderr, "Ramulet: %s %s\n", Msg(msg::SystemProblem), Msg(msg::OutOfMemory));
+        AbandonPendingTemps();
+        HoldCommits(false);
+        if (decided < 0) std::fprintf(stderr, "Ramulet: %s %s\n", Msg(msg::SystemProblem), Msg(msg::OutOfMemory));
         if (RMWnd) EndProgram();
-        SetReportGate(nullptr);
-        return BATCH_PROBLEM;
+        return decided < 0 ? BATCH_PROBLEM : decided;
     }
 }

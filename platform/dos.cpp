@@ -261,6 +261,8 @@ bool CommitsHeld() {
 }
 
 LONG CommitHeld(std::string &failed, std::string &why) {
+    // Before any takes its name: running out of memory here leaves every old output as it was.
+    HeldDirectories directories = PrepareHeldDirectories();
     LONG result = 0;
     {
         std::lock_guard<std::mutex> hold(pendingLock);
@@ -270,7 +272,7 @@ LONG CommitHeld(std::string &failed, std::string &why) {
             takePending(fp, file);
             int err = putInPlace(fp, file, result == 0 ? 0 : ECANCELED);  // after a failure the rest stay as they were
             if (err && result == 0) {
-                failed = file.final;
+                failed.swap(file.final);
                 why = std::strerror(err);
                 result = IoErrFromErrno(err, true);
             }
@@ -280,7 +282,7 @@ LONG CommitHeld(std::string &failed, std::string &why) {
         AbandonHeldDirectories();
         return SetIoErr(result), result;
     }
-    return CommitHeldDirectories(failed, why);
+    return CommitHeldDirectories(directories, failed, why);
 }
 
 void AbandonHeld() {
@@ -303,6 +305,18 @@ void AbandonTemp(FILE *fp) {
     if (!takePending(fp, file)) return;
     std::fclose(fp);
     unlink(file.temp.c_str());
+}
+
+void AbandonPendingTemps() {
+    {
+        std::lock_guard<std::mutex> hold(pendingLock);
+        for (const auto &entry : pendingFiles) {
+            std::fclose(entry.first);
+            unlink(entry.second.temp.c_str());
+        }
+        pendingFiles.clear();
+    }
+    AbandonPendingDirectories();
 }
 
 void RemovePendingTemps() {

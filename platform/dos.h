@@ -122,6 +122,9 @@ bool SameFile(const char *a, const char *b);
 // True when name lies inside the directory (at any depth), by the places they resolve to as
 // SameFile has them; the directory itself is not inside.
 bool LiesInside(const char *name, const char *directory);
+// Closes and removes every file and directory still being written whole, held or not: the
+// clean-up of a run cut short in this process, which goes on (no stream is written any more).
+void AbandonPendingTemps();
 // Removes the temporary file of every FopenTemp not yet committed (the signal clean-up).
 void RemovePendingTemps();
 // Removes a file (resolved like Fopen); 0 on success, else the IoErr code.

@@ -98,15 +98,15 @@ bool makeRunDirectory(const std::string &user) {
         letGo();
     }
     runDirectory.clear();
+    static bool registered = (std::atexit(removeAtExit), true);
+    (void)registered;
     std::string pattern = user + "/" + OwnedNamePattern(RUN_PREFIX);
     if (!mkdtemp(pattern.data())) return false;
-    runDirectory = pattern;
+    runDirectory.swap(pattern);  // from its making on, nothing allocates before it is known
     runOwner = getpid();
     runHold = open(runDirectory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     HoldAsOwner(runHold);
     setenv(HANDED_ON, runDirectory.c_str(), 1);
-    static bool registered = (std::atexit(removeAtExit), true);
-    (void)registered;
     return true;
 }
 }  // namespace

@@ -11,6 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
@@ -73,9 +74,17 @@ bool forget(const std::string &temp) {
     return pendingDirectories.erase(temp) > 0;
 }
 
-// The old directory moved aside under a new name of its own, the new one put in its place.
+// The name an old directory at path may be moved aside to (renameAside's pattern), with room
+// for temp's name (exchange): made before the commit, which then allocates nothing.
+std::string asideFor(const std::string &path, const std::string &temp) {
+    std::string aside = TempPatternBeside(path);
+    aside.reserve(std::max(aside.size(), temp.size()));
+    return aside;
+}
+
+// The old directory moved aside under a new name of its own (aside, asideFor's pattern), the
+// new one put in its place.
 int renameAside(const std::string &temp, const std::string &path, std::string &aside) {
-    aside = TempPatternBeside(path);
     if (!mkdtemp(aside.data())) return errno;
     if (rmdir(aside.c_str()) != 0 || std::rename(path.c_str(), aside.c_str()) != 0) return errno;
     if (std::rename(temp.c_str(), path.c_str()) == 0) return 0;
@@ -85,12 +94,16 @@ int renameAside(const std::string &temp, const std::string &path, std::string &a
     return err;
 }
 
-// Puts temp in path's place; the old directory, if any, then lies at aside.
+// Puts temp in path's place; the old directory, if any, then lies at aside (given as asideFor
+// made it; empty when there was none).
 int exchange(const std::string &temp, const std::string &path, std::string &aside) {
-    if (std::rename(temp.c_str(), path.c_str()) == 0) return 0;  // none of that name, or an empty one
+    if (std::rename(temp.c_str(), path.c_str()) == 0) {  // none of that name, or an empty one
+        aside.clear();
+        return 0;
+    }
     if (errno != EEXIST && errno != ENOTEMPTY) return errno;
     if (renameat2(AT_FDCWD, temp.c_str(), AT_FDCWD, path.c_str(), RENAME_EXCHANGE) == 0) {
-        aside = temp;
+        aside.assign(temp);  // fits: allocates nothing
         return 0;
     }
     if (errno != EINVAL && errno != ENOSYS) return errno;  // no exchange on this file system
@@ -144,9 +157,10 @@ std::string MakeTempDirectory(const char *name) {
 }
 
 namespace {
-// Gives the temporary directory the final path, the old one going after (CommitTempDirectory).
-LONG commitNow(const std::string &temp, const std::string &path, mode_t mask, int *failedWith = nullptr) {
-    std::string aside;
+// Gives the temporary directory the final path, the old one going after (CommitTempDirectory);
+// aside as asideFor made it.
+LONG commitNow(const std::string &temp, const std::string &path, mode_t mask, std::string &aside,
+               int *failedWith = nullptr) {
     int err = 0;
     {
         // Under the lock, so that a signal's clean-up removes either the new directory (not
@@ -196,32 +210,47 @@ LONG CommitTempDirectory(const std::string &temp, const char *name) {
         pending->second.held = ++heldTurns;
         return 0;
     }
-    return commitNow(temp, path, mask);
+    std::string aside = asideFor(path, temp);
+    return commitNow(temp, path, mask, aside);
 }
 
-LONG CommitHeldDirectories(std::string &failed, std::string &why) {
+HeldDirectories PrepareHeldDirectories() {
+    HeldDirectories held;
+    std::lock_guard<std::mutex> hold(pendingLock);
+    unsigned long after = 0;  // the turns taken so far
+    for (;;) {
+        const std::pair<const std::string, PendingDirectory> *next = nullptr;
+        for (const auto &entry : pendingDirectories)
+            if (entry.second.held > after && (!next || entry.second.held < next->second.held)) next = &entry;
+        if (!next) break;
+        held.push_back({next->first, next->second.final, asideFor(next->second.final, next->first)});
+        after = next->second.held;
+    }
+    return held;
+}
+
+LONG CommitHeldDirectories(HeldDirectories &held, std::string &failed, std::string &why) {
     mode_t mask = umask(0);
     umask(mask);
     LONG result = 0;
-    for (;;) {
-        std::string path, temp;
+    for (HeldDirectory &d : held) {
         {
             std::lock_guard<std::mutex> hold(pendingLock);
-            temp = firstHeld(path);
-            if (!temp.empty()) pendingDirectories[temp].held = 0;  // its turn has come
+            auto pending = pendingDirectories.find(d.temp);
+            if (pending != pendingDirectories.end()) pending->second.held = 0;  // its turn has come
         }
-        if (temp.empty()) break;
         if (result != 0) {
-            AbandonTempDirectory(temp);
+            AbandonTempDirectory(d.temp);
             continue;
         }
         int err = ENOENT;  // the directory was no longer pending
-        result = commitNow(temp, path, mask, &err);
+        result = commitNow(d.temp, d.path, mask, d.aside, &err);
         if (result != 0) {
-            failed = path;
+            failed.swap(d.path);
             why = std::strerror(err);
         }
     }
+    AbandonHeldDirectories();  // any held after the list was made (none in a run)
     return result;
 }
 
@@ -239,6 +268,18 @@ void AbandonHeldDirectories() {
 
 void AbandonTempDirectory(const std::string &temp) {
     if (forget(temp)) removeTree(temp);
+}
+
+void AbandonPendingDirectories() {
+    for (;;) {
+        std::string temp;
+        {
+            std::lock_guard<std::mutex> hold(pendingLock);
+            if (pendingDirectories.empty()) break;
+            temp = pendingDirectories.begin()->first;
+        }
+        AbandonTempDirectory(temp);
+    }
 }
 
 void RemovePendingDirectories() {

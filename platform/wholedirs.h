@@ -3,6 +3,7 @@
 // going after; a run that fails or is ended by a signal leaves the old directory as it was.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "platform/types.h"
 
@@ -25,12 +26,22 @@ std::string MakeTempDirectory(const char *name);
 // everything in it. 0, else the IoErr code; the temporary directory is then removed and the
 // old one left as it was.
 LONG CommitTempDirectory(const std::string &temp, const char *name);
-// The directories CommitTempDirectory held (dos.h, HoldCommits): each given its name in turn, or
-// all removed. 0, or the IoErr code of the first that could not take its name (its path and
-// the system's words in failed and why), the rest then removed.
-LONG CommitHeldDirectories(std::string &failed, std::string &why);
+// The directories CommitTempDirectory held (dos.h, HoldCommits), in their turn, each with all a
+// commit needs: made before anything takes its name (it may run out of memory), so that
+// committing them allocates nothing.
+struct HeldDirectory {
+    std::string temp, path, aside;
+};
+using HeldDirectories = std::vector<HeldDirectory>;
+HeldDirectories PrepareHeldDirectories();
+// Each held directory given its name in turn, or all removed. 0, or the IoErr code of the first
+// that could not take its name (its path and the system's words in failed and why), the rest
+// then removed.
+LONG CommitHeldDirectories(HeldDirectories &held, std::string &failed, std::string &why);
 void AbandonHeldDirectories();
 // Removes the temporary directory and everything in it.
 void AbandonTempDirectory(const std::string &temp);
+// Removes every temporary directory not yet committed, held or not (a run that was cut short).
+void AbandonPendingDirectories();
 // The clean-up of a signal: removes every temporary directory not yet committed or abandoned.
 void RemovePendingDirectories();

@@ -122,10 +122,8 @@ LONG processModuleName(STRPTR InLine, BOOL flag) {
         if (!ModernModel() && FindNextEmptyModule(Modules) == ModuleSlots()) {  // every slot taken
             ComposeMessage(msg::NoModuleSlot, InLine);
             TellLimitReached(ErrMsg, msg::SystemProblem, msg::LimitModules, MAX_MODULES);
-        } else {
-            NoteMemoryRanOut();
+        } else
             alarmWithName(msg::OutOfMemoryAt, InLine, msg::SystemProblem);
-        }
         return ERROR_NO_FREE_STORE;
     }
     ++NumModules;
@@ -139,7 +137,6 @@ LONG processFunctionName(STRPTR InLine) {
     Module *current = readModule();
     if (!current) return 0;  // a function line before any module line has no module
     if (!AddFunction(current, InLine, current->deffncs)) {
-        NoteMemoryRanOut();
         alarmWithName(msg::OutOfMemoryAt, InLine, msg::SystemProblem);
         return ERROR_NO_FREE_STORE;
     }
@@ -153,7 +150,6 @@ LONG processFunctionName(STRPTR InLine) {
     LONG blank = FindBlankSFunc();
     if (blank < 0) {  // the classic rules' table is full (the modern rules' could not grow)
         if (ModernModel()) {
-            NoteMemoryRanOut();
             alarmWithName(msg::OutOfMemoryAt, InLine, msg::SystemProblem);
         } else {
             ComposeMessage(msg::SFuncsFullAt, InLine);

@@ -39,8 +39,6 @@ bool reportName(char (&name)[NAME_BUFFER], CONST_STRPTR file, CONST_STRPTR suffi
     return true;
 }
 
-bool (*reportGate)() = nullptr;  // SetReportGate
-
 // The report is written to a temporary file beside it and takes its name only when the run
 // has written it whole: a run that ends early or fails leaves the last good report as it was.
 // A write or the close that failed is told at once: the user must not take a cut report for
@@ -80,8 +78,6 @@ bool reportIsASource(CONST_STRPTR report, STRPTR listFile) {
     return same;
 }
 }  // namespace
-
-void SetReportGate(bool (*mayReplace)()) { reportGate = mayReplace; }
 
 void setupCatalog() {
     StringNCopy(lib, Msg(msg::LibraryColumn), sizeof lib - 1);
@@ -252,12 +248,6 @@ static LONG profileRun(const ProfileRequest &request) {
     PrintUnusedFuncs(fCount, TargetFName);
     PrintReferencedSection(fCount);
     PrintMacroSection();
-    if (reportGate && !reportGate()) {  // the run failed already for the front end: the old report stays
-        AbandonTemp(outputFP);
-        outputFP = nullptr;
-        ForgetCallGraph();
-        return 0;
-    }
     if (!closeReport(name)) return 0;  // told; the report is not whole
     RestoreTitle();
     return 0;

@@ -37,11 +37,6 @@ struct ProfileOutcome {
 // the sources measured (a failure asks whether to go on), the report written.
 ProfileOutcome RunProfile(const ProfileRequest &request);
 
-// The front end's say whether a report written whole may replace the older one, asked just
-// before it does: batch mode says no once memory ran out in the run (its run ends with 10 and
-// keeps the last good report and views). Null (the window): always.
-void SetReportGate(bool (*mayReplace)());
-
 void setupCatalog();
 // The profile run alone, on the model as it stands; keeps the call graph as Views.keepGraph says.
 LONG Ramulet(STRPTR ListFileName, STRPTR OutputFile, STRPTR OutputSuffix, STRPTR TargetFName,

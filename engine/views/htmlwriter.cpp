@@ -26,18 +26,11 @@ bool mayReplace(const std::string &path) {
     return facts.empty || ExamineFile((path + "/" + SITE_MARKER).c_str()).regular;
 }
 
-bool writeSite(const CallGraph &g, const ViewSettings &v, const std::string &path) {
-    if (!mayReplace(path)) return told(msg::SiteNotOurs, path.c_str());
-    std::string temp = MakeTempDirectory(path.c_str());
-    if (temp.empty()) return told(msg::CouldNotOpenWrite, path.c_str());
+// Fills the new directory temp and gives it path's place (held, in batch mode, until the run is
+// whole); it is removed when anything fails.
+bool fillSite(const CallGraph &g, const ViewSettings &v, const std::string &path, const std::string &temp) {
     std::string failed;
-    bool ok = false;
-    try {
-        ok = WriteSitePages(g, v, temp, GraphvizAvailable(), failed);
-    } catch (...) {  // memory ran out: nothing half written is kept; the view's caller tells it
-        AbandonTempDirectory(temp);
-        throw;
-    }
+    bool ok = WriteSitePages(g, v, temp, GraphvizAvailable(), failed);
     if (ok && !mayReplace(path)) {  // something else took its place meanwhile
         AbandonTempDirectory(temp);
         return told(msg::SiteNotOurs, path.c_str());
@@ -46,14 +39,19 @@ bool writeSite(const CallGraph &g, const ViewSettings &v, const std::string &pat
         AbandonTempDirectory(temp);
         return told(msg::CouldNotOpenWrite, (path + "/" + failed).c_str());
     }
-    LONG committed = ERROR_NO_FREE_STORE;
+    return CommitTempDirectory(temp, path.c_str()) == 0 || told(msg::CouldNotOpenWrite, path.c_str());
+}
+
+bool writeSite(const CallGraph &g, const ViewSettings &v, const std::string &path) {
+    if (!mayReplace(path)) return told(msg::SiteNotOurs, path.c_str());
+    std::string temp = MakeTempDirectory(path.c_str());
+    if (temp.empty()) return told(msg::CouldNotOpenWrite, path.c_str());
     try {
-        committed = CommitTempDirectory(temp, path.c_str());
-    } catch (...) {
+        return fillSite(g, v, path, temp);
+    } catch (...) {  // memory ran out: nothing half written is kept; the view's caller tells it
         AbandonTempDirectory(temp);
         throw;
     }
-    return committed == 0 || told(msg::CouldNotOpenWrite, path.c_str());
 }
 
 void write(WriterContext &c) { c.failed = !writeSite(c.graph, c.settings, c.directory); }

@@ -10,6 +10,7 @@
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -75,9 +76,9 @@ void writeOldOutputs(const std::string &dir) {
 enum class Failing { Vec, New };
 }  // namespace
 
-// Batch mode run in this process, as the batchargs fuzz target runs it: the program's own
-// directory is this test program's, beside the shipped scanner, whose build scans in this
-// process; no dot (the site without pictures).
+// Batch mode run in a child of this process: the program's own directory is this test
+// program's, beside the shipped scanner, whose build scans in the process; no dot (the site
+// without pictures).
 class WholeProjectFaults : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -86,14 +87,9 @@ protected:
         writeProject(dir);
         previous = fs::current_path();
         fs::current_path(dir);
-        // One scratch base for the process: batch mode run in it makes its run's scratch
-        // directory once, as a program does, and keeps it to the end.
-        static const std::string scratch = [] {
-            std::string base = fuzz::ScratchPath("whole-tmp");
-            fs::create_directories(base);
-            return base;
-        }();
-        env.emplace_back(std::make_unique<testsupport::EnvVar>("TMPDIR", scratch.c_str()));
+        scratchBase = dir + "/tmp";
+        fs::create_directories(scratchBase);
+        env.emplace_back(std::make_unique<testsupport::EnvVar>("TMPDIR", scratchBase.c_str()));
         env.emplace_back(std::make_unique<testsupport::EnvVar>("XDG_CONFIG_HOME", (dir + "/config").c_str()));
         env.emplace_back(std::make_unique<testsupport::EnvVar>("PATH", dir.c_str()));
         env.emplace_back(std::make_unique<testsupport::EnvVar>("LANGUAGE", "en"));
@@ -118,24 +114,48 @@ protected:
         Views = ViewSettings{};
         CRules = crules::RuleSet::Classic;
     }
-    // One run; its exit status (-1: an exception left it).
+    // One run, in a child process that ends after it as the program does (its scratch directory
+    // removed at exit, nothing of it left for the next run); its exit status (-1: an exception
+    // left it, -2: the child died), and in made the allocations it made.
     int run(Failing what = Failing::New, long n = 0) {
         std::vector<std::string> args = {"Ramulet", "--batch", "--rules", "modern", "--roots", "all", "--output", "r",
                                          "--tree", "t.txt", "--html", "site", "--json", "g.json"};
         args.insert(args.end(), options.begin(), options.end());
         args.push_back("proj");
+        int channel[2];
+        if (pipe(channel) != 0) return -2;
+        std::fflush(nullptr);
+        pid_t child = fork();
+        if (child < 0) return -2;
+        if (child == 0) {
+            close(channel[0]);
+            long result[2] = {inChild(args, what, n), made};
+            ssize_t ignored = ::write(channel[1], result, sizeof result);
+            (void)ignored;
+            std::exit(0);  // the program's end: its scratch directory goes
+        }
+        close(channel[1]);
+        long result[2] = {-2, 0};
+        ssize_t got = ::read(channel[0], result, sizeof result);
+        close(channel[0]);
+        int ignored = 0;
+        waitpid(child, &ignored, 0);
+        made = result[1];
+        return got == static_cast<ssize_t>(sizeof result) ? static_cast<int>(result[0]) : -2;
+    }
+    long inChild(std::vector<std::string> &args, Failing what, long n) {
         std::vector<char *> argv;
         for (std::string &a : args) argv.push_back(a.data());
         argv.push_back(nullptr);
-        forget();
         exec_test::ResetAllocationCounters();
         new_test::ResetNewCounters();
         if (what == Failing::Vec) exec_test::FailAllocationAt(n);
         else new_test::FailNewAt(n);
-        int status = -1;
+        long status = -1;
         {
             std::optional<fuzz::QuietStderr> quiet;
-            if (!std::getenv("DEBUGRUN")) quiet.emplace();
+            if (!std::getenv("RAMULET_TEST_STDERR")) quiet.emplace();  // to see what the runs tell
+            std::fflush(stdout);
             FILE *savedOut = stdout;
             stdout = stderr;
             try {
@@ -151,6 +171,9 @@ protected:
         exec_test::FailAllocationAt(0);
         return status;
     }
+    std::vector<std::string> runDirectories() const {
+        return testsupport::listDirectory(scratchBase + "/ramulet-" + std::to_string(geteuid()));
+    }
     std::vector<std::string> outputs() const {
         std::vector<std::string> texts;
         for (const char *f : FILES) texts.push_back(testsupport::readFile(dir + "/" + f));
@@ -159,18 +182,18 @@ protected:
 
     void everyAllocation();
 
-    std::string dir;
+    std::string dir, scratchBase;
     fs::path previous;
     std::vector<std::unique_ptr<testsupport::EnvVar>> env;
     std::vector<std::string> options;  // more than the whole-project run's own
     long made = 0;
 };
 
-// Each failing allocation ends the run with a documented status, each output either as an earlier
-// run left it or written whole; a run that ends with 0 wrote them all (a failure that changes
-// nothing: an index that could not be built, whose search walks instead). No exception leaves
-// batch mode, and no temporary file is left. (The run's scratch directory goes when the program
-// ends: the runs as programs below check that none is left.)
+// Each failing allocation ends the run with a documented status: a run that ends otherwise than
+// with 0 leaves every output as an earlier run left it; one that ends with 0 wrote them all (a
+// failure that changes nothing: an index that could not be built, whose search walks instead).
+// No exception leaves batch mode, and no temporary file or scratch directory is left. Each run
+// is a child process, which ends after it, as the program does.
 void WholeProjectFaults::everyAllocation() {
     writeOldOutputs(dir);
     ASSERT_EQ(run(), 0);
@@ -193,15 +216,16 @@ void WholeProjectFaults::everyAllocation() {
             ASSERT_NE(status, -1) << "an exception left batch mode";
             EXPECT_TRUE(status == BATCH_OK || status == BATCH_PROBLEM || status == BATCH_STARTUP_FAILED) << status;
             const std::vector<std::string> now = outputs(), old = {OLD, OLD_VIEW, OLD_VIEW, OLD_PAGE};
-            for (size_t f = 0; f < now.size(); ++f)
-                EXPECT_TRUE(now[f] == old[f] || now[f] == whole[f]) << FILES[f] << " is cut; status " << status << "\n" << now[f].substr(0, 2000);
             if (status == BATCH_OK) {
                 EXPECT_EQ(now, whole);
                 EXPECT_EQ(testsupport::listDirectory(dir + "/site"), pages);
             } else {
+                for (size_t f = 0; f < now.size(); ++f)
+                    EXPECT_EQ(now[f], old[f]) << FILES[f] << " replaced; status " << status << "\n" << now[f].substr(0, 2000);
                 ++failed;
             }
             EXPECT_EQ(testsupport::listDirectory(dir), listing);
+            EXPECT_TRUE(runDirectories().empty()) << testing::PrintToString(runDirectories());
         }
         EXPECT_GT(failed, 0);
         RecordProperty(what == Failing::Vec ? "AllocVec" : "operator new", static_cast<int>(count));
