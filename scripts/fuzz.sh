@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # fuzz.sh: builds the libFuzzer targets with clang and runs them.
 #
-#   scripts/fuzz.sh [SECONDS [BUILD]]     every target at once for SECONDS (default 60), one
+#   scripts/fuzz.sh [SECONDS [BUILD [TARGETS]]]  every target (or those of the list TARGETS,
+#                                         "T1 T2 ...") at once for SECONDS (default 60), one
 #                                         process each: the bounded run of CI
 #   scripts/fuzz.sh --runs N [OPTIONS]    a campaign: every target until it has N executions
 #   scripts/fuzz.sh --time S [OPTIONS]    a campaign: every target in turn for S seconds in all
@@ -30,6 +31,7 @@ targets=("${all_targets[@]}")
 if [ $# -gt 0 ] && [ "${1#--}" = "$1" ]; then
   seconds=$1
   build=${2:-build-fuzz}
+  [ -n "${3:-}" ] && read -r -a targets <<<"$3"
 else
   while [ $# -gt 0 ]; do
     case $1 in
@@ -130,6 +132,9 @@ run_round() {
     lsan="suppressions=$repo/tests/fuzz/graphviz.supp:print_suppressions=0"
     extra+=(-detect_leaks=0)
   fi
+  # A batch run keeps what it caches from one run to the next: libFuzzer would scan the whole
+  # heap after every input; the target checks for leaks on a sampled share itself.
+  [ "$t" = batchargs ] && extra+=(-detect_leaks=0)
   LSAN_OPTIONS=$lsan "$build/bin/fuzz_$t" "$@" -max_len="$(max_len "$t")" -rss_limit_mb=2048 -timeout=30 \
       -print_final_stats=1 "${extra[@]}" -artifact_prefix="$work/crashes/$t/" \
       "$work/corpus/$t" >"$work/logs/$t.$round.log" 2>&1 || true

@@ -41,12 +41,16 @@ public:
         std::vector<LONG>(next.size(), NONE).swap(bucket);
     }
 
+    // Nothing to do when nothing was chained since the last clear: resetting an empty model
+    // (as every run and every test does) costs no pass over the whole table.
     void clear() {
+        if (!touched) return;
         std::fill(head.begin(), head.end(), NONE);
         std::fill(tail.begin(), tail.end(), NONE);
         std::fill(next.begin(), next.end(), NONE);
         std::fill(prev.begin(), prev.end(), NONE);
         std::fill(bucket.begin(), bucket.end(), NONE);
+        touched = false;
     }
 
     LONG size() const { return static_cast<LONG>(next.size()); }
@@ -54,6 +58,7 @@ public:
     LONG bucketHolding(LONG i) const { return bucket[i]; }
 
     void insert(LONG i, LONG b) {
+        touched = true;
         bucket[i] = b;
         LONG after = tail[b];
         while (after != NONE && after > i) after = prev[after];  // a rebuild only ever appends
@@ -84,6 +89,7 @@ public:
 private:
     std::vector<LONG> head, tail;
     std::vector<LONG> next, prev, bucket;  // bucket: the chain a position is in, or NONE
+    bool touched = false;                  // a position chained since every one was NONE
 };
 
 // Defined records chained by the bucket of their name through their own sameBucket field,
@@ -101,11 +107,13 @@ public:
     }
 
     void clear() {
+        if (!touched) return;  // as Chains::clear
         std::fill(head.begin(), head.end(), nullptr);
         std::fill(tail.begin(), tail.end(), nullptr);
         std::fill(inSlot.begin(), inSlot.end(), nullptr);
         std::fill(last.begin(), last.end(), nullptr);
         named = 0;
+        touched = false;
     }
 
     LONG slots() const { return static_cast<LONG>(last.size()); }
@@ -119,6 +127,7 @@ public:
     }
 
     void append(LONG slot, Function *record) {
+        touched = true;
         record->slot = slot;
         record->sameBucket = nullptr;
         last[slot] = record;
@@ -170,6 +179,7 @@ private:
     std::vector<Function *> inSlot;  // chains by slot and name
     std::vector<Function *> last;  // the last record of each slot's list
     size_t named = 0;              // records in the chains
+    bool touched = false;          // a record appended since every chain was empty
 };
 
 constexpr int WORD_BITS = 64;
@@ -217,7 +227,8 @@ void rebuildFlat() {
     entries.clear();
     std::fill(occupied.begin(), occupied.end(), 0);
     firstOpenWord = 0;
-    for (LONG i = 0; i < EntrySlots(); ++i) takeEntry(i);
+    for (LONG i = 0; i < EntrySlots(); ++i)
+        if (SFuncs[i].Name) takeEntry(i);  // an entry without a name is unchained and open already
 }
 
 void rebuildModules() {

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "GlobalObjects/trace.h"
+
 namespace fuzz {
 namespace {
 FILE *devNull() {
@@ -110,13 +112,15 @@ InScratch::~InScratch() {
     if (chdir(previous_.c_str()) != 0) Fail("support", "cannot leave the scratch directory");
 }
 
-QuietStderr::QuietStderr() : saved_(stderr) {
+QuietStderr::QuietStderr() : saved_(stderr), savedTrace_(TraceStream()) {
     if (FILE *null = devNull()) stderr = null;
+    if (savedTrace_ == saved_) SetTraceStream(nullptr);
 }
 
 QuietStderr::~QuietStderr() {
     std::fflush(stderr);
     stderr = saved_;
+    if (savedTrace_ == saved_) SetTraceStream(savedTrace_);
 }
 
 void Fail(const char *target, const char *what) {

@@ -63,9 +63,10 @@ private:
     std::string previous_;
 };
 
-// While alive, the C library's stderr stream writes to /dev/null: the engine's traces and the
-// requesters of the headless backend stay out of the fuzzer's log. The sanitizers and libFuzzer
-// write to the file descriptor itself and are still heard.
+// While alive, the C library's stderr stream writes to /dev/null and the engine's trace, which
+// took that stream at start-up, is dropped (not even formatted): the traces and the requesters
+// of the headless backend stay out of the fuzzer's log and cost it no time. The sanitizers and
+// libFuzzer write to the file descriptor itself and are still heard.
 class QuietStderr {
 public:
     QuietStderr();
@@ -75,6 +76,7 @@ public:
 
 private:
     FILE *saved_;
+    FILE *savedTrace_;
 };
 
 // A number of the input's bytes alone (FNV-1a): the same input always draws the same, so that

@@ -29,6 +29,9 @@
 #include "tests/fuzz/targets/support.h"
 #include "tests/fuzz/targets/targets.h"
 
+// LeakSanitizer's check, where the build has it (the fuzz and sanitizer builds).
+extern "C" int __lsan_do_recoverable_leak_check() __attribute__((weak));
+
 #ifndef SCANNER_PATH
 #define SCANNER_PATH "RMDefScanner"
 #endif
@@ -36,6 +39,7 @@
 namespace {
 constexpr const char *NAME = "batchargs";
 constexpr size_t MOST_ARGUMENTS = 64;
+constexpr uint64_t LEAK_SHARE = 32;
 constexpr const char *DEFAULT_REPORT = "Ramula_Output";  // DEFAULTOUTPUT's default
 constexpr const char *DEFAULT_SUFFIX = ".diagram";       // OUTPUTSUFFIX's default
 const std::map<std::string, std::string> READ_ONLY = {
@@ -218,5 +222,10 @@ int FuzzBatchArgs(const uint8_t *data, size_t size) {
     for (const auto &[file, text] : before)
         if (!after.count(file) && !mayChange(file, given, read)) fuzz::Fail(NAME, ("a file went: " + file).c_str());
     Views = ViewSettings{};
+    // The leak check on a sampled share: libFuzzer's own (fuzz.sh turns it off here) scans the
+    // whole heap after every run whose allocations and frees differ in number, and a batch run
+    // keeps what it caches (its settings, its messages) from one run to the next.
+    if (__lsan_do_recoverable_leak_check && fuzz::Sampled(data, size, LEAK_SHARE, 3))
+        fuzz::Check(__lsan_do_recoverable_leak_check() == 0, NAME, "a run leaked memory (see above)");
     return 0;
 }

@@ -1,5 +1,6 @@
 // target_funcfile.cpp: fuzz target of the defined-functions file: both readers on the input,
 // then the model saved and the saved file loaded again.
+#include <optional>
 #include <string>
 
 #include "engine/model/RMStructs.h"
@@ -11,12 +12,16 @@
 
 namespace {
 constexpr const char *NAME = "funcfile";
+constexpr uint64_t INDEX_SHARE = 8;
 
 bool loadResult(LONG r) { return r == 0 || r == -2 || r == -3 || r == -5; }
 }  // namespace
 
 int FuzzFuncFile(const uint8_t *data, size_t size) {
     fuzz::RamuletUp();
+    // Every lookup of the model cross-checked against a scan of its tables on a sampled share.
+    std::optional<fuzz::NoIndexCrossCheck> fast;
+    if (!fuzz::Sampled(data, size, INDEX_SHARE)) fast.emplace();
     static const std::string file = fuzz::ScratchPath("funcs.txt");
     static const std::string saved = fuzz::ScratchPath("saved.txt");
     if (!fuzz::WriteFile(file, data, size)) return 0;

@@ -2,6 +2,7 @@
 // source-file list (and MakeFileList writing it out again), ComputeStats and CallScan. Paths in
 // the input are confined to the scratch directory, which holds two small built sources.
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "engine/model/RMStructs.h"
@@ -17,6 +18,7 @@
 
 namespace {
 constexpr const char *NAME = "listfile";
+constexpr uint64_t INDEX_SHARE = 8;
 
 void putSource(const char *name, const char *text) {
     fuzz::WriteFile(fuzz::ScratchPath(name), reinterpret_cast<const uint8_t *>(text), std::strlen(text));
@@ -65,6 +67,9 @@ void checkSlotsAndListFile() {
 
 int FuzzListFile(const uint8_t *data, size_t size) {
     fuzz::RamuletUp();
+    // Every lookup of the model cross-checked against a scan of its tables on a sampled share.
+    std::optional<fuzz::NoIndexCrossCheck> fast;
+    if (!fuzz::Sampled(data, size, INDEX_SHARE)) fast.emplace();
     static const bool sources = [] {
         putSource("a.c", "int main(void)\n{\n    helper();\n    other(1);\n}\nint helper(void)\n{\n}\n");
         putSource("b.c", "int other(int x)\n{\n    printf(\"%d\", x);\n}\n");

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -80,9 +81,10 @@ void database(std::string_view text, bool fromFile) {
         PreprocessCommand command = EntryPreprocessCommand(e);
         fuzz::Check(!command.words.empty() && command.words[0] == e.arguments[0], NAME, "the compiler changed");
         fuzz::Check(command.words.size() <= e.arguments.size() + 1, NAME, "words added to the command");
-        bool preprocessOnly = false;
-        for (const std::string &w : command.words) preprocessOnly = preprocessOnly || w == "-E";
-        fuzz::Check(preprocessOnly && command.words.back() == "-E", NAME, "no -E at the end of the command");
+        // -E the last option: the last word, or the one before a "--" that ends the options.
+        auto optionsEnd = std::find(command.words.begin() + 1, command.words.end(), std::string("--"));
+        fuzz::Check(optionsEnd - command.words.begin() >= 2 && *(optionsEnd - 1) == "-E", NAME,
+                    "no -E at the end of the command's options");
         for (const std::string &w : command.words)
             fuzz::Check(w != "-save-temps", NAME, "a command that writes files");
     }
