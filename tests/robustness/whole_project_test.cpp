@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -174,6 +175,13 @@ protected:
     std::vector<std::string> runDirectories() const {
         return testsupport::listDirectory(scratchBase + "/ramulet-" + std::to_string(geteuid()));
     }
+    // Every file and directory of the project, by its path: a run writes nothing there.
+    std::vector<std::string> projectFiles() const {
+        std::vector<std::string> paths;
+        for (const auto &entry : fs::recursive_directory_iterator(dir + "/proj")) paths.push_back(entry.path().string());
+        std::sort(paths.begin(), paths.end());
+        return paths;
+    }
     std::vector<std::string> outputs() const {
         std::vector<std::string> texts;
         for (const char *f : FILES) texts.push_back(testsupport::readFile(dir + "/" + f));
@@ -203,6 +211,7 @@ void WholeProjectFaults::everyAllocation() {
     ASSERT_EQ(testsupport::readFile(dir + "/t.txt").find("skipped"), std::string::npos);  // the hidden directory
     const std::vector<std::string> listing = testsupport::listDirectory(dir);
     const std::vector<std::string> pages = testsupport::listDirectory(dir + "/site");
+    const std::vector<std::string> project = projectFiles();
     for (Failing what : {Failing::Vec, Failing::New}) {
         SCOPED_TRACE(what == Failing::Vec ? "AllocVec" : "operator new");
         ASSERT_EQ(run(what, 0), 0);
@@ -225,6 +234,7 @@ void WholeProjectFaults::everyAllocation() {
                 ++failed;
             }
             EXPECT_EQ(testsupport::listDirectory(dir), listing);
+            EXPECT_EQ(projectFiles(), project);
             EXPECT_TRUE(runDirectories().empty()) << testing::PrintToString(runDirectories());
         }
         EXPECT_GT(failed, 0);
@@ -234,15 +244,37 @@ void WholeProjectFaults::everyAllocation() {
 
 TEST_F(WholeProjectFaults, EveryFailingAllocationEndsTheRunOrChangesNothing) { everyAllocation(); }
 
-// The same run preprocessed: each source read through the preprocessor (cpp, started once a
-// source), a header of the project's include directory among them.
-TEST_F(WholeProjectFaults, EveryFailingAllocationOfAPreprocessedRunEndsItOrChangesNothing) {
+namespace {
+// A header of the project's include directory (a macro and a static inline function) and a
+// source of lib/ that includes it.
+void writeHeaderAndUse(const std::string &dir) {
     fs::create_directories(dir + "/proj/include");
     testsupport::writeFile(dir + "/proj/include/defs.h", "#define TWICE(x) ((x) * 2)\n"
                                                          "static inline int\nhalf (int x)\n{\n    return x / 2;\n}\n");
     testsupport::writeFile(dir + "/proj/lib/uses.c", "#include \"defs.h\"\nint\nuses (int y)\n{\n"
                                                      "    return half (TWICE (y));\n}\n");
+}
+}  // namespace
+
+// The same run preprocessed: each source read through the preprocessor (cpp, started once a
+// source), a header of the project's include directory among them.
+TEST_F(WholeProjectFaults, EveryFailingAllocationOfAPreprocessedRunEndsItOrChangesNothing) {
+    writeHeaderAndUse(dir);
     options = {"--cpp=/usr/bin/cpp", "-I", "proj/include"};
+    everyAllocation();
+}
+
+// The same run with a compilation database in the project's directory: two of its sources
+// preprocessed by their entries' compile commands (a "command" split into words, an
+// "arguments" list), which compile nothing; the third read through no preprocessor.
+TEST_F(WholeProjectFaults, EveryFailingAllocationOfACompileCommandsRunEndsItOrChangesNothing) {
+    writeHeaderAndUse(dir);
+    testsupport::writeFile(dir + "/proj/compile_commands.json",
+                           "[{\"directory\": \"" + dir + "/proj\", \"file\": \"lib/uses.c\",\n"
+                           "  \"command\": \"/usr/bin/cc -c -Iinclude -DLEVEL='\\\"two words\\\"' -o uses.o lib/uses.c\"},\n"
+                           " {\"directory\": \"" + dir + "/proj\", \"file\": \"src/main.c\",\n"
+                           "  \"arguments\": [\"/usr/bin/cc\", \"-c\", \"-MD\", \"-o\", \"main.o\", \"src/main.c\"]}]\n");
+    options = {"--compile-commands", "proj"};
     everyAllocation();
 }
 
