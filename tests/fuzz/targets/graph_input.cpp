@@ -119,6 +119,7 @@ std::string ModelFromInput(const uint8_t *data, size_t size) {
     LONG modules = readModules(in);
     CurrentModule = modules > 0 ? &Modules[0] : nullptr;
     CurrentFuncDefn = nullptr;
+    QuietStderr quiet;  // the recording traces every call it meets
     for (size_t n = 0; n < MAX_STEPS && in.more(); ++n) step(in, modules);
     return report;
 }

@@ -95,6 +95,25 @@ void checkDot(const std::string &text, bool functionNodes) {
                     "a DOT node's label does not show its function's name");
     }
 }
+// The tag that ends a tree line, " [see N]" or " [recursive: see N]" (a name may hold "see "
+// and brackets of its own: only a tag of that form at the end counts), names an earlier line,
+// and a recursive call's a line on the way from the tree's top to it.
+void checkSee(const std::string &line, size_t number, const std::vector<size_t> &path) {
+    size_t open = line.rfind(" [");
+    if (open == std::string::npos || line.back() != ']') return;
+    std::string tag = line.substr(open + 2, line.size() - open - 3);
+    bool recursive = tag.compare(0, 15, "recursive: see ") == 0;
+    size_t digits = recursive ? 15 : tag.compare(0, 4, "see ") == 0 ? 4 : std::string::npos;
+    if (digits == std::string::npos || digits == tag.size() ||
+        tag.find_first_not_of("0123456789", digits) != std::string::npos)
+        return;
+    size_t shown = std::strtoul(tag.c_str() + digits, nullptr, 10);
+    fuzz::Check(shown >= 1 && shown < number, NAME, "a tree line refers to no earlier line");
+    if (recursive)
+        fuzz::Check(std::find(path.begin(), path.end(), shown) != path.end(), NAME,
+                    "a recursive call refers to a line that is not on its way down");
+}
+
 // The call tree's lines are numbered 1, 2, ... and each [see N] names an earlier line; a line is
 // indented by whole levels, at most one deeper than the line before, never below the depth
 // asked for; a [recursive: see N] names a line on the way from the tree's top to it; no line
@@ -123,14 +142,7 @@ void checkTree(const std::string &text) {
         fuzz::Check(Views.depth == NO_DEPTH_LIMIT || depth <= static_cast<size_t>(Views.depth), NAME,
                     "a tree line below the depth asked for");
         path.resize(depth);
-        size_t see = line.rfind("see ");
-        if (see != std::string::npos && line.back() == ']') {
-            size_t shown = std::strtoul(line.c_str() + see + 4, nullptr, 10);
-            fuzz::Check(shown >= 1 && shown < number, NAME, "a tree line refers to no earlier line");
-            if (see >= 11 && line.compare(see - 11, 11, "[recursive:") == 0 && line.compare(see - 12, 1, " ") == 0)
-                fuzz::Check(std::find(path.begin(), path.end(), shown) != path.end(), NAME,
-                            "a recursive call refers to a line that is not on its way down");
-        }
+        checkSee(line, number, path);
         path.push_back(number);
     }
 }
