@@ -3,7 +3,8 @@
 // allocation fails, for every allocation it makes (the platform's AllocVec and the standard
 // library's operator new); and the new outputs (the tree, the site, the report of a
 // whole-project run) where they cannot be written: a full device, a read-only directory, a
-// file-size limit; each also of a preprocessed run. A run that does not write everything ends
+// file-size limit; each also of a preprocessed run (and the allocations of a run with a macro
+// table, and of one with a compilation database). A run that does not write everything ends
 // with a non-zero status and leaves the old report and views as they were, no temporary file
 // and no scratch directory.
 #include <fcntl.h>
@@ -242,8 +243,6 @@ void WholeProjectFaults::everyAllocation() {
     }
 }
 
-TEST_F(WholeProjectFaults, EveryFailingAllocationEndsTheRunOrChangesNothing) { everyAllocation(); }
-
 namespace {
 // A header of the project's include directory (a macro and a static inline function) and a
 // source of lib/ that includes it.
@@ -255,6 +254,13 @@ void writeHeaderAndUse(const std::string &dir) {
                                                      "    return half (TWICE (y));\n}\n");
 }
 }  // namespace
+
+// The run without a preprocessor, the include directory's headers read into the macro table.
+TEST_F(WholeProjectFaults, EveryFailingAllocationEndsTheRunOrChangesNothing) {
+    writeHeaderAndUse(dir);
+    options = {"-I", "proj/include"};
+    everyAllocation();
+}
 
 // The same run preprocessed: each source read through the preprocessor (cpp, started once a
 // source), a header of the project's include directory among them.
