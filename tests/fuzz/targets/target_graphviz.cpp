@@ -31,6 +31,10 @@
 #include <graphviz/cgraph.h>
 #include <graphviz/gvc.h>
 
+// The sanitizers' call at a fatal report (libFuzzer's, which saves the input), where the build
+// has them.
+extern "C" void __sanitizer_set_death_callback(void (*callback)(void)) __attribute__((weak));
+
 namespace {
 constexpr const char *NAME = "graphviz";
 std::string errors;  // what Graphviz told about the graph being drawn
@@ -59,9 +63,28 @@ GVC_t *context() {
     return gvc;
 }
 
+// dot's edge router fails now and then on a valid graph whose geometry it cannot triangulate
+// (the same graph draws with other label sizes): "in routesplines, Pshortestpath failed", then
+// "lost A B edge". The picture is drawn all the same; the dot program ends with 1, which
+// Ramulet tells as a drawing that failed. Any other message is the DOT text's fault.
+bool routerFailuresOnly(const std::string &messages) {
+    for (size_t at = 0; at < messages.size();) {
+        size_t end = messages.find('\n', at);
+        if (end == std::string::npos) end = messages.size();
+        std::string line = messages.substr(at, end - at);
+        at = end + 1;
+        bool router = line.find("in routesplines, Pshortestpath failed") != std::string::npos ||
+                      (line.compare(0, 12, "Error: lost ") == 0 && line.size() > 17 &&
+                       line.compare(line.size() - 5, 5, " edge") == 0);
+        if (!line.empty() && !router) return false;
+    }
+    return true;
+}
+
 void draw(const std::string &text) {
     if (text.empty()) return;
     errors.clear();
+    agreseterrors();  // a router failure of the graph before is no fault of this one
     Agraph_t *g = agmemread(text.c_str());
     if (!g || agerrors() > 0) fuzz::Fail(NAME, ("Graphviz cannot read a DOT view: " + errors).c_str());
     fuzz::Check(gvLayout(context(), g, "dot") == 0, NAME, "dot cannot lay out a DOT view");
@@ -72,7 +95,7 @@ void draw(const std::string &text) {
     gvFreeRenderData(picture);
     gvFreeLayout(context(), g);
     agclose(g);
-    fuzz::Check(errors.empty(), NAME, ("Graphviz told an error about a DOT view: " + errors).c_str());
+    fuzz::Check(routerFailuresOnly(errors), NAME, ("Graphviz told an error about a DOT view: " + errors).c_str());
 }
 
 
@@ -106,6 +129,10 @@ bool receiveAll(int fd, void *bytes, size_t size) {
 // The child's loop: three texts (each its length, then its bytes) drawn, one byte answered.
 [[noreturn]] void drawForever(int fd) {
     prctl(PR_SET_PDEATHSIG, SIGKILL);
+    // A failure here is told by the parent, with the input it is drawing: the fuzzer's own
+    // handlers, inherited, would save the input the child was made for instead.
+    signal(SIGABRT, SIG_DFL);
+    if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
     for (;;) {
         for (int view = 0; view < 3; ++view) {
             uint32_t length = 0;
