@@ -72,14 +72,26 @@ real_sources() {
   find "$corpus" -name '*.c' -size -16k -size +1k 2>/dev/null | sort | awk 'NR % 400 == 1' | head -n 60
 }
 
-# keep_own FROM TO: copies the inputs of FROM to TO, but not those that carry another project's
-# copyright or licence text (inputs grown from the real C files above): the repository holds no
-# third-party code. Such inputs come back from the real files at the next campaign's start.
-keep_own() {
+# third_party_lines FILE: the lines of 40 characters or more (without their indentation) of the
+# real C files above, one a line, into FILE.
+third_party_lines() {
   local f
+  real_sources | while read -r f; do grep -h -E '.{40,}' "$f" || true; done |
+    sed 's/^[[:space:]]*//; s/[[:space:]]*$//' | awk 'length($0) >= 40' | sort -u >"$1"
+}
+
+# keep_own FROM TO: copies the inputs of FROM to TO, but not those that carry another project's
+# copyright or licence text or a long line of the real C files (inputs grown from them): the
+# repository holds no third-party code. Such inputs come back from the real files at the next
+# campaign's start.
+keep_own() {
+  local f lines=$work/third-party.lines
+  [ -f "$lines" ] || third_party_lines "$lines"
   for f in "$1"/*; do
     [ -f "$f" ] || continue
-    grep -q -i -E 'copyright|licen[cs]e|SPDX' "$f" || cp "$f" "$2/"
+    grep -q -i -E 'copyright|licen[cs]e|SPDX' "$f" && continue
+    [ -s "$lines" ] && grep -q -F -f "$lines" "$f" && continue
+    cp "$f" "$2/"
   done
 }
 
