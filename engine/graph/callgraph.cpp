@@ -12,6 +12,9 @@
 
 namespace {
 CallGraph kept;
+
+// A module's key in the table by module and name: its index + 1, the library's 0.
+size_t moduleKey(LONG module) { return static_cast<size_t>(module + 1); }
 bool haveKept = false;
 
 // A pair of numbers, or a number and a name, as one key: the builder looks up a call for every
@@ -134,11 +137,10 @@ std::vector<const Function *> Builder::readDefinitions() {
         if (where < 0) continue;
         for (const Function *f = Modules[slot].deffncs; f; f = f->next) {
             if (!f->name) continue;
-            std::string key = CallGraph::keyOf(static_cast<size_t>(where), f->name);
-            auto first = modern ? g.byName.end() : g.byName.find(std::string_view(f->name));
-            if (first != g.byName.end()) {  // the classic rules: the name is a function already
-                functionOf.emplace(f, first->second);
-                g.byModule.try_emplace(std::move(key), first->second);
+            LONG first = modern ? -1 : g.find(f->name);
+            if (first >= 0) {  // the classic rules: the name is a function already
+                functionOf.emplace(f, static_cast<size_t>(first));
+                g.byModule.add(g.functions, moduleKey(where), static_cast<size_t>(first));
                 continue;
             }
             size_t index = g.functions.size();
@@ -147,8 +149,8 @@ std::vector<const Function *> Builder::readDefinitions() {
             g.functions.back().isStatic = modern && f->isStatic;
             records.push_back(f);
             functionOf.emplace(f, index);
-            g.byName.try_emplace(f->name, index);
-            g.byModule.try_emplace(std::move(key), index);
+            g.byName.add(g.functions, FunctionNames::ANY_KEY, index);
+            g.byModule.add(g.functions, moduleKey(where), index);
         }
     }
     return records;
@@ -171,8 +173,8 @@ size_t Builder::libraryFunction(const char *name) {
     size_t index = g.functions.size();
     g.functions.push_back({name, LIBRARY_MODULE, NO_LINE, 0, {}, {}, {}, {}});
     libraryOf.emplace(name, index);  // the model's name: it outlives the builder
-    g.byModule.try_emplace(CallGraph::keyOf(static_cast<size_t>(-1), name), index);
-    g.byName.try_emplace(name, index);
+    g.byModule.add(g.functions, moduleKey(LIBRARY_MODULE), index);
+    g.byName.add(g.functions, FunctionNames::ANY_KEY, index);
     return index;
 }
 
@@ -183,8 +185,7 @@ size_t Builder::calleeOf(const Function *call) {
         const size_t *found = functionOf.find(call->defined);
         return found ? *found : libraryFunction(call->name);
     }
-    auto found = g.byName.find(std::string_view(call->name));
-    if (found != g.byName.end()) return found->second;
+    if (LONG found = g.find(call->name); found >= 0) return static_cast<size_t>(found);
     return libraryFunction(call->name);
 }
 
@@ -218,8 +219,8 @@ void Builder::keyCallsByName() {
 // function.
 LONG Builder::definedAt(LONG slot, const std::string &name) const {
     if (!ModernModel()) {
-        auto found = g.byName.find(std::string_view(name));
-        return found != g.byName.end() && !g.functions[found->second].library() ? static_cast<LONG>(found->second) : -1;
+        LONG found = g.find(name);
+        return found >= 0 && !g.functions[found].library() ? found : -1;
     }
     if (slot < 0 || slot >= ModuleSlots()) return -1;
     const Function *record = FindDefinedFunction(&Modules[slot], name.c_str());
@@ -305,17 +306,44 @@ void Builder::readApart() {
 }
 }  // namespace
 
-std::string CallGraph::keyOf(size_t module, std::string_view name) {
-    std::string key = std::to_string(module);
-    key += '\x01';
-    key += name;
-    return key;
+LONG FunctionNames::find(const std::vector<GraphFunction> &functions, size_t key, std::string_view name) const {
+    if (places_.empty()) return -1;
+    for (size_t i = placeOf(key, name);; i = (i + 1) & (places_.size() - 1)) {
+        const Place &p = places_[i];
+        if (!p.function) return -1;
+        if (p.key == key && functions[p.function - 1].name == name) return static_cast<LONG>(p.function - 1);
+    }
+}
+
+void FunctionNames::add(const std::vector<GraphFunction> &functions, size_t key, size_t function) {
+    if (2 * (count_ + 1) > places_.size()) grow(functions);
+    const std::string &name = functions[function].name;
+    size_t i = placeOf(key, name);
+    for (; places_[i].function; i = (i + 1) & (places_.size() - 1))
+        if (places_[i].key == key && functions[places_[i].function - 1].name == name) return;  // the first stays
+    places_[i] = Place{static_cast<uint32_t>(function + 1), static_cast<uint32_t>(key)};
+    ++count_;
+}
+
+size_t FunctionNames::placeOf(size_t key, std::string_view name) const {
+    size_t h = std::hash<std::string_view>{}(name) ^ (key * 0x9E3779B97F4A7C15ULL);
+    return (h ^ (h >> 29)) & (places_.size() - 1);
+}
+
+void FunctionNames::grow(const std::vector<GraphFunction> &functions) {
+    std::vector<Place> old = std::move(places_);
+    places_.assign(old.empty() ? 1024 : old.size() * 2, Place{});
+    for (const Place &p : old) {
+        if (!p.function) continue;
+        size_t i = placeOf(p.key, functions[p.function - 1].name);
+        while (places_[i].function) i = (i + 1) & (places_.size() - 1);
+        places_[i] = p;
+    }
 }
 
 LONG CallGraph::findIn(std::string_view name, LONG module) const {
     if (module < 0) return -1;
-    auto found = byModule.find(keyOf(static_cast<size_t>(module), name));
-    return found == byModule.end() ? -1 : static_cast<LONG>(found->second);
+    return byModule.find(functions, moduleKey(module), name);
 }
 
 LONG CallGraph::moduleOf(std::string_view path) const {
@@ -346,8 +374,7 @@ LONG FindNamedFunction(const CallGraph &g, std::string_view spec, std::vector<si
 }
 
 LONG CallGraph::find(std::string_view name) const {
-    auto found = byName.find(name);
-    return found == byName.end() ? -1 : static_cast<LONG>(found->second);
+    return byName.find(functions, FunctionNames::ANY_KEY, name);
 }
 
 namespace {

@@ -20,6 +20,23 @@ struct CallList {
 };
 
 std::unordered_map<const Function *, CallList> lists;
+// The last caller looked up and its entry: a body's calls come one after the other, so most
+// look-ups are of the caller before. An entry stays where it is as the table grows.
+const Function *lastCaller = nullptr;
+CallList *lastList = nullptr;
+
+CallList &entryOf(const Function *caller) {
+    if (caller != lastCaller) {
+        lastList = &lists[caller];
+        lastCaller = caller;
+    }
+    return *lastList;
+}
+
+void forget(const Function *caller) {
+    lists.erase(caller);
+    if (caller == lastCaller) lastCaller = nullptr, lastList = nullptr;
+}
 
 void takeIn(CallList &list, Function *record) {
     ++list.length;
@@ -37,7 +54,7 @@ void takeIn(CallList &list, Function *record) {
 // linked at its end or by the whole list being detached (the diagram) or freed (which empties
 // the index): a new head means a new list, records behind the last one seen are taken in.
 CallList &current(Function *caller) {
-    CallList &list = lists[caller];
+    CallList &list = entryOf(caller);
     if (list.head != caller->calls) {
         list = CallList{};
         list.head = caller->calls;
@@ -62,7 +79,7 @@ Function *FindCall(Function *caller, CONST_STRPTR name) {
     try {
         record = lookup(current(caller), name);
     } catch (...) {  // no memory for the index: the walk answers
-        lists.erase(caller);
+        forget(caller);
         return FindFunction(name, caller->calls);
     }
     if (model_index::CrossCheck() && record != FindFunction(name, caller->calls)) model_index::Mismatch("FindCall", name);
@@ -75,7 +92,7 @@ void AppendCall(Function *caller, Function *record) {
     try {
         last = current(caller).tail;
     } catch (...) {
-        lists.erase(caller);
+        forget(caller);
         for (last = caller->calls; last && last->next; last = last->next) {}
     }
     if (model_index::CrossCheck()) {
@@ -90,5 +107,7 @@ void AppendCall(Function *caller, Function *record) {
 }
 
 void ForgetCallLists() {
+    lastCaller = nullptr;
+    lastList = nullptr;
     if (!lists.empty()) lists.clear();
 }
