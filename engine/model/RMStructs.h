@@ -32,6 +32,7 @@ struct Function {
     // the classic rules go by name and leave it null).
     Function *defined = nullptr;
     BOOL isStatic = FALSE;  // a module's record: the call scan met its definition as static
+    ULONG callsIndex = 0;   // kept by the calls lists' index: where its entry is (0: none yet)
 };
 
 struct Module {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/ModelIndex.h"
@@ -13,29 +14,30 @@ namespace {
 constexpr size_t SHORT_LIST = 16;  // a list this short is walked: a table would cost more
 
 struct CallList {
+    const Function *owner = nullptr;  // the caller whose list it is
     Function *head = nullptr;  // the list as last seen: its first and last record, its length
     Function *tail = nullptr;
     size_t length = 0;
     std::unique_ptr<std::unordered_map<std::string_view, Function *>> names;  // first record of each name
 };
 
-std::unordered_map<const Function *, CallList> lists;
-// The last caller looked up and its entry: a body's calls come one after the other, so most
-// look-ups are of the caller before. An entry stays where it is as the table grows.
-const Function *lastCaller = nullptr;
-CallList *lastList = nullptr;
+// The callers' entries, each found from its caller's callsIndex (a look-up for every call: a
+// table keyed by the caller would cost a hashed look-up each).
+std::vector<CallList> lists;
 
-CallList &entryOf(const Function *caller) {
-    if (caller != lastCaller) {
-        lastList = &lists[caller];
-        lastCaller = caller;
-    }
-    return *lastList;
+// The caller's entry, a new one when it has none (or the index was emptied since). A reference
+// to an entry holds only until the next new one.
+CallList &entryOf(Function *caller) {
+    ULONG at = caller->callsIndex;
+    if (at > 0 && at <= lists.size() && lists[at - 1].owner == caller) return lists[at - 1];
+    lists.emplace_back().owner = caller;
+    caller->callsIndex = static_cast<ULONG>(lists.size());
+    return lists.back();
 }
 
-void forget(const Function *caller) {
-    lists.erase(caller);
-    if (caller == lastCaller) lastCaller = nullptr, lastList = nullptr;
+void forget(Function *caller) {
+    ULONG at = caller->callsIndex;
+    if (at > 0 && at <= lists.size() && lists[at - 1].owner == caller) lists[at - 1] = CallList{};
 }
 
 void takeIn(CallList &list, Function *record) {
@@ -57,6 +59,7 @@ CallList &current(Function *caller) {
     CallList &list = entryOf(caller);
     if (list.head != caller->calls) {
         list = CallList{};
+        list.owner = caller;
         list.head = caller->calls;
         for (Function *f = list.head; f; f = f->next) takeIn(list, f);
     } else if (list.tail) {
@@ -107,7 +110,5 @@ void AppendCall(Function *caller, Function *record) {
 }
 
 void ForgetCallLists() {
-    lastCaller = nullptr;
-    lastList = nullptr;
-    if (!lists.empty()) lists.clear();
+    if (!lists.empty()) std::vector<CallList>().swap(lists);
 }
