@@ -256,14 +256,15 @@ void Builder::readLines() {
             if (found && s.line > 0) g.calls[*found].lines.push_back(s.line);
             continue;
         }
-        if (!body || body->module != s.module || body->caller != s.caller) {
+        if (!body || body->module != s.module || body->Caller() != s.Caller()) {
             body = &s;
-            caller = definedAt(s.module, s.caller);
-            if (caller >= 0 && !bodyOfFunction(s.module, s.caller)) caller = -1;
+            std::string name(s.Caller());
+            caller = definedAt(s.module, name);
+            if (caller >= 0 && !bodyOfFunction(s.module, name)) caller = -1;
         }
         if (caller < 0 || s.line <= 0) continue;
         if (callOf.empty()) keyCallsByName();
-        auto found = callOf.find(CallKey{static_cast<size_t>(caller), s.callee});
+        auto found = callOf.find(CallKey{static_cast<size_t>(caller), s.Callee()});
         if (found != callOf.end()) g.calls[found->second].lines.push_back(s.line);
     }
 }

@@ -52,7 +52,8 @@ LONG currentSlot() { return model_index::SlotOf(CurrentModule); }
 
 // A recorded call of the current function, on line (0: not noted), counted in record when given.
 void noteCallLine(CONST_STRPTR callee, LONG line, const Function *record = nullptr) {
-    if (line > 0) RecordCallLine(model_index::SlotOf(CurrentModule), CurrentFuncDefn->name, callee, line, record);
+    if (line > 0)
+        RecordCallLine(model_index::SlotOf(CurrentModule), CurrentFuncDefn->name, callee, line, record, CurrentFuncDefn);
 }
 
 // A new calls record of name behind the last one of the current function; null when memory
