@@ -38,45 +38,27 @@ struct KeyHash {
     }
 };
 
-// Records to numbers in one open-addressed array: the builder looks up a record for every call
-// and every line, millions in a large project, and a node a key would cost an allocation each.
+// Records to numbers, kept in the records themselves (graphMark, graphNumber): the builder
+// looks up a record for every call and every line, millions in a large project. Defined records
+// and calls records are apart, so a record is in one map at a time; each map has a mark of its
+// own, so that what an earlier map left in a record is never read as this one's.
 class RecordMap {
 public:
-    // The number of the record; null when it has none.
-    const size_t *find(const Function *record) const {
-        if (keys_.empty() || !record) return nullptr;
-        for (size_t i = slotOf(record);; i = (i + 1) & (keys_.size() - 1)) {
-            if (keys_[i] == record) return &values_[i];
-            if (!keys_[i]) return nullptr;
-        }
+    RecordMap() : mark_(++lastMark == 0 ? ++lastMark : lastMark) {}
+    // The number of the record; -1 when it has none.
+    LONG find(const Function *record) const {
+        return record && record->graphMark == mark_ ? static_cast<LONG>(record->graphNumber) : -1;
     }
     // Gives the record its number, unless it has one already.
     void emplace(const Function *record, size_t value) {
-        if (2 * (count_ + 1) > keys_.size()) grow();
-        size_t i = slotOf(record);
-        for (; keys_[i] && keys_[i] != record; i = (i + 1) & (keys_.size() - 1)) {}
-        if (keys_[i]) return;
-        keys_[i] = record;
-        values_[i] = value;
-        ++count_;
+        if (record->graphMark == mark_) return;
+        record->graphMark = mark_;
+        record->graphNumber = static_cast<ULONG>(value);
     }
 
 private:
-    size_t slotOf(const Function *record) const {
-        return (reinterpret_cast<uintptr_t>(record) * 0x9E3779B97F4A7C15ULL >> 17) & (keys_.size() - 1);
-    }
-    void grow() {
-        std::vector<const Function *> keys = std::move(keys_);
-        std::vector<size_t> values = std::move(values_);
-        keys_.assign(keys.empty() ? 1024 : keys.size() * 2, nullptr);
-        values_.assign(keys_.size(), 0);
-        count_ = 0;
-        for (size_t i = 0; i < keys.size(); ++i)
-            if (keys[i]) emplace(keys[i], values[i]);
-    }
-    std::vector<const Function *> keys_;  // null: an empty place
-    std::vector<size_t> values_;
-    size_t count_ = 0;
+    static inline ULONG lastMark = 0;
+    ULONG mark_;
 };
 
 // What the builder needs besides the graph: where each module slot went, the function each
@@ -182,8 +164,8 @@ size_t Builder::libraryFunction(const char *name) {
 // first of its name (classic rules); else the library function of the name.
 size_t Builder::calleeOf(const Function *call) {
     if (ModernModel()) {
-        const size_t *found = functionOf.find(call->defined);
-        return found ? *found : libraryFunction(call->name);
+        LONG found = functionOf.find(call->defined);
+        return found >= 0 ? static_cast<size_t>(found) : libraryFunction(call->name);
     }
     if (LONG found = g.find(call->name); found >= 0) return static_cast<size_t>(found);
     return libraryFunction(call->name);
@@ -224,8 +206,7 @@ LONG Builder::definedAt(LONG slot, const std::string &name) const {
     }
     if (slot < 0 || slot >= ModuleSlots()) return -1;
     const Function *record = FindDefinedFunction(&Modules[slot], name.c_str());
-    const size_t *found = functionOf.find(record);
-    return found ? static_cast<LONG>(*found) : -1;
+    return functionOf.find(record);
 }
 
 // True when the body in the module of a slot is the one whose calls the graph shows: always
@@ -239,8 +220,8 @@ bool bodyOfFunction(LONG slot, const std::string &name) {
 
 void Builder::readLines() {
     for (const DefinitionSite &d : Locations.definitions) {
-        const size_t *known = functionOf.find(d.record);
-        LONG f = known ? static_cast<LONG>(*known) : definedAt(d.module, d.name);
+        LONG known = functionOf.find(d.record);
+        LONG f = known >= 0 ? known : definedAt(d.module, d.name);
         if (f < 0 || d.line <= 0 || g.functions[f].line != NO_LINE) continue;
         // The line of the definition in the function's own module (a name of the classic rules
         // defined twice is one function, in one module).
@@ -252,8 +233,8 @@ void Builder::readLines() {
     LONG caller = -1;
     for (const CallSite &s : Locations.calls) {
         if (s.record) {  // the calls record it was counted in: its call, if the graph shows it
-            const size_t *found = callOfRecord.find(s.record);
-            if (found && s.line > 0) g.calls[*found].lines.push_back(s.line);
+            LONG found = callOfRecord.find(s.record);
+            if (found >= 0 && s.line > 0) g.calls[found].lines.push_back(s.line);
             continue;
         }
         if (!body || body->module != s.module || body->Caller() != s.Caller()) {
@@ -272,9 +253,8 @@ void Builder::readLines() {
 void Builder::readReferences() {
     for (const ReferenceSite &r : Locations.references) {
         const Function *record = ResolveCall(r.referenced.c_str(), r.module);
-        const size_t *found = functionOf.find(record);
-        if (!found) continue;  // only defined functions
-        LONG referenced = static_cast<LONG>(*found);
+        LONG referenced = functionOf.find(record);
+        if (referenced < 0) continue;  // only defined functions
         LONG referrer = r.referrer.empty() ? FILE_SCOPE : definedAt(r.module, r.referrer);
         if (!r.referrer.empty() && referrer < 0) continue;  // a body the model does not know
         LONG module = r.module >= 0 && r.module < ModuleSlots() ? moduleOfSlot[r.module] : -1;
