@@ -3,6 +3,7 @@
 #include "engine/graph/callgraph.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "engine/model/RMStructs.h"
@@ -15,6 +16,8 @@ CallGraph kept;
 
 // A module's key in the table by module and name: its index + 1, the library's 0.
 size_t moduleKey(LONG module) { return static_cast<size_t>(module + 1); }
+
+size_t nameHash(std::string_view name) { return std::hash<std::string_view>{}(name); }
 bool haveKept = false;
 
 // A pair of numbers, or a number and a name, as one key: the builder looks up a call for every
@@ -114,6 +117,10 @@ LONG Builder::moduleOfEntry(CONST_STRPTR name, LONG fallback) const {
 std::vector<const Function *> Builder::readDefinitions() {
     std::vector<const Function *> records;
     bool modern = ModernModel();
+    // The flat table counted the functions, the library's among them: room for them all.
+    size_t counted = static_cast<size_t>(std::clamp<LONG>(fCount, 0, EntrySlots()));
+    g.byName.reserve(counted);
+    g.byModule.reserve(counted);
     for (LONG slot = 0; slot < ModuleSlots(); ++slot) {
         LONG where = moduleOfSlot[slot];  // the module whose source defines it
         if (where < 0) continue;
@@ -131,8 +138,9 @@ std::vector<const Function *> Builder::readDefinitions() {
             g.functions.back().isStatic = modern && f->isStatic;
             records.push_back(f);
             functionOf.emplace(f, index);
-            g.byName.add(g.functions, FunctionNames::ANY_KEY, index);
-            g.byModule.add(g.functions, moduleKey(where), index);
+            size_t hash = nameHash(f->name);
+            g.byName.add(g.functions, FunctionNames::ANY_KEY, index, hash);
+            g.byModule.add(g.functions, moduleKey(where), index, hash);
         }
     }
     return records;
@@ -155,8 +163,9 @@ size_t Builder::libraryFunction(const char *name) {
     size_t index = g.functions.size();
     g.functions.push_back({name, LIBRARY_MODULE, NO_LINE, 0, {}, {}, {}, {}});
     libraryOf.emplace(name, index);  // the model's name: it outlives the builder
-    g.byModule.add(g.functions, moduleKey(LIBRARY_MODULE), index);
-    g.byName.add(g.functions, FunctionNames::ANY_KEY, index);
+    size_t hash = nameHash(name);
+    g.byModule.add(g.functions, moduleKey(LIBRARY_MODULE), index, hash);
+    g.byName.add(g.functions, FunctionNames::ANY_KEY, index, hash);
     return index;
 }
 
@@ -289,7 +298,7 @@ void Builder::readApart() {
 
 LONG FunctionNames::find(const std::vector<GraphFunction> &functions, size_t key, std::string_view name) const {
     if (places_.empty()) return -1;
-    for (size_t i = placeOf(key, name);; i = (i + 1) & (places_.size() - 1)) {
+    for (size_t i = placeOf(key, nameHash(name));; i = (i + 1) & (places_.size() - 1)) {
         const Place &p = places_[i];
         if (!p.function) return -1;
         if (p.key == key && functions[p.function - 1].name == name) return static_cast<LONG>(p.function - 1);
@@ -297,17 +306,26 @@ LONG FunctionNames::find(const std::vector<GraphFunction> &functions, size_t key
 }
 
 void FunctionNames::add(const std::vector<GraphFunction> &functions, size_t key, size_t function) {
+    add(functions, key, function, nameHash(functions[function].name));
+}
+
+void FunctionNames::add(const std::vector<GraphFunction> &functions, size_t key, size_t function, size_t hash) {
     if (2 * (count_ + 1) > places_.size()) grow(functions);
     const std::string &name = functions[function].name;
-    size_t i = placeOf(key, name);
+    size_t i = placeOf(key, hash);
     for (; places_[i].function; i = (i + 1) & (places_.size() - 1))
         if (places_[i].key == key && functions[places_[i].function - 1].name == name) return;  // the first stays
     places_[i] = Place{static_cast<uint32_t>(function + 1), static_cast<uint32_t>(key)};
     ++count_;
 }
 
-size_t FunctionNames::placeOf(size_t key, std::string_view name) const {
-    size_t h = std::hash<std::string_view>{}(name) ^ (key * 0x9E3779B97F4A7C15ULL);
+void FunctionNames::reserve(size_t count) {
+    if (2 * count <= places_.size() || count_ > 0) return;  // only an empty table is made larger
+    places_.assign(std::bit_ceil(2 * count + 2), Place{});
+}
+
+size_t FunctionNames::placeOf(size_t key, size_t hash) const {
+    size_t h = hash ^ (key * 0x9E3779B97F4A7C15ULL);
     return (h ^ (h >> 29)) & (places_.size() - 1);
 }
 
@@ -316,7 +334,7 @@ void FunctionNames::grow(const std::vector<GraphFunction> &functions) {
     places_.assign(old.empty() ? 1024 : old.size() * 2, Place{});
     for (const Place &p : old) {
         if (!p.function) continue;
-        size_t i = placeOf(p.key, functions[p.function - 1].name);
+        size_t i = placeOf(p.key, nameHash(functions[p.function - 1].name));
         while (places_[i].function) i = (i + 1) & (places_.size() - 1);
         places_[i] = p;
     }

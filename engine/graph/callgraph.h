@@ -69,13 +69,17 @@ public:
     // Keeps function (whose name is the one to file it under) under key, unless another
     // function of its name is kept there already.
     void add(const std::vector<GraphFunction> &functions, size_t key, size_t function);
+    // The same with the hash of the function's name (NameHash), as two tables file one name.
+    void add(const std::vector<GraphFunction> &functions, size_t key, size_t function, size_t nameHash);
+    // Room for this many functions without growing.
+    void reserve(size_t count);
 
 private:
     struct Place {
         uint32_t function = 0;  // the function's number + 1; 0: an empty place
         uint32_t key = 0;
     };
-    size_t placeOf(size_t key, std::string_view name) const;
+    size_t placeOf(size_t key, size_t nameHash) const;
     void grow(const std::vector<GraphFunction> &functions);
     std::vector<Place> places_;
     size_t count_ = 0;
