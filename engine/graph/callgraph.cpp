@@ -52,6 +52,7 @@ public:
     LONG find(const Function *record) const {
         return record && record->graphMark == mark_ ? static_cast<LONG>(record->graphNumber) : -1;
     }
+    ULONG mark() const { return mark_; }
     // Gives the record its number, unless it has one already.
     void emplace(const Function *record, size_t value) {
         if (record->graphMark == mark_) return;
@@ -340,6 +341,10 @@ void FunctionNames::grow(const std::vector<GraphFunction> &functions) {
     }
 }
 
+LONG CallGraph::functionOfRecord(const Function *record) const {
+    return record && recordMark && record->graphMark == recordMark ? static_cast<LONG>(record->graphNumber) : -1;
+}
+
 LONG CallGraph::findIn(std::string_view name, LONG module) const {
     if (module < 0) return -1;
     return byModule.find(functions, moduleKey(module), name);
@@ -382,6 +387,7 @@ CallGraph readCallGraph() {
     Builder b(g);
     b.readModules();
     b.readCalls(b.readDefinitions());
+    g.recordMark = b.functionOf.mark();
     b.markDuplicates();
     b.readLines();
     b.readReferences();

@@ -12,6 +12,8 @@
 
 #include "platform/types.h"
 
+struct Function;
+
 constexpr LONG NO_LINE = 0;          // a line that the location table does not know
 constexpr LONG LIBRARY_MODULE = -1;  // the module of a function that no listed module defines
 constexpr LONG FILE_SCOPE = -1;      // the referrer of a reference outside any function body
@@ -100,6 +102,10 @@ struct CallGraph {
     LONG findIn(std::string_view name, LONG module) const;
     // The module of that path; -1 when none.
     LONG moduleOf(std::string_view path) const;
+    // The function of a module's own record as the graph was read (-1: none, or a record the
+    // graph was not read from): the builder numbered the records it read.
+    LONG functionOfRecord(const Function *record) const;
+    ULONG recordMark = 0;  // the builder's mark on the records it numbered
 
     // Functions by name (the first of each) and by module and name, filled by the builder.
     FunctionNames byName, byModule;
