@@ -108,7 +108,7 @@ enum : LONG {
     ListedTwice = 214, LimitFunctions = 215, LimitDepth = 216, NoModuleSlot = 217,
     SettingsFileRefused = 220,
     PreprocessFailed = 221, PreprocessedPlain = 222, MacroHeading = 223, MacroHeadingCont = 224,
-    MacroUsedBy = 225,
+    MacroUsedBy = 225, ScannerUnfinished = 226, CommentUnended = 227, StandardOutputFailed = 228,
     DrawingPicture = 230, ReportGraphName = 231, SaveHtmlItem = 232, SaveHtmlTitle = 233, AddDirectoryItem = 234,
     AddDirectoryTitle = 235, TooManySources = 236, NoSourcesIn = 237, DirectoryUnreadable = 238,
 };

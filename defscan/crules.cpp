@@ -126,7 +126,9 @@ void Recognise(FILE *in, Listener &listener, Input input) {
     for (;;) {
         detail::Token t = tokens.Next();
         r.feed(t);
-        if (t.kind == detail::Kind::End) return;
+        if (t.kind != detail::Kind::End) continue;
+        if (tokens.EndedInComment()) listener.UnendedComment();
+        return;
     }
 }
 

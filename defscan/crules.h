@@ -53,11 +53,14 @@ public:
     virtual void ConditionalOpened() {}
     virtual void ConditionalRestored() {}
     virtual void ConditionalClosed() {}
+    // The input ended inside a block comment (told once, after everything else).
+    virtual void UnendedComment() {}
 };
 
 // How the input is read.
 struct Input {
-    bool quiet = false;         // nothing on the standard error stream (a second pass over a file already told about)
+    bool quiet = false;         // nothing on the standard error stream: a second pass over a file already told
+                                // about, or a reader that tells its user itself (UnendedComment)
     bool preprocessed = false;  // a preprocessor's output: its line markers give the original files and lines
 };
 

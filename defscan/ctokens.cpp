@@ -131,6 +131,7 @@ void Tokenizer::skipBlockComment() {
         pos_ = static_cast<size_t>(stop - buf_.data());
         int c = get();
         if (c < 0) {
+            endedInComment_ = true;
             if (!quiet_) std::fputs(Msg(msg::EofComment), stderr);
             return;
         }

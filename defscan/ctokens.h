@@ -70,7 +70,7 @@ constexpr size_t MAX_DEFINE_CALLS = 32;
 class Tokenizer {
 public:
     // Reads in from its current position. An unterminated comment is told on the standard
-    // error stream with the classic scanners' message, unless quiet. A read asks for at most
+    // error stream with the classic scanners' message, unless quiet; EndedInComment says it too. A read asks for at most
     // block bytes, never fewer than the look-ahead needs (tests ask for a few, so that every
     // token somewhere straddles two reads). Preprocessed: the input is a preprocessor's output,
     // whose line markers ("# 123 \"file\" flags", "#line 123 \"file\"") give the original file
@@ -87,6 +87,8 @@ public:
     void KeepDirectives(bool keep) { keepDirectives_ = keep; }
     // What the last directive said: valid until the next one is read.
     const DirectiveDetail &Detail() const { return detail_; }
+    // The input ended inside a block comment.
+    bool EndedInComment() const { return endedInComment_; }
 
 private:
     int peek() { return pos_ < len_ ? static_cast<unsigned char>(buf_[pos_]) : refill(); }
@@ -116,6 +118,7 @@ private:
     size_t block_;
     bool fileChanged_ = false;           // the directive just read changed the file
     bool keepDirectives_ = false;
+    bool endedInComment_ = false;
     DirectiveDetail detail_;
     std::array<char, NAME_BUFFER> detailText_{};
     std::vector<std::string> defineParams_, defineCalls_;

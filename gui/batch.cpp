@@ -24,9 +24,11 @@
 #include "engine/scan/cppcommand.h"
 #include "engine/scan/outcome.h"
 #include "engine/scan/preprocessing.h"
+#include "engine/scan/scanruns.h"
 #include "engine/streams.h"
 #include "gui/batchio.h"
 #include "gui/batchoptions.h"
+#include "gui/batchoutputs.h"
 #include "gui/batchviews.h"
 #include "gui/commands.h"
 #include "gui/config.h"
@@ -107,9 +109,9 @@ bool readListFile(const std::string &name, std::vector<std::string> &sources) {
     std::string line;
     for (size_t number = 1; std::getline(in, line); ++number) {
         if (!line.empty() && line.back() == '\r') line.pop_back();  // a line ended by CR LF
-        size_t end = line.find_last_not_of(" \t");
-        if (end == std::string::npos) continue;  // a blank line
-        line.erase(end + 1);                       // trailing blanks, as opening trims them
+        if (line.find_last_not_of(" \t") == std::string::npos) continue;  // a blank line
+        TrimSpaces(line.data());                 // the blanks at its end, as opening trims them
+        line.resize(std::strlen(line.c_str()));
         if (line.size() > SOURCE_PATH_MAX) {
             BatchProblem(name + ":" + std::to_string(number) + ": " +
                          LongerThan("the source path", line, SOURCE_PATH_MAX));
@@ -127,6 +129,18 @@ std::string shown(const std::string &name) {
     return said;
 }
 
+// Why the build cannot take the name as it stands; empty when it can.
+std::string nameProblem(const std::string &source) {
+    switch (SourceNameFault(source.c_str())) {
+    case NameFault::None: return {};
+    case NameFault::TrailingBlank: return "a source name must not end with a blank, which opening the file would drop";
+    case NameFault::Quote:
+        return "a source name must not begin with a double quote or hold one and a blank, which the scanner's "
+               "command line cannot pass";
+    default: return "a source name must not begin with a blank or hold a line break";
+    }
+}
+
 // The preprocessing the options ask for, without a database's entries: --cpp with its -I, -D
 // and -U; without --cpp the -I directories alone, for the macro table.
 PreprocessSettings preprocessSettings(const BatchOptions &o) {
@@ -142,8 +156,7 @@ PreprocessSettings preprocessSettings(const BatchOptions &o) {
 
 // Why a source cannot be profiled; empty when it can.
 std::string sourceProblem(const std::string &source) {
-    if (!AcceptableSourceName(source.c_str()))
-        return "cannot profile '" + shown(source) + "': a source name must not begin with a blank or hold a line break";
+    if (std::string why = nameProblem(source); !why.empty()) return "cannot profile '" + shown(source) + "': " + why;
     std::string problem = ReadProblem(source.c_str());
     return problem.empty() ? problem : "cannot open " + source + ": " + problem;
 }
@@ -224,9 +237,9 @@ std::vector<std::string> checkedSideBySide(const std::vector<Named> &named) {
     return problems;
 }
 
-// The sources of the list file and of the arguments, each checked before the build starts:
-// one that cannot be read stops the run, or is skipped with a warning (--keep-going).
-Gathered gatherSources(const BatchOptions &o, std::vector<std::string> &sources, size_t &skipped) {
+// The sources of the list file and of the arguments, each directory expanded, in the order
+// named.
+Gathered nameSources(const BatchOptions &o, std::vector<Named> &named) {
     std::vector<std::string> given;
     if (!o.list.empty() && !readListFile(o.list, given)) return Gathered::Problem;
     given.insert(given.end(), o.sources.begin(), o.sources.end());
@@ -235,7 +248,6 @@ Gathered gatherSources(const BatchOptions &o, std::vector<std::string> &sources,
         BatchUsageProblem("no source files: name them as arguments or in a list file (--list)");
         return Gathered::Unusable;
     }
-    std::vector<Named> named;
     for (const std::string &s : given) expandSource(s, named);
     size_t files = std::count_if(named.begin(), named.end(), [](const Named &n) { return n.kind == Named::File; });
     if (files > SOURCES_MAX && rulesOf(o) == crules::RuleSet::Classic) {
@@ -243,6 +255,13 @@ Gathered gatherSources(const BatchOptions &o, std::vector<std::string> &sources,
                           " the classic rules profile in one run; --rules modern has no such limit");
         return Gathered::Unusable;
     }
+    return Gathered::Ready;
+}
+
+// Each source checked before the build starts: one that cannot be read stops the run, or is
+// skipped with a warning (--keep-going).
+Gathered checkSources(const BatchOptions &o, const std::vector<Named> &named, std::vector<std::string> &sources,
+                      size_t &skipped) {
     std::vector<std::string> problems = checkedSideBySide(named);
     for (size_t i = 0; i < named.size(); ++i) {  // each told or checked in the order named
         const Named &n = named[i];
@@ -263,6 +282,50 @@ Gathered gatherSources(const BatchOptions &o, std::vector<std::string> &sources,
     }
     if (sources.empty()) return BatchProblem("no source file is left to profile"), Gathered::Problem;
     return Gathered::Ready;
+}
+
+// A name as opening a file takes it: trimmed (TrimSpaces).
+std::string opened(const std::string &name) {
+    std::vector<char> text(name.begin(), name.end());
+    text.push_back('\0');
+    return TrimSpaces(text.data());
+}
+
+// Every file the run writes, in the order it is checked: the report (unless it goes to the
+// standard output), the views' files, the files of the build that the settings name.
+std::vector<RunOutput> runOutputs(const BatchOptions &o) {
+    std::vector<RunOutput> outputs;
+    if (o.output != TO_STANDARD_OUTPUT)
+        outputs.push_back({"the report", opened((o.output.empty() ? std::string(TTDefaultOutput) : o.output) + TTOutputSuffix)});
+    for (RunOutput &view : ViewOutputs()) outputs.push_back(std::move(view));
+    auto setting = [](CONST_STRPTR tool, const std::string &name) {
+        return RunOutput{std::string(tool) + "=", name, RunOutput::BuildFile};
+    };
+    outputs.push_back(setting(_TempFileName, opened(TTTempFileName)));
+    outputs.push_back(setting(_ListFileName, opened(TTListFileName)));
+    outputs.push_back(setting(_ScannerOutput, TTScannerOutput));  // the scanner writes it as named
+    return outputs;
+}
+
+// No output may replace what the run reads or another output: false after one line saying why.
+bool outputsWritable(const BatchOptions &o, const std::vector<Named> &named) {
+    std::vector<std::string> files;
+    for (const Named &n : named)
+        if (n.kind == Named::File) files.push_back(n.text);
+    std::string why = OutputsProblem(runOutputs(o), files, o.list == "-" ? std::string() : o.list);
+    if (!why.empty()) SayProgramLine(why);
+    return why.empty();
+}
+
+// SCANNEROUTPUT names the file of a build that runs one scanner at a time: side by side each
+// scanner writes a file of its own, and a SCANNEROUTPUT the user gave is said to go unused.
+void tellUnusedScannerOutput(const BatchOptions &o, size_t sources) {
+    bool given = false;
+    for (const std::string &s : o.settings) given = given || strcasecmp(settingName(s).c_str(), _ScannerOutput) == 0;
+    if (!given || BuildJobCount(TTBuildJobs, static_cast<LONG>(sources)) < 2 || !ParallelScans::Possible()) return;
+    BatchWarning(std::string(_ScannerOutput) + "=" + TTScannerOutput +
+                 " is not used: the build runs its scanners side by side, each into a file of its own in the run's "
+                 "scratch directory (--jobs 1 runs one at a time, into SCANNEROUTPUT)");
 }
 
 // A number typed into its field after ticking its box; the field may put the setting back.
@@ -300,6 +363,7 @@ bool runSteps(const BatchOptions &o, const std::vector<std::string> &sources) {
         TypeIntoField(GD_FunctionStr, o.function.empty() ? TTTargetFunction : o.function.c_str());
     }
     if (PressGadget(GD_BuildFuncs) == 0 || !PreprocessFailures().empty() || !dropSkippedFiles()) return false;
+    HoldCommits(true);  // the report and views take their names only when the run is whole (outcome)
     return PressGadget(GD_MakeProfile) != 0;
 }
 
@@ -323,12 +387,27 @@ void prepareBackend() {
     DelayEnabled(false);
 }
 
+// The report and the views, written and held, take their names; false after saying which could not.
+bool commitOutputs() {
+    std::string failed, why;
+    if (CommitHeld(failed, why) == 0) return true;
+    BatchProblem("cannot put " + failed + " in place: " + why);
+    return false;
+}
+
 // The exit status once the steps ran. The view files are written only after a complete report,
-// so that none of them shows a run that went wrong.
+// so that none of them shows a run that went wrong; the report and the views take their names
+// only when the run is whole, so that a run that is not leaves the last good ones as they were.
 int outcome(const BatchOptions &o, bool finished, size_t skipped) {
     bool complete = finished && LastProfileResult == 0 && !BatchProblemShown() && CutScans().empty();
     if (complete && o.output == TO_STANDARD_OUTPUT) complete = copyReportToOutput();
-    complete = complete && WriteViewFiles();
+    complete = complete && WriteViewFiles() && !BatchProblemShown();
+    if (complete) {
+        complete = commitOutputs();
+    } else {
+        AbandonHeld();
+    }
+    HoldCommits(false);
     if (!complete) return BATCH_PROBLEM;
     // Complete but for what was left out: skipped files, names that matched no function, sources
     // read without the preprocessor that failed on them.
@@ -370,7 +449,10 @@ int RamuletBatchMain(int argc, char **argv) {
     SelectCRules(crules::RuleSetName(rulesOf(o)));
     ApplyViewOptions();
     SetPreprocessing(preprocessSettings(o));  // a database's entries join them as it is read
-    Gathered gathered = gatherSources(o, sources, skipped);
+    std::vector<Named> named;
+    Gathered gathered = nameSources(o, named);
+    if (gathered == Gathered::Ready && !outputsWritable(o, named)) gathered = Gathered::Unusable;
+    if (gathered == Gathered::Ready) gathered = checkSources(o, named, sources, skipped);
     if (gathered == Gathered::Ready && sources.size() > SOURCES_MAX && !ResizeFileList(static_cast<LONG>(sources.size()))) {
         BatchProblem("not enough memory for a list of " + std::to_string(sources.size()) + " source files");
         gathered = Gathered::Problem;
@@ -380,6 +462,7 @@ int RamuletBatchMain(int argc, char **argv) {
         return gathered == Gathered::Unusable ? BATCH_STARTUP_FAILED : BATCH_PROBLEM;
     }
     SetBatchSources(static_cast<LONG>(sources.size()));
+    tellUnusedScannerOutput(o, sources.size());
     SkipUnfinishedFiles(o.keepGoing);
     bool finished = runSteps(o, sources);
     EndBatchProgress();

@@ -67,7 +67,7 @@ std::vector<BatchOption> runRows(BatchOptions &o) {
              else AddFurtherRoot(v);
              return true;
          }},
-        flag("stats-only", 0, "statistics only: no call-tree diagram", o.statsOnly),
+        flag("stats-only", 0, "statistics only: no call-tree diagram; under the modern rules no target is needed", o.statsOnly),
         numberRow(o.numbers[0], "page length, 0 to 300"),
         numberRow(o.numbers[1], "page width, 0 to 300"),
         numberRow(o.numbers[2], "right margin, 0 to 300"),
@@ -110,7 +110,8 @@ std::vector<BatchOption> runRows(BatchOptions &o) {
          [&o](const std::string &v, std::string &) { return o.settings.push_back(v), true; }},
         {"jobs", 'j', "N",
          "run at most N scanner processes at once while building, 0 to 64: the tool type BUILDJOBS for this run "
-         "(--set BUILDJOBS=N says the same); 0, the default, one per processor; 1 one file after the other",
+         "(--set BUILDJOBS=N says the same); 0, the default, one per processor; 1 one file after the other "
+         "(side by side each scanner writes a file of its own, and a SCANNEROUTPUT given is not used)",
          [&o](const std::string &v, std::string &why) {  // BUILDJOBS, in its place among the --set overrides
              if (!isJobCount(v))
                  why = "--jobs needs a whole number from 0 to " + std::to_string(MAX_BUILD_JOBS) + ", not '" + v + "'";
@@ -301,7 +302,12 @@ void PrintBatchUsage() {
         "Every source is checked before the build starts. Quiet unless something is wrong:\n"
         "each problem is one line \"Ramulet: TITLE BODY\" on the standard error stream; on a\n"
         "terminal one progress line shows the build, the scan and the writing, and is erased.\n"
-        "The report replaces an older one only when it was written whole.\n"
+        "The report and the view files replace older ones only when the run is whole (exit\n"
+        "status 0 or 5): a run that ends with 10 leaves the last good ones as they were. No\n"
+        "file the run writes may be a source, the list file or another output, named like a\n"
+        "C file (.c, .h) or lie in the run's scratch directory (T:, RAM:, SYS:T/): such a\n"
+        "name is refused before the run. A source name that ends in a blank, begins with a\n"
+        "double quote or holds one and a blank is refused (skipped with --keep-going).\n"
         "\n"
         "A long option may be written --NAME=VALUE or shortened to any beginning that no\n"
         "other option shares (--out for --output); -- ends the options.\n"
@@ -323,6 +329,7 @@ void PrintBatchUsage() {
         "      failed; or a view file could not be written (view files are written only\n"
         "      after a complete report), or a picture had more nodes than --max-nodes\n"
         "  20  could not start: a bad option (view options that do not go together, a\n"
-        "      picture without Graphviz's dot), an unsafe scratch directory, no display\n",
+        "      picture without Graphviz's dot, an output that would replace an input or\n"
+        "      another output), an unsafe scratch directory, no display\n",
         stdout);
 }

@@ -2,6 +2,9 @@
 // a row for each view of the view table, written in the table's order.
 #include "gui/batchviews.h"
 
+#include <algorithm>
+#include <climits>
+
 #include "engine/graph/views.h"
 #include "engine/views/graphviews.h"
 #include "gui/programline.h"
@@ -13,11 +16,13 @@ struct Requested {
 };
 Requested requested;
 
-bool isCount(const std::string &s) {
-    if (s.empty() || s.size() > 6) return false;  // a depth of a million levels is no limit any more
-    for (char c : s)
-        if (c < '0' || c > '9') return false;
-    return true;
+bool isCount(const std::string &s) { return !s.empty() && s.find_first_not_of("0123456789") == std::string::npos; }
+
+// A count's value; one past what an int holds is as good as no limit, and is taken as the most.
+int countOf(const std::string &s) {
+    long long value = 0;
+    for (char c : s) value = std::min<long long>(value * 10 + (c - '0'), INT_MAX);
+    return static_cast<int>(value);
 }
 
 std::string optionOf(const GraphView &view) { return "--" + std::string(view.name); }
@@ -71,7 +76,7 @@ bool takeDepth(const std::string &v, std::string &why) {
         why = "--depth needs a whole number of levels, 0 or more, not '" + v + "'";
         return false;
     }
-    requested.settings.depth = std::stoi(v);
+    requested.settings.depth = countOf(v);
     return true;
 }
 bool takeRoots(const std::string &v, std::string &why) {
@@ -84,15 +89,15 @@ bool takeMaxNodes(const std::string &v, std::string &why) {
         why = "--max-nodes needs a whole number of nodes, 0 (no limit) or more, not '" + v + "'";
         return false;
     }
-    requested.settings.maxNodes = std::stoi(v);
+    requested.settings.maxNodes = countOf(v);
     return true;
 }
 bool takeMinCalls(const std::string &v, std::string &why) {
-    if (!isCount(v) || std::stoi(v) < 1) {
+    if (!isCount(v) || countOf(v) < 1) {
         why = "--min-calls needs a whole number of calls, 1 or more, not '" + v + "'";
         return false;
     }
-    requested.settings.minCalls = std::stoi(v);
+    requested.settings.minCalls = countOf(v);
     return true;
 }
 bool takeNoLibrary(const std::string &, std::string &) { return requested.settings.noLibrary = true; }
@@ -171,6 +176,17 @@ void ApplyViewOptions() {
     bool anyView = false;
     for (size_t i = 0; i < GraphViews().size(); ++i) anyView = anyView || asked(i);
     Views.keepGraph = anyView || !v.callers.empty() || v.references || v.allRoots;
+}
+
+std::vector<RunOutput> ViewOutputs() {
+    std::vector<RunOutput> outputs;
+    for (size_t i = 0; i < GraphViews().size(); ++i) {
+        const GraphView &view = GraphViews()[i];
+        if (!asked(i) || (view.standardOutput && requested.files[i] == "-")) continue;
+        bool whole = view.target == ViewTarget::Directory;
+        outputs.push_back({optionOf(view), requested.files[i], whole ? RunOutput::UserDirectory : RunOutput::UserFile});
+    }
+    return outputs;
 }
 
 bool WriteViewFiles() {

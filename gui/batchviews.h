@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "gui/batchoptions.h"
+#include "gui/batchoutputs.h"
 
 // The views' option rows, in the order --help lists them.
 std::vector<BatchOption> ViewOptionRows();
@@ -17,6 +18,9 @@ void AddFurtherRoot(const std::string &name);
 bool CheckViewOptions(bool functionGiven, bool reportToStandardOutput);
 // The views' settings for the engine (Views), before the run.
 void ApplyViewOptions();
+// The files and directories the views asked for are written to, in the table's order (a view
+// on the standard output is none).
+std::vector<RunOutput> ViewOutputs();
 // After a complete run: every file asked for; false when one could not be written (told).
 bool WriteViewFiles();
 // Every view option back to not given (tests run batch mode more than once).

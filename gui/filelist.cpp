@@ -116,8 +116,18 @@ std::array<TagItem, FILE_TAG_CNT> FileTags = {{
     {TAG_DONE, 0},
 }};
 
+NameFault SourceNameFault(CONST_STRPTR name) {
+    if (!name || std::strchr(name, '\n')) return NameFault::LineBreak;
+    if (name[0] == ' ' || name[0] == '\t') return NameFault::LeadingBlank;
+    std::string copy(name);
+    if (std::strcmp(TrimSpaces(copy.data()), name) != 0) return NameFault::TrailingBlank;  // as opening trims it
+    if (CommandLineOf({name}).empty()) return NameFault::Quote;
+    return NameFault::None;
+}
+
 bool AcceptableSourceName(CONST_STRPTR name) {
-    return name && name[0] != ' ' && name[0] != '\t' && !std::strchr(name, '\n');
+    NameFault fault = SourceNameFault(name);
+    return fault != NameFault::LineBreak && fault != NameFault::LeadingBlank;
 }
 
 Node *FindFileNodePtr(Node *nodes, CONST_STRPTR name, LONG len) {

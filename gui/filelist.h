@@ -16,7 +16,15 @@ constexpr int FILE_TAG_CNT = 16;
 constexpr LONG LIST_LINE_BYTES = 255;  // FGetS size of a list-file line: 254 characters
 extern std::array<TagItem, FILE_TAG_CNT> FileTags;
 
+// Why a name cannot be profiled as it stands: a line break (it cannot stand on one line of the
+// list file), a blank at its start or at its end (opening the file drops it: another file would
+// be opened), a double quote at its start or one and a blank (the scanner's command line cannot
+// pass the name as one word).
+enum class NameFault { None, LineBreak, LeadingBlank, TrailingBlank, Quote };
+NameFault SourceNameFault(CONST_STRPTR name);
 // False for a name the list never takes: one that begins with a blank or holds a line break.
+// The window's list keeps the rest as given (a blank at the end too, which the build drops, as
+// it always has); batch mode refuses every name SourceNameFault finds a fault in.
 bool AcceptableSourceName(CONST_STRPTR name);
 Node *FindFileNodePtr(Node *nodes, CONST_STRPTR name, LONG len);
 Node *FindBlankNode(Node *nodes);

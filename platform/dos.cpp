@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <new>
@@ -26,6 +27,7 @@
 #include "platform/intuition.h"
 #include "platform/spawn.h"
 #include "platform/stale.h"
+#include "platform/wholedirs.h"
 
 namespace {
 thread_local LONG lastError = 0;
@@ -115,12 +117,15 @@ FILE *Fopen(const char *name, const char *mode) {
 namespace {
 struct PendingFile {
     std::string temp, final;
+    unsigned long held = 0;  // checked and on the disk, waiting for CommitHeld: its turn (from 1)
 };
 // The files being written whole, by their streams; the signal clean-up reads it from its own
 // thread.
 std::mutex pendingLock;
 std::map<FILE *, PendingFile> pendingFiles;
 bool pendingEnded = false;  // the clean-up of a signal has removed them: the program is ending
+bool commitsHeld = false;   // HoldCommits
+unsigned long heldTurns = 0;  // the turns given to held files so far
 
 // Forgets fp's pending file and gives it; false when fp is none. The caller holds pendingLock
 // until the file is renamed or removed: the clean-up of a signal never finds it half done.
@@ -193,26 +198,103 @@ FILE *FopenTemp(const char *name) {
     return fp;
 }
 
-LONG CommitTemp(FILE *fp) {
-    std::lock_guard<std::mutex> hold(pendingLock);
-    PendingFile file;
-    if (!takePending(fp, file)) return SetIoErr(ERROR_OBJECT_NOT_FOUND), IoErr();
+namespace {
+// Every write of fp checked and its bytes on the disk (a file of the run's own scratch directory
+// goes with the run and need not outlast a crash): 0, or the errno of what failed.
+int settle(FILE *fp, const PendingFile &file) {
     int streamErr = std::ferror(fp) ? errno : 0;  // a write that failed earlier left its reason here
     errno = 0;
     bool ok = !std::ferror(fp);
     ok = std::fflush(fp) == 0 && ok;
-    // On the disk before it takes the name, so that a crash leaves the old file or the new one;
-    // a file of the run's own scratch directory goes with the run and need not outlast a crash.
     if (!InOwnScratchDirectory(file.final)) ok = fsync(fileno(fp)) == 0 && ok;
-    int err = errno;
-    ok = std::fclose(fp) == 0 && ok;
-    if (!err) err = errno;
-    if (!err) err = streamErr;
-    if (ok && std::rename(file.temp.c_str(), file.final.c_str()) == 0) return 0;
+    if (ok) return 0;
+    return errno ? errno : streamErr ? streamErr : EIO;
+}
+
+// Closes fp and gives its temporary file the final name, or removes it when settled (the
+// errno of settle) is not 0 or the close or rename fails: 0, or the errno of the failure.
+int putInPlace(FILE *fp, const PendingFile &file, int settled) {
+    errno = 0;
+    int err = settled;
+    if (std::fclose(fp) != 0 && !err) err = errno ? errno : EIO;
+    if (!err && std::rename(file.temp.c_str(), file.final.c_str()) == 0) return 0;
     if (!err) err = errno ? errno : EIO;
     unlink(file.temp.c_str());
+    return err;
+}
+
+// The held file whose turn comes first; pendingFiles.end() when none is held. Under pendingLock.
+std::map<FILE *, PendingFile>::iterator firstHeld() {
+    auto first = pendingFiles.end();
+    for (auto it = pendingFiles.begin(); it != pendingFiles.end(); ++it)
+        if (it->second.held && (first == pendingFiles.end() || it->second.held < first->second.held)) first = it;
+    return first;
+}
+}  // namespace
+
+LONG CommitTemp(FILE *fp) {
+    std::lock_guard<std::mutex> hold(pendingLock);
+    auto it = pendingFiles.find(fp);
+    if (!fp || it == pendingFiles.end() || it->second.held) return SetIoErr(ERROR_OBJECT_NOT_FOUND), IoErr();
+    // On the disk before it takes the name, so that a crash leaves the old file or the new one.
+    int err = settle(fp, it->second);
+    if (!err && commitsHeld && !InOwnScratchDirectory(it->second.final)) {
+        it->second.held = ++heldTurns;  // it stays open: its owner's lock shows it is this run's
+        return 0;
+    }
+    PendingFile file;
+    takePending(fp, file);
+    err = putInPlace(fp, file, err);
+    if (err == 0) return 0;
     SetIoErr(IoErrFromErrno(err, true));
     return IoErr();
+}
+
+void HoldCommits(bool hold) {
+    std::lock_guard<std::mutex> held(pendingLock);
+    commitsHeld = hold;
+}
+
+bool CommitsHeld() {
+    std::lock_guard<std::mutex> held(pendingLock);
+    return commitsHeld;
+}
+
+LONG CommitHeld(std::string &failed, std::string &why) {
+    LONG result = 0;
+    {
+        std::lock_guard<std::mutex> hold(pendingLock);
+        for (auto it = firstHeld(); it != pendingFiles.end(); it = firstHeld()) {
+            FILE *fp = it->first;
+            PendingFile file;
+            takePending(fp, file);
+            int err = putInPlace(fp, file, result == 0 ? 0 : ECANCELED);  // after a failure the rest stay as they were
+            if (err && result == 0) {
+                failed = file.final;
+                why = std::strerror(err);
+                result = IoErrFromErrno(err, true);
+            }
+        }
+    }
+    if (result != 0) {
+        AbandonHeldDirectories();
+        return SetIoErr(result), result;
+    }
+    return CommitHeldDirectories(failed, why);
+}
+
+void AbandonHeld() {
+    {
+        std::lock_guard<std::mutex> hold(pendingLock);
+        for (auto it = firstHeld(); it != pendingFiles.end(); it = firstHeld()) {
+            FILE *fp = it->first;
+            PendingFile file;
+            takePending(fp, file);
+            std::fclose(fp);
+            unlink(file.temp.c_str());
+        }
+    }
+    AbandonHeldDirectories();
 }
 
 void AbandonTemp(FILE *fp) {
@@ -265,11 +347,35 @@ FileFacts ExamineFile(const char *name) {
     return facts;
 }
 
+namespace {
+// Where a resolved path leads: absolute, with the links, "." and ".." of the part that exists
+// resolved and the rest as written; empty when it cannot be said.
+std::string placeOf(const std::string &path) {
+    if (path.empty()) return {};
+    std::error_code failed;
+    std::filesystem::path absolute = std::filesystem::absolute(path, failed);
+    if (failed) return {};
+    std::filesystem::path place = std::filesystem::weakly_canonical(absolute, failed);
+    return failed ? std::string() : place.lexically_normal().string();
+}
+}  // namespace
+
 bool SameFile(const char *a, const char *b) {
     struct stat sa{}, sb{};
     std::string pa = ResolvePath(a), pb = ResolvePath(b);
-    return !pa.empty() && !pb.empty() && stat(pa.c_str(), &sa) == 0 && stat(pb.c_str(), &sb) == 0 &&
-           sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (pa.empty() || pb.empty()) return false;
+    bool hasA = stat(pa.c_str(), &sa) == 0, hasB = stat(pb.c_str(), &sb) == 0;
+    if (hasA && hasB) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (hasA || hasB) return false;  // one is there and the other is not: no single file
+    std::string placeA = placeOf(pa);
+    return !placeA.empty() && placeA == placeOf(pb);
+}
+
+bool LiesInside(const char *name, const char *directory) {
+    std::string place = placeOf(ResolvePath(name)), within = placeOf(ResolvePath(directory));
+    if (place.empty() || within.empty()) return false;
+    if (within.back() != '/') within += '/';
+    return place.size() > within.size() && place.compare(0, within.size(), within) == 0;
 }
 
 void NoteFileToCreate(const char *name) {

@@ -69,6 +69,19 @@ FILE *Fopen(const char *name, const char *mode);
 FILE *FopenTemp(const char *name);
 LONG CommitTemp(FILE *fp);
 void AbandonTemp(FILE *fp);
+// Outputs that take their names together, once a run knows it is whole: while HoldCommits(true)
+// is in force, CommitTemp of a file outside the run's scratch directory checks every write and
+// puts the bytes on the disk (failing as ever), but leaves the file open under its temporary
+// name; CommitTempDirectory leaves a directory so too. CommitHeld then gives each its name, in
+// the order they were committed, and AbandonHeld removes them all, leaving the old files as they
+// were; the clean-up of a signal removes them as any temporary. CommitHeld gives 0, or the IoErr
+// code of the first that could not take its name (its name and the system's words in failed and
+// why), and then removes the rest. Files of the run's scratch directory, which other steps of
+// the run read, take their names at once.
+void HoldCommits(bool hold);
+bool CommitsHeld();
+LONG CommitHeld(std::string &failed, std::string &why);
+void AbandonHeld();
 // A stream written into memory, for what a command would write to a file; Take closes it and
 // gives its bytes. stream() is null when no memory could be had.
 class MemoryOutput {
@@ -101,8 +114,14 @@ struct FileFacts {
     unsigned long long device = 0, inode = 0;  // which file it is (links followed)
 };
 FileFacts ExamineFile(const char *name);
-// True when both names lead to one existing file (links followed), however they are written.
+// True when both names lead to one file, however they are written: two existing files by their
+// device and inode (links followed), names of files not there yet by the place they resolve to
+// (links and "." and ".." of the part that exists resolved), so that a file about to be written
+// is told apart from every other before it exists.
 bool SameFile(const char *a, const char *b);
+// True when name lies inside the directory (at any depth), by the places they resolve to as
+// SameFile has them; the directory itself is not inside.
+bool LiesInside(const char *name, const char *directory);
 // Removes the temporary file of every FopenTemp not yet committed (the signal clean-up).
 void RemovePendingTemps();
 // Removes a file (resolved like Fopen); 0 on success, else the IoErr code.

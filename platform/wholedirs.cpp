@@ -22,7 +22,14 @@
 
 namespace {
 std::mutex pendingLock;
-std::set<std::string> pendingDirectories;
+// The temporary directories not yet committed or abandoned; a held one (HoldCommits) has its
+// final path and its turn among the held (from 1).
+struct PendingDirectory {
+    std::string final;
+    unsigned long held = 0;
+};
+std::map<std::string, PendingDirectory> pendingDirectories;
+unsigned long heldTurns = 0;
 std::map<std::string, int> ownerHolds;  // each new directory open, its owner's lock held (stale.h)
 bool pendingEnded = false;  // the clean-up of a signal has removed them: the program is ending
 
@@ -124,10 +131,11 @@ std::string MakeTempDirectory(const char *name) {
     int owner = open(temp.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     HoldAsOwner(owner);  // a later run sees that it is being written
     try {
-        pendingDirectories.insert(temp);
+        pendingDirectories[temp].final = path;  // made now, so that holding it allocates nothing
         ownerHolds[temp] = owner;
     } catch (...) {
         pendingDirectories.erase(temp);
+        ownerHolds.erase(temp);
         if (owner >= 0) close(owner);
         rmdir(temp.c_str());
         throw;
@@ -135,11 +143,9 @@ std::string MakeTempDirectory(const char *name) {
     return temp;
 }
 
-LONG CommitTempDirectory(const std::string &temp, const char *name) {
-    std::string path = ResolvePath(name ? name : "");
-    while (path.size() > 1 && path.back() == '/') path.pop_back();
-    mode_t mask = umask(0);
-    umask(mask);
+namespace {
+// Gives the temporary directory the final path, the old one going after (CommitTempDirectory).
+LONG commitNow(const std::string &temp, const std::string &path, mode_t mask, int *failedWith = nullptr) {
     std::string aside;
     int err = 0;
     {
@@ -157,12 +163,78 @@ LONG CommitTempDirectory(const std::string &temp, const char *name) {
     }
     if (err != 0) {
         AbandonTempDirectory(temp);
+        if (failedWith) *failedWith = err;
         SetIoErr(IoErrFromErrno(err, true));
         return IoErr();
     }
     if (!aside.empty()) removeTree(aside);
     forget(aside);
     return 0;
+}
+
+// The held directory whose turn comes first, or an empty name. Under pendingLock.
+std::string firstHeld(std::string &path) {
+    const std::pair<const std::string, PendingDirectory> *first = nullptr;
+    for (const auto &entry : pendingDirectories)
+        if (entry.second.held && (!first || entry.second.held < first->second.held)) first = &entry;
+    if (!first) return {};
+    path = first->second.final;
+    return first->first;
+}
+}  // namespace
+
+LONG CommitTempDirectory(const std::string &temp, const char *name) {
+    std::string path = ResolvePath(name ? name : "");
+    while (path.size() > 1 && path.back() == '/') path.pop_back();
+    mode_t mask = umask(0);
+    umask(mask);
+    if (CommitsHeld() && !path.empty() && !InOwnScratchDirectory(path)) {
+        std::lock_guard<std::mutex> hold(pendingLock);
+        auto pending = pendingDirectories.find(temp);
+        if (pending == pendingDirectories.end()) return SetIoErr(ERROR_OBJECT_NOT_FOUND), IoErr();
+        if (pending->second.final != path) pending->second.final = path;
+        pending->second.held = ++heldTurns;
+        return 0;
+    }
+    return commitNow(temp, path, mask);
+}
+
+LONG CommitHeldDirectories(std::string &failed, std::string &why) {
+    mode_t mask = umask(0);
+    umask(mask);
+    LONG result = 0;
+    for (;;) {
+        std::string path, temp;
+        {
+            std::lock_guard<std::mutex> hold(pendingLock);
+            temp = firstHeld(path);
+            if (!temp.empty()) pendingDirectories[temp].held = 0;  // its turn has come
+        }
+        if (temp.empty()) break;
+        if (result != 0) {
+            AbandonTempDirectory(temp);
+            continue;
+        }
+        int err = ENOENT;  // the directory was no longer pending
+        result = commitNow(temp, path, mask, &err);
+        if (result != 0) {
+            failed = path;
+            why = std::strerror(err);
+        }
+    }
+    return result;
+}
+
+void AbandonHeldDirectories() {
+    for (;;) {
+        std::string path, temp;
+        {
+            std::lock_guard<std::mutex> hold(pendingLock);
+            temp = firstHeld(path);
+        }
+        if (temp.empty()) break;
+        AbandonTempDirectory(temp);
+    }
 }
 
 void AbandonTempDirectory(const std::string &temp) {
@@ -172,5 +244,5 @@ void AbandonTempDirectory(const std::string &temp) {
 void RemovePendingDirectories() {
     std::lock_guard<std::mutex> hold(pendingLock);
     pendingEnded = true;
-    for (const std::string &temp : pendingDirectories) removeTree(temp);
+    for (const auto &entry : pendingDirectories) removeTree(entry.first);
 }

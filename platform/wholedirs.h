@@ -25,6 +25,11 @@ std::string MakeTempDirectory(const char *name);
 // everything in it. 0, else the IoErr code; the temporary directory is then removed and the
 // old one left as it was.
 LONG CommitTempDirectory(const std::string &temp, const char *name);
+// The directories CommitTempDirectory held (dos.h, HoldCommits): each given its name in turn, or
+// all removed. 0, or the IoErr code of the first that could not take its name (its path and
+// the system's words in failed and why), the rest then removed.
+LONG CommitHeldDirectories(std::string &failed, std::string &why);
+void AbandonHeldDirectories();
 // Removes the temporary directory and everything in it.
 void AbandonTempDirectory(const std::string &temp);
 // The clean-up of a signal: removes every temporary directory not yet committed or abandoned.

@@ -106,8 +106,9 @@ static void addTarget(std::vector<Function *> &targets, Function *record) {
 
 // The defined records of the report's roots: the target (which must be found), the further
 // roots, or with allRoots every root of the graph; the roots recorded in the kept graph, and
-// each callers name checked. 0, or the title of the question composed in ErrMsg.
-static LONG findTargets(CONST_STRPTR target, std::vector<Function *> &targets) {
+// each callers name checked. 0, or the title of the question composed in ErrMsg. Statistics
+// under the modern rules draw no diagram and need no target: a program without it is profiled.
+static LONG findTargets(CONST_STRPTR target, BOOL statsOnly, std::vector<Function *> &targets) {
     const CallGraph &g = KeptCallGraph();
     if (Views.allRoots) {
         for (size_t root : AllRoots(g))
@@ -119,12 +120,14 @@ static LONG findTargets(CONST_STRPTR target, std::vector<Function *> &targets) {
     } else {
         std::string name = target ? target : "";
         NamedRecord found = FindNamedRecord(name);
-        if (!found.record) {
+        if (!found.record && !(statsOnly && ModernModel())) {
             ComposeMessage(msg::FunctionNotFound, name.c_str());
             return msg::UserError;
         }
-        tellSeveral(name, found);
-        addTarget(targets, found.record);
+        if (found.record) {
+            tellSeveral(name, found);
+            addTarget(targets, found.record);
+        }
         for (const std::string &more : Views.moreRoots) {  // a root named twice gets one diagram
             NamedRecord further = FindNamedRecord(more);
             if (!further.record) {
@@ -228,7 +231,7 @@ static LONG profileRun(const ProfileRequest &request) {
     if (request.keepGraph) KeepCallGraph();  // the views' graph, before the printer changes the model
     Views.rules = crules::RuleSetName(CRules);  // the rules this scan read the sources by
     std::vector<Function *> targets;
-    if (LONG title = findTargets(TargetFName, targets)) return failedStep(title);
+    if (LONG title = findTargets(TargetFName, request.statsOnly, targets)) return failedStep(title);
     lineCnt = 0;
     printDiagrams(targets, request.statsOnly);
     Delay(PAUSE_TICKS);

@@ -72,6 +72,12 @@ void writeLine(FILE *out, CONST_STRPTR text, CONST_STRPTR tail) {
 // 0, or the failure's code.
 LONG finishFile(const ScanOutcome &o, const std::string &line, CONST_STRPTR source, FILE *out) {
     if (o.rc == SCANNER_UNFINISHED && SkipUnfinished(source)) return 0;
+    if (o.rc == SCANNER_UNFINISHED) {  // it ran, and could not finish the file: no setting is at fault
+        ComposeMessage(msg::ScannerUnfinished, source);
+        TellUser(ErrMsg, Msg(msg::InputError));
+        RestoreTitle();
+        return o.rc;
+    }
     if (o.rc != 0) {
         ComposeMessage(msg::CouldNotRun, line.c_str());
         TellUser(ErrMsg, Msg(msg::InvalidToolType));

@@ -1,13 +1,15 @@
 // macros.cpp: the macro table: the sources and the headers they include read for their
-// #define and #include lines with the modern rules' tokenizer, one file at a time.
+// #define and #include lines with the modern rules' tokenizer, side by side.
 #include "engine/scan/macros.h"
 
 #include <algorithm>
 #include <memory>
 #include <set>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "defscan/ctokens.h"
+#include "engine/jobs.h"
 #include "engine/ownedfile.h"
 #include "platform/dos.h"
 
@@ -133,45 +135,44 @@ private:
     bool justOpened_ = false;
 };
 
-struct Pending {
-    std::string path;
-    int depth;
+// What one file holds for the table, in its order: each definition with the condition it is
+// under, and each #include with the header it finds (or the name found nowhere). Reading a
+// file depends on nothing but its path and the search, so files are read side by side.
+struct Definition {
+    std::string name;
+    MacroKind kind;
+    bool conditional;
+    bool hasCalls;  // the tokenizer gave its calls (and alias)
+    std::vector<std::string> calls;
+    std::string alias;
+};
+struct Included {
+    std::string found;     // the header's normal path; empty when found nowhere
+    std::string notFound;  // "<name>" or "\"name\"" when found nowhere
+};
+struct FileMacros {
+    bool read = false;  // a regular file that opened
+    std::vector<Definition> definitions;
+    std::vector<Included> includes;
 };
 
-class Reader {
-public:
-    explicit Reader(const MacroSearch &search) : search_(search) {}
-    void Read(const std::vector<std::string> &sources);
-    MacroTable table;
-
-private:
-    void readFile(const Pending &file);
-    void include(const std::string &from, const ctok::DirectiveDetail &d, int depth);
-
-    const MacroSearch &search_;
-    std::unordered_set<std::string> seen_;  // normal paths of the files read or queued
-    std::set<std::string> notFound_;
-    std::vector<Pending> queue_;            // files to read: no file is open while another is read
-};
-
-void Reader::Read(const std::vector<std::string> &sources) {
-    std::vector<std::string> first;  // a source listed twice is read at its first place
-    for (const std::string &s : sources)
-        if (seen_.insert(normalPath(s)).second) first.push_back(s);
-    for (auto s = first.rbegin(); s != first.rend(); ++s) queue_.push_back({*s, 0});  // read in list order
-    while (!queue_.empty()) {
-        Pending next = std::move(queue_.back());
-        queue_.pop_back();
-        readFile(next);
-    }
-    table.notFound.assign(notFound_.begin(), notFound_.end());
+// The header an #include names, found as the compiler finds it: "name" beside the file that
+// includes it, then in the -I directories; <name> in the -I directories only.
+Included findHeader(const std::string &from, const ctok::DirectiveDetail &d, const MacroSearch &search) {
+    std::string found;
+    if (!d.angled && readable(joined(directoryOf(from), d.text))) found = joined(directoryOf(from), d.text);
+    for (size_t i = 0; found.empty() && i < search.includeDirs.size(); ++i)
+        if (readable(joined(search.includeDirs[i], d.text))) found = joined(search.includeDirs[i], d.text);
+    if (found.empty()) return {{}, (d.angled ? "<" : "\"") + std::string(d.text) + (d.angled ? ">" : "\"")};
+    return {normalPath(found), {}};
 }
 
-void Reader::readFile(const Pending &file) {
-    if (!readable(file.path)) return;
-    OwnedFile in(Fopen(file.path.c_str(), "r"));
-    if (!in) return;
-    table.read.push_back(file.path);
+FileMacros readFile(const std::string &path, const MacroSearch &search) {
+    FileMacros file;
+    if (!readable(path)) return file;
+    OwnedFile in(Fopen(path.c_str(), "r"));
+    if (!in) return file;
+    file.read = true;
     auto tokens = std::make_unique<ctok::Tokenizer>(in.get(), true);  // its 64 KiB block off the stack
     tokens->KeepDirectives(true);
     LONG skipped = 0;  // #if 0 levels open: nothing under them counts
@@ -192,27 +193,102 @@ void Reader::readFile(const Pending &file) {
         bool define = d.what == ctok::DirectiveDetail::What::Define;
         open.directive(t.cond, define && !d.functionLike && !(d.calls && !d.calls->empty()));
         if (define) {
-            bool conditional = open.conditional(d.text);
-            table.AddConditional(d.text, conditional);
-            table.Add(d.text, d.functionLike ? MacroKind::Function : MacroKind::Object);
-            if (d.calls) table.AddCalls(d.text, *d.calls, d.alias);
+            Definition def{std::string(d.text), d.functionLike ? MacroKind::Function : MacroKind::Object,
+                           open.conditional(d.text), d.calls != nullptr, {}, std::string(d.alias)};
+            if (d.calls) def.calls = *d.calls;
+            file.definitions.push_back(std::move(def));
+        } else if (d.what == ctok::DirectiveDetail::What::Include) {
+            file.includes.push_back(findHeader(path, d, search));
         }
-        else if (d.what == ctok::DirectiveDetail::What::Include && file.depth < search_.maxDepth)
-            include(file.path, d, file.depth + 1);
+    }
+    return file;
+}
+
+struct Pending {
+    std::string path;
+    int depth;
+};
+
+constexpr size_t SIDE_BY_SIDE = 16;  // fewer files than this are read one after the other
+
+// The files are read first, side by side, wave after wave: the sources, then the headers they
+// include that were not read yet, and so on. The table is then filled from what was read in
+// the order of one file after the other: each file's definitions in turn, its headers taken
+// from a stack, so that the table is the same however the reading was shared out.
+class Reader {
+public:
+    explicit Reader(const MacroSearch &search) : search_(search) {}
+    void Read(const std::vector<std::string> &sources);
+    MacroTable table;
+
+private:
+    void readAhead(const std::vector<std::string> &first);
+    const FileMacros &macrosOf(const std::string &path);
+    void enter(const Pending &file);
+
+    const MacroSearch &search_;
+    std::unordered_map<std::string, FileMacros> files_;  // by the path the file is queued under
+    std::unordered_set<std::string> seen_;  // normal paths of the files read or queued
+    std::set<std::string> notFound_;
+    std::vector<Pending> queue_;
+};
+
+void Reader::readAhead(const std::vector<std::string> &first) {
+    std::unordered_set<std::string> known(seen_);
+    std::vector<std::string> wave = first;
+    while (!wave.empty()) {
+        std::vector<FileMacros> read(wave.size());
+        LONG jobs = wave.size() < SIDE_BY_SIDE ? 1 : BuildJobCount(TTBuildJobs, static_cast<LONG>(wave.size()));
+        if (jobs > 1) {
+            JobRunner runner(wave.size(), jobs, [&](size_t i) { read[i] = readFile(wave[i], search_); });
+            for (size_t i = 0; i < wave.size(); ++i) runner.WaitFor(i);
+        } else {
+            for (size_t i = 0; i < wave.size(); ++i) read[i] = readFile(wave[i], search_);
+        }
+        std::vector<std::string> next;
+        for (size_t i = 0; i < wave.size(); ++i) {
+            for (const Included &inc : read[i].includes)
+                if (!inc.found.empty() && known.insert(inc.found).second) next.push_back(inc.found);
+            files_.emplace(wave[i], std::move(read[i]));
+        }
+        wave = std::move(next);
     }
 }
 
-// The header an #include names, found as the compiler finds it, queued unless read already.
-void Reader::include(const std::string &from, const ctok::DirectiveDetail &d, int depth) {
-    std::string found;
-    if (!d.angled && readable(joined(directoryOf(from), d.text))) found = joined(directoryOf(from), d.text);
-    for (size_t i = 0; found.empty() && i < search_.includeDirs.size(); ++i)
-        if (readable(joined(search_.includeDirs[i], d.text))) found = joined(search_.includeDirs[i], d.text);
-    if (found.empty()) {
-        notFound_.insert((d.angled ? "<" : "\"") + std::string(d.text) + (d.angled ? ">" : "\""));
-        return;
+const FileMacros &Reader::macrosOf(const std::string &path) {
+    auto at = files_.find(path);
+    if (at == files_.end()) at = files_.emplace(path, readFile(path, search_)).first;  // not read ahead
+    return at->second;
+}
+
+void Reader::Read(const std::vector<std::string> &sources) {
+    std::vector<std::string> first;  // a source listed twice is read at its first place
+    for (const std::string &s : sources)
+        if (seen_.insert(normalPath(s)).second) first.push_back(s);
+    readAhead(first);
+    for (auto s = first.rbegin(); s != first.rend(); ++s) queue_.push_back({*s, 0});  // entered in list order
+    while (!queue_.empty()) {
+        Pending next = std::move(queue_.back());
+        queue_.pop_back();
+        enter(next);
     }
-    if (seen_.insert(normalPath(found)).second) queue_.push_back({normalPath(found), depth});
+    table.notFound.assign(notFound_.begin(), notFound_.end());
+}
+
+void Reader::enter(const Pending &file) {
+    const FileMacros &macros = macrosOf(file.path);
+    if (!macros.read) return;
+    table.read.push_back(file.path);
+    for (const Definition &d : macros.definitions) {
+        table.AddConditional(d.name, d.conditional);
+        table.Add(d.name, d.kind);
+        if (d.hasCalls) table.AddCalls(d.name, d.calls, d.alias);
+    }
+    if (file.depth >= search_.maxDepth) return;  // includes nested deeper are not read
+    for (const Included &inc : macros.includes) {
+        if (inc.found.empty()) notFound_.insert(inc.notFound);
+        else if (seen_.insert(inc.found).second) queue_.push_back({inc.found, file.depth + 1});
+    }
 }
 }  // namespace
 

@@ -12,9 +12,17 @@
 #include "engine/model/locations.h"
 #include "engine/scan/recording.h"
 #include "engine/scan/stdnames.h"
+#include "engine/userio.h"
 
 namespace {
 LONG currentSlot() { return CurrentModule ? Modules.indexOf(CurrentModule) : ModuleSlots(); }
+
+// The file being recorded ends inside a comment: what follows the comment's start is no code to
+// the rules, and the user is told so, naming the file.
+void tellUnendedComment() {
+    ComposeMessage(msg::CommentUnended, CurrentModule ? CurrentModule->name : "");
+    DisplayAdvice(ErrMsg, Msg(msg::UserAdvisement));
+}
 
 // Records the uses of defined functions as references.
 class ReferenceRecorder : public crules::Listener {
@@ -129,6 +137,7 @@ public:
     void ConditionalOpened() override { recording_.opened(); }
     void ConditionalRestored() override { recording_.restored(); }
     void ConditionalClosed() override { recording_.closed(); }
+    void UnendedComment() override { tellUnendedComment(); }
 
 private:
     const ModernScan &scan_;
@@ -160,6 +169,7 @@ public:
     void ConditionalOpened() override { note(Kind::Opened, {}, 0, {}); }
     void ConditionalRestored() override { note(Kind::Restored, {}, 0, {}); }
     void ConditionalClosed() override { note(Kind::Closed, {}, 0, {}); }
+    void UnendedComment() override { note(Kind::UnendedComment, {}, 0, {}); }
 
 private:
     void note(Kind kind, std::string_view name, LONG line, std::string_view function) {
@@ -181,7 +191,7 @@ DefinedNames DefinedNames::Read() {
 void ModernScanFile(FILE *in, const ModernScan &scan) {
     if (!CurrentModule) return;  // a file without a module: nothing to record into
     CallRecorder recorder(currentSlot(), scan);
-    crules::Recognise(in, recorder, {.preprocessed = scan.preprocessed});
+    crules::Recognise(in, recorder, {.quiet = true, .preprocessed = scan.preprocessed});
 }
 
 void ModernScanFile(FILE *in, const DefinedNames *defined) { ModernScanFile(in, ModernScan{.defined = defined}); }
@@ -195,7 +205,7 @@ void ScanReferences(FILE *in, const DefinedNames &defined) {
 
 void ModernScanLogged(FILE *in, const ModernScan &scan, ModernScanLog &log) {
     ScanLogger logger(log, scan);
-    crules::Recognise(in, logger, {.preprocessed = scan.preprocessed});
+    crules::Recognise(in, logger, {.quiet = true, .preprocessed = scan.preprocessed});
 }
 
 void MarkStaticDefinitions(const ModernScanLog &log) {
@@ -229,6 +239,7 @@ void RecordModernScan(const ModernScanLog &log, ScanApart *apart) {
         case Kind::Restored: recording.restored(); break;
         case Kind::Closed: recording.closed(); break;
         case Kind::File: break;  // one file's log: its lines are all that file's
+        case Kind::UnendedComment: tellUnendedComment(); break;
         }
     }
 }

@@ -71,7 +71,8 @@ void ScanReferences(FILE *in, const DefinedNames &defined);
 struct ModernScanLog {
     enum class Kind : UBYTE {
         Definition, StaticDefinition, Call, Use, Indirect, Macro, Opened, Restored, Closed,
-        File  // preprocessed input: what follows comes from the file name (as its marker has it)
+        File,           // preprocessed input: what follows comes from the file name (as its marker has it)
+        UnendedComment  // the file ended inside a comment: told in its turn
     };
     struct Event {
         Kind kind;

@@ -121,6 +121,7 @@ private:
         case Kind::Closed:
             if (!current_.empty()) current_.pop_back();
             break;
+        case Kind::UnendedComment: break;  // a preprocessor's output holds no comment: its run tells one
         }
     }
 

@@ -3,7 +3,9 @@
 // a directory, or into the report.
 #include "engine/views/graphviews.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <exception>
 #include <new>
 #include <string_view>
@@ -71,9 +73,16 @@ bool toStandardOutput(const GraphView &view, CONST_STRPTR path) {
     return view.standardOutput && StringComp(path, "-") == 0;
 }
 
-// Runs one writer into path, written whole or not at all (or to the standard output).
+// The view could not be written to the standard output: told with its cause, unless the reader
+// has gone (the end of a pipe closed), who wants nothing more.
+void tellStandardOutput(CONST_STRPTR view, int err) {
+    if (err != EPIPE) tell(msg::StandardOutputFailed, view, std::strerror(err ? err : EIO));
+}
+
+// Runs one writer into path, written whole or not at all (or, as the view named, to the standard
+// output).
 bool writeView(CONST_STRPTR path, bool toStdout, const GraphWriter &writer, const GraphSelection &shown,
-               const std::vector<size_t> &trees) {
+               const std::vector<size_t> &trees, CONST_STRPTR view = "") {
     FILE *out = toStdout ? stdout : FopenTemp(path);
     if (!out) {
         tell(msg::CouldNotOpenWrite, path);
@@ -89,9 +98,13 @@ bool writeView(CONST_STRPTR path, bool toStdout, const GraphWriter &writer, cons
     } catch (const std::exception &) {
         ok = false;
     }
-    if (toStdout)
-        ok = std::fflush(stdout) == 0 && ok;
-    else if (ok)
+    if (toStdout) {
+        errno = ok ? 0 : errno;  // a write that failed left its reason
+        ok = std::fflush(stdout) == 0 && !std::ferror(stdout) && ok;
+        if (!ok) tellStandardOutput(view, errno);
+        return ok;
+    }
+    if (ok)
         ok = CommitTemp(out) == 0;
     else
         AbandonTemp(out);
@@ -284,7 +297,7 @@ bool WriteGraphView(const GraphView &view, CONST_STRPTR path) {
         std::vector<size_t> trees = treesOf(view);
         if (view.target == ViewTarget::Directory) return writeDirectory(path, view, shown, trees);
         if (view.drawnByDot) return writePicture(path, view, shown, trees);
-        return writeView(path, toStandardOutput(view, path), *view.writer, shown, trees);
+        return writeView(path, toStandardOutput(view, path), *view.writer, shown, trees, std::string(view.name).c_str());
     });
 }
 

@@ -22,7 +22,8 @@ bool plain(std::string_view text) {
 constexpr size_t BLOCK = size_t{1} << 16;  // handed to the stream at a time
 
 void JsonStream::flush() {
-    if (!text_.empty() && out_) std::fwrite(text_.data(), 1, text_.size(), out_);
+    if (!out_) return;  // a value written apart keeps all its text for Take
+    if (!text_.empty()) std::fwrite(text_.data(), 1, text_.size(), out_);
     text_.clear();
 }
 

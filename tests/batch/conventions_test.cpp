@@ -133,33 +133,32 @@ TEST_F(Conventions, TheStatusIsFiveForOneSkippedFileAsForSeveral) {
 }
 
 // Without --keep-going a file RMDefScanner cannot finish ends the build there, as in the
-// window: the report of what was built is made, and the status says it is not complete. Built
-// one file after the other the command names the setting's output file; side by side, the
-// job's own file in the run's scratch directory.
+// window; the status says the run is not complete, and its report does not replace the last
+// good one. Built one file after the other the command (in the trace) names the setting's output
+// file; side by side, the job's own file in the run's scratch directory.
 TEST_F(Conventions, WithoutKeepGoingAnUnfinishedScanEndsTheBuild) {
     write("long.c", TOO_LONG_TOKEN);
-    const std::string notRun = " could NOT be run by the System, check your spelling!";
     for (const char *jobs : {"1", "3"}) {
         SCOPED_TRACE(jobs);
         Outcome r = run({"--batch", "--rules", "classic", "--jobs", jobs, "--output", "x", "wordfreq.c", "long.c", "table.c"});
         EXPECT_EQ(r.status, 10);
         std::vector<std::string> lines = testsupport::splitLines(r.err);
         ASSERT_EQ(lines.size(), 3u) << r.err;
-        std::string command = "Ramulet: Invalid ToolType? RMDefScanner long.c ";
+        EXPECT_EQ(lines[0], "Ramulet: Input ERROR: The scanner could not finish long.c: a token there is longer "
+                            "than its buffer!");
+        Outcome traced = run({"--batch", "--verbose", "--rules", "classic", "--jobs", jobs, "--output", "x",
+                              "wordfreq.c", "long.c", "table.c"});
+        std::string command = "\nRMDefScanner long.c ";
         if (std::string(jobs) == "1") {
-            EXPECT_EQ(lines[0], command + "Sys:T/scan.out" + notRun);
+            EXPECT_TRUE(contains(traced.err, command + "Sys:T/scan.out\n")) << traced.err;
         } else {
             std::string runs = (dir / ("ramulet-" + std::to_string(geteuid())) / "run-").string();
-            EXPECT_EQ(lines[0].substr(0, command.size() + runs.size()), command + runs) << lines[0];
-            std::string tail = "/scan-2.out" + notRun;
-            ASSERT_GT(lines[0].size(), tail.size());
-            EXPECT_EQ(lines[0].substr(lines[0].size() - tail.size()), tail) << lines[0];
+            EXPECT_TRUE(contains(traced.err, (command + runs).substr(0, 80))) << traced.err;  // a status line shows 79 bytes
         }
         EXPECT_EQ(lines[1], "Ramulet: BuildFuncs() Problem: Cannot process long.c");
         EXPECT_EQ(lines[2], "Ramulet: Input ERROR: The scan of long.c was cut short: the report lacks the calls "
                             "after that point!");
-        // table.c was never built: the table functions main calls are taken for library functions.
-        EXPECT_TRUE(contains(report("x.diagram"), "table_init                       - (LIBRARY)"));
+        EXPECT_FALSE(fs::exists(dir / "x.diagram"));
     }
 }
 

@@ -117,7 +117,7 @@ TEST_F(FailedViews, AViewThatCannotBeWrittenEndsWith10AndLeavesTheOldFile) {
         Outcome r = runCommand(argv, false);
         EXPECT_EQ(r.status, 10) << r.err;
         EXPECT_TRUE(contains(r.err, c.told)) << r.err;
-        EXPECT_TRUE(contains(readFile(dir / "w.diagram"), "wordfreq.c"));  // the report is complete
+        EXPECT_TRUE(contains(readFile(dir / "w.diagram"), "wordfreq.c"));  // the last good report stays
         EXPECT_EQ(testsupport::listDirectory(where), listing);
         EXPECT_EQ(testsupport::listDirectory(dir), top);
         EXPECT_TRUE(runDirectories(dir).empty());
@@ -144,9 +144,9 @@ TEST_F(FailedViews, TheSameViewsAreWrittenWhereTheyCan) {
 }
 
 // A dot that crashes (dies of a signal, as Graphviz's layout may) is a drawing that failed: the
-// run ends with 10 naming the user's picture, which keeps its old content, and writes the
-// report and every other view.
-TEST_F(FailedViews, ADotThatCrashesIsAFailedDrawingAndTheOtherViewsAreWritten) {
+// run ends with 10 naming the user's picture, which keeps its old content, as every other
+// output does: a run that is not whole replaces none of them.
+TEST_F(FailedViews, ADotThatCrashesIsAFailedDrawingAndLeavesEveryOutputAsItWas) {
     writeScript("dot", "kill -SEGV $$\n");
     write("g.svg", OLD);
     testsupport::RunOptions options;
@@ -160,12 +160,8 @@ TEST_F(FailedViews, ADotThatCrashesIsAFailedDrawingAndTheOtherViewsAreWritten) {
     EXPECT_TRUE(contains(r.err, "Graphviz's dot could NOT draw g.svg (result " + std::to_string(128 + SIGSEGV) + ")!"))
         << r.err;
     EXPECT_EQ(readFile(dir / "g.svg"), OLD);
-    EXPECT_TRUE(contains(readFile(dir / "w.diagram"), "wordfreq.c"));
-    EXPECT_EQ(readFile(dir / "m.dot").rfind("digraph \"modules\" {\n", 0), 0u);
-    EXPECT_TRUE(contains(readFile(dir / "g.json"), "\"format_version\""));
     EXPECT_EQ(testsupport::listDirectory(dir),
-              (std::vector<std::string>{"bin", "g.json", "g.svg", "m.dot", "ramulet-" + std::to_string(geteuid()),
-                                        "stderr", "stdout", "table.c", "w.diagram", "wordfreq.c", "wordfreq.h",
-                                        "words.c"}));  // no temporary file
+              (std::vector<std::string>{"bin", "g.svg", "ramulet-" + std::to_string(geteuid()), "stderr", "stdout",
+                                        "table.c", "wordfreq.c", "wordfreq.h", "words.c"}));  // no temporary file
     EXPECT_TRUE(runDirectories(dir).empty());
 }

@@ -128,10 +128,8 @@ TEST_F(Isolation, PathsKeepTheirLetterCase) {
 TEST_F(Isolation, AReportNeverReplacesASource) {
     std::string words = readFile(dir / "words.c");
     Outcome r = runOnExamples({"--output", "words", "--set", "OUTPUTSUFFIX=.c"});
-    EXPECT_EQ(r.status, 10);
-    EXPECT_TRUE(contains(r.err, "Ramulet: User ERROR: words.c is one of the listed sources: a report never replaces "
-                                "it! Should I Continue?"))
-        << r.err;
+    EXPECT_EQ(r.status, 20);  // refused before the run, as every output that names a source
+    EXPECT_EQ(r.err, "Ramulet: the report words.c is the source words.c: a source is only read\n");
     EXPECT_EQ(readFile(dir / "words.c"), words);
 }
 
@@ -202,6 +200,43 @@ TEST_F(Isolation, ASourceNameWithALineBreakOrALeadingBlankIsRefused) {
         EXPECT_EQ(r.err, "Ramulet: cannot profile '" + c.said +
                              "': a source name must not begin with a blank or hold a line break\n");
         EXPECT_FALSE(fs::exists(dir / "x.diagram"));
+    }
+}
+
+// A name that opening would change (a blank at its end, dropped: another file opened) or that the
+// scanner's command line cannot pass as one word (a double quote first, or one and a blank) is
+// refused before the build, and skipped with --keep-going.
+TEST_F(Isolation, ASourceNameTheBuildCannotTakeAsItStandsIsRefusedOrSkipped) {
+    const std::string endsBlank = "a source name must not end with a blank, which opening the file would drop";
+    const std::string quoted = "a source name must not begin with a double quote or hold one and a blank, which "
+                               "the scanner's command line cannot pass";
+    write("w.c", "int another(void)\n{\n}\n");  // what "w.c " would open
+    struct Case {
+        std::string name, shown, why;  // shown: as the line shows it, a control byte escaped
+    } cases[] = {{"w.c ", "w.c ", endsBlank},
+                 {"w.c\t", "w.c\\x09", endsBlank},
+                 {"\"q.c", "\"q.c", quoted},
+                 {"a\" b.c", "a\" b.c", quoted},
+                 {"\"", "\"", quoted}};
+    for (const Case &c : cases) {
+        write(c.name, "int mine(void)\n{\n}\n");
+        std::string said = "Ramulet: cannot profile '" + c.shown + "': " + c.why;
+        Outcome r = run({"--batch", "--output", "x", "wordfreq.c", c.name});
+        EXPECT_EQ(r.status, 10) << c.name;
+        EXPECT_EQ(r.err, said + "\n");
+        EXPECT_FALSE(fs::exists(dir / "x.diagram"));
+        r = run({"--batch", "--keep-going", "--output", "x", "wordfreq.c", c.name});
+        EXPECT_EQ(r.status, 5) << c.name;
+        EXPECT_EQ(r.err, said + "; skipped\n");
+        EXPECT_FALSE(contains(report("x.diagram"), "another"));
+        fs::remove(dir / "x.diagram");
+    }
+    // A name with a double quote but no blank, or a blank but no double quote, is passed whole.
+    for (const std::string name : {"a\"b.c", "a b.c"}) {
+        write(name, "int mine(void)\n{\n}\n");
+        Outcome r = run({"--batch", "--output", "x", "--function", "mine", name});
+        EXPECT_EQ(r.status, 0) << name << ": " << r.err;
+        EXPECT_TRUE(contains(report("x.diagram"), "| mine ")) << name;
     }
 }
 

@@ -111,6 +111,24 @@ TEST_F(OneSource, AFunctionThatIsNotDefinedIsAskedAboutAndGivesTen) {
     EXPECT_EQ(lines(r.err), std::vector<std::string>{"Ramulet: User ERROR: nowhere NOT found! Should I Continue?"});
 }
 
+// Statistics draw no diagram: under the modern rules a library without main is profiled; the
+// classic rules still look the target up, as the window always did.
+TEST_F(OneSource, StatisticsOfALibraryWithoutMainNeedNoTargetUnderTheModernRules) {
+    write("lib.c", "int twice(int x)\n{\n    return helper(x) * 2;\n}\nint helper(int x)\n{\n    return x;\n}\n");
+    Outcome r = run({"--batch", "--stats-only", "--output", "lib", "lib.c"});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.err, "");
+    std::string report = readFile(dir / "lib.diagram");
+    EXPECT_NE(report.find("twice"), std::string::npos);
+    EXPECT_NE(report.find("helper"), std::string::npos);
+    r = run({"--batch", "--rules", "classic", "--stats-only", "--output", "old", "lib.c"});
+    EXPECT_EQ(r.status, 10);
+    EXPECT_EQ(lines(r.err), std::vector<std::string>{"Ramulet: User ERROR: main NOT found! Should I Continue?"});
+    r = run({"--batch", "--output", "tree", "lib.c"});  // a diagram needs its root
+    EXPECT_EQ(r.status, 10);
+    EXPECT_EQ(lines(r.err), std::vector<std::string>{"Ramulet: User ERROR: main NOT found! Should I Continue?"});
+}
+
 TEST_F(OneSource, ACleanRunShowsNothingGivesZeroAndLeavesNoScratchFile) {
     Outcome r = run({"--batch", "--output", "ok", "a.c"});
     EXPECT_EQ(r.status, 0) << r.err;

@@ -160,7 +160,7 @@ TEST_F(BatchTree, APictureOverTheLimitIsNotDrawnAndTheLineSaysWhatWouldDrawIt) {
                      "not drawn. Drawable with --depth 1: 9 nodes, --no-library --depth 2: 10 nodes, --module-graph: 4 "
                      "modules, --callers table_init: 3 nodes; a .dot file is written at any size.\n");
     EXPECT_FALSE(fs::exists(dir / "g.svg"));
-    EXPECT_TRUE(fs::exists(dir / "Ramula_Output.diagram"));  // the report is complete
+    EXPECT_FALSE(fs::exists(dir / "Ramula_Output.diagram"));  // a run that is not whole writes no report
     // module graph: wordfreq.c calls table.c twice, words.c three times, the library four
     // times; table.c calls words.c once and the library four times; words.c calls table.c
     // once and the library eleven times

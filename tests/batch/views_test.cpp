@@ -226,7 +226,7 @@ TEST_F(BatchViews, AnUnknownCallersNameIsLeftOutAndAnUnwritableViewIsAProblem) {
     r = run({"--output", "w", "--json", "missing/g.json"});
     EXPECT_EQ(r.status, 10);
     EXPECT_TRUE(contains(r.err, "Could NOT open missing/g.json for writing!")) << r.err;
-    EXPECT_TRUE(fs::exists(dir / "w.diagram"));
+    EXPECT_FALSE(fs::exists(dir / "w.diagram"));  // the run is not whole: its report does not take the name
 }
 
 // A call scan cut short (a call whose arguments do not fit the call scanner's look-ahead) gives

@@ -205,6 +205,9 @@ const Expected kProgramTexts[] = {
     {223, "Macros used like functions, not calls:\n\n"},
     {224, "Macros used like functions, not calls (cont'd):\n\n"},
     {225, "    used by %s, line %ld\n"},
+    {226, "The scanner could not finish %s: a token there is longer than its buffer!"},
+    {227, "%s ends inside a comment: no call after the comment's start is seen."},
+    {228, "The %s view could NOT be written to the standard output: %s!"},
     {230, "Drawing %s... Esc stops it"},
     {231, "%s's call graph"},
     {232, "Save HTML..."},
@@ -272,13 +275,13 @@ TEST_F(MessageTest, LeadingAndTrailingBlanksArePartOfTheTexts) {
 TEST_F(MessageTest, TheUnlistedNumbersDoNotExist) {
     std::set<LONG> listed(kDescribed);
     for (const Expected &e : kProgramTexts) listed.insert(e.number);
-    EXPECT_EQ(listed.size(), 196u);  // 0 to 149 less the 15 unused, 160 to 192, 200 to 204, 210 to 217, 220 to 225, 230 to 238
+    EXPECT_EQ(listed.size(), 199u);  // 0 to 149 less the 15 unused, 160 to 192, 200 to 204, 210 to 217, 220 to 228, 230 to 238
     for (LONG n : {31, 32, 86, 92, 106, 110, 117, 119, 124, 125, 128, 129, 130, 131, 132})
         EXPECT_EQ(MsgDefault(n), nullptr) << n;
     for (LONG n = -1; n <= 250; ++n) EXPECT_EQ(MsgDefault(n) != nullptr, listed.count(n) == 1) << n;
     size_t count = 0;
     const MessageDef *all = ProgramMessages(&count);
-    ASSERT_EQ(count, 196u);
+    ASSERT_EQ(count, 199u);
     for (size_t i = 0; i < count; ++i) {
         EXPECT_EQ(listed.count(all[i].number), 1u) << all[i].number;
         if (i > 0) {

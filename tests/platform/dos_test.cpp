@@ -18,6 +18,7 @@
 #include <csignal>
 #include <cstring>
 #include <ctime>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -179,6 +180,46 @@ TEST_F(DosTest, ATemporaryFileReplacesTheTargetOnlyWhenCommitted) {
     AbandonTemp(fp);
     EXPECT_EQ(readFile(target), "new\n");
     EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{"Funcs.txt"});
+}
+
+// Held commits take their names together: not before CommitHeld, never after AbandonHeld.
+TEST_F(DosTest, HeldCommitsTakeTheirNamesTogetherOrNotAtAll) {
+    std::string report = tmp / "r.diagram", view = tmp / "v.json", site = tmp / "site";
+    for (bool keep : {false, true}) {
+        writeFile(report, "old report\n");
+        writeFile(view, "old view\n");
+        HoldCommits(true);
+        for (const std::string &name : {report, view}) {
+            FILE *fp = FopenTemp(name.c_str());
+            ASSERT_NE(fp, nullptr) << name;
+            std::fputs("new\n", fp);
+            EXPECT_EQ(CommitTemp(fp), 0) << name;
+        }
+        std::string temp = MakeTempDirectory(site.c_str());
+        ASSERT_FALSE(temp.empty());
+        writeFile(temp + "/index.html", "new site\n");
+        EXPECT_EQ(CommitTempDirectory(temp, site.c_str()), 0);
+        HoldCommits(false);
+        EXPECT_EQ(readFile(report), "old report\n");
+        EXPECT_EQ(readFile(view), "old view\n");
+        EXPECT_FALSE(fs::exists(site));
+        std::string failed, why;
+        if (keep) {
+            EXPECT_EQ(CommitHeld(failed, why), 0) << failed << ": " << why;
+            EXPECT_EQ(readFile(report), "new\n");
+            EXPECT_EQ(readFile(view), "new\n");
+            EXPECT_EQ(readFile(site + "/index.html"), "new site\n");
+        } else {
+            AbandonHeld();
+            EXPECT_EQ(readFile(report), "old report\n");
+            EXPECT_EQ(readFile(view), "old view\n");
+            EXPECT_FALSE(fs::exists(site));
+        }
+        std::vector<std::string> left = entries(tmp.path());
+        EXPECT_EQ(left, keep ? std::vector<std::string>({"r.diagram", "site", "v.json"})
+                             : std::vector<std::string>({"r.diagram", "v.json"}));
+        EXPECT_EQ(CommitHeld(failed, why), 0);  // nothing is held any more
+    }
 }
 
 TEST_F(DosTest, AWholeFileWriteThatRunsOutOfSpaceKeepsTheOldFile) {
@@ -934,6 +975,48 @@ TEST_F(DosTest, OnlyARegularFileThatACommandOfThisRunCreatedIsDeleted) {
     writeFile(tmp / "never-noted", "x");
     EXPECT_NE(DeleteCreatedFile((tmp / "never-noted").c_str()), 0);
     EXPECT_TRUE(exists(tmp / "never-noted"));
+}
+
+// One file however it is named: an existing one by device and inode (a link, another spelling),
+// one not yet there by the place its name leads to; a directory holds what lies below it.
+TEST_F(DosTest, SameFileTellsOneFileByItsIdentityOrItsPlaceAndLiesInsideByPlace) {
+    writeFile(tmp / "a.c", "int a;\n");
+    writeFile(tmp / "b.c", "int a;\n");  // the same bytes, another file
+    fs::create_directory(tmp / "sub");
+    fs::create_symlink(tmp / "a.c", tmp / "link");
+    fs::create_symlink(tmp / "sub", tmp / "sublink");
+    struct Case {
+        std::string a, b;
+        bool same;
+    } cases[] = {
+        {tmp / "a.c", tmp / "a.c", true},
+        {tmp / "a.c", tmp / "./sub/../a.c", true},
+        {tmp / "link", tmp / "a.c", true},
+        {tmp / "a.c", tmp / "b.c", false},
+        {tmp / "new.json", tmp / "sub/../new.json", true},   // neither there yet: by place
+        {tmp / "sublink/new.txt", tmp / "sub/new.txt", true},  // the link of the part that exists
+        {tmp / "new.json", tmp / "other.json", false},
+        {tmp / "new.json", tmp / "a.c", false},  // one there, one not
+        {tmp / "missing/x", tmp / "missing/./x", true},
+        {"", tmp / "a.c", false},
+    };
+    for (const Case &c : cases) EXPECT_EQ(SameFile(c.a.c_str(), c.b.c_str()), c.same) << c.a << " / " << c.b;
+
+    struct Inside {
+        std::string name, directory;
+        bool inside;
+    } within[] = {
+        {tmp / "sub/x.txt", tmp / "sub", true},
+        {tmp / "sub/deeper/x.txt", tmp / "sub/", true},
+        {tmp / "sublink/x.txt", tmp / "sub", true},
+        {tmp / "sub", tmp / "sub", false},  // the directory itself
+        {tmp / "sub2/x.txt", tmp / "sub", false},
+        {tmp / "a.c", tmp / "sub", false},
+        {tmp / "sub/../a.c", tmp / "sub", false},
+        {tmp / "a.c", tmp.path(), true},
+    };
+    for (const Inside &c : within)
+        EXPECT_EQ(LiesInside(c.name.c_str(), c.directory.c_str()), c.inside) << c.name << " in " << c.directory;
 }
 
 TEST_F(DosTest, OnlyRegularFilesAreOpenedForReading) {

@@ -145,3 +145,27 @@ TEST_F(MacroTableTest, BodiesTellTheCallsTheyHideAndWhetherTheyAreSure) {
     }
     EXPECT_FALSE(t.Unconditional("undefined_name"));
 }
+
+// A project large enough to be read side by side gives the table that reading one file after
+// the other gives: the definitions taken in that order (a source's own, then its headers, the
+// last included first, each header once), which decides the order of a macro's calls.
+TEST_F(MacroTableTest, AProjectReadSideBySideFillsTheTableInTheOrderOfOneFileAfterTheOther) {
+    std::vector<std::string> sources;
+    sources.push_back(write("s0.c", "#include \"first.h\"\n#include \"second.h\"\n#define SHARED(x) zero(x)\n"));
+    write("first.h", "#include \"deep.h\"\n#define SHARED(x) first(x)\n");
+    write("second.h", "#define SHARED(x) second(x)\n");
+    write("deep.h", "#define SHARED(x) deep(x)\n");
+    for (int i = 1; i < 40; ++i) {
+        std::string n = std::to_string(i);
+        sources.push_back(write("s" + n + ".c", "#include \"second.h\"\n#define SHARED(x) s" + n + "(x)\n"));
+    }
+    MacroTable table = ReadMacros(sources, MacroSearch{});
+    std::string calls;
+    for (std::string_view c : table.CallsOf("SHARED", true)) calls += std::string(c) + " ";
+    std::string want = "zero second first deep ";
+    for (int i = 1; i < 40; ++i) want += "s" + std::to_string(i) + " ";
+    EXPECT_EQ(calls, want);
+    std::vector<std::string> read(table.read.begin(), table.read.begin() + 5);
+    EXPECT_EQ(read, (std::vector<std::string>{sources[0], dir / "second.h", dir / "first.h", dir / "deep.h", sources[1]}));
+    EXPECT_EQ(table.read.size(), 43u);
+}

@@ -258,6 +258,25 @@ TEST_F(WritersTest, TheJsonCallersTreeOfALongChainIsFlat) {
     }
 }
 
+// A function called from a thousand others: its object, written apart, is far longer than the
+// blocks the document is handed on in, and reaches the document whole.
+TEST_F(WritersTest, AFunctionWhoseObjectIsLongerThanABlockIsWrittenWhole) {
+    constexpr int CALLERS = 1200;
+    ASSERT_TRUE(AddModule("star.c"));
+    Module *m = &Modules[FindModule("star.c")];
+    ASSERT_TRUE(AddFunction(m, "hub", m->deffncs));
+    for (int i = 0; i < CALLERS; ++i) ASSERT_TRUE(AddFunction(m, ("f" + std::to_string(i)).c_str(), m->deffncs));
+    for (int i = 0; i < CALLERS; ++i) body("star.c", ("f" + std::to_string(i)).c_str(), {"hub"});
+    keep({"f0"});
+    std::string text = write(JsonWriter, SelectAll(KeptCallGraph()));
+    Json doc = Json::parse(text, nullptr, false);
+    ASSERT_FALSE(doc.is_discarded()) << text.substr(0, 2000);
+    Json hub = doc["functions"][static_cast<size_t>(id("hub"))];
+    EXPECT_EQ(hub["name"], "hub");
+    ASSERT_EQ(hub["callers"].size(), static_cast<size_t>(CALLERS));
+    for (int i = 0; i < CALLERS; ++i) EXPECT_EQ(hub["callers"][i]["name"], "f" + std::to_string(i)) << i;
+}
+
 TEST_F(WritersTest, BytesThatAreNoUtf8BecomeReplacementCharacters) {
     module("caf\xe9.c", {"main"});
     keep();

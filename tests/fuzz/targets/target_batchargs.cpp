@@ -4,7 +4,9 @@
 // directory holds two sources, a list file and RMDefScanner, which is the only program that
 // can be started. Every run ends with one of the documented exit statuses, and the files that
 // appeared or changed are the ones the arguments name (the report also under its default
-// name), or lie in a directory they name: the sources and the list file are only read.
+// name), or lie in a directory they name; a file the run read (a source, the list file) never
+// changes, nor does a C file, whose name no output takes.
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -95,6 +97,46 @@ std::vector<std::string> arguments(const uint8_t *data, size_t size) {
     return args;
 }
 
+// The files of READ_ONLY that were opened while it watched (the sources and the list file the
+// run read, by this process or the scanner), as inotify tells them.
+class Reads {
+public:
+    explicit Reads(const std::string &dir) : fd_(inotify_init1(IN_NONBLOCK | IN_CLOEXEC)) {
+        fuzz::Check(fd_ >= 0, NAME, "inotify cannot watch the run's files");
+        for (const auto &entry : READ_ONLY) {
+            int watch = inotify_add_watch(fd_, (dir + "/" + entry.first).c_str(), IN_OPEN);
+            fuzz::Check(watch >= 0, NAME, "inotify cannot watch a file of the run");
+            watched_[watch] = entry.first;
+        }
+    }
+    ~Reads() { close(fd_); }
+    Reads(const Reads &) = delete;
+    Reads &operator=(const Reads &) = delete;
+
+    std::set<std::string> Opened() {
+        alignas(inotify_event) char buffer[4096];
+        for (ssize_t got; (got = read(fd_, buffer, sizeof buffer)) > 0;)
+            for (ssize_t at = 0; at < got;) {
+                const auto *event = reinterpret_cast<const inotify_event *>(buffer + at);
+                if ((event->mask & IN_OPEN) && watched_.count(event->wd)) opened_.insert(watched_[event->wd]);
+                at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+            }
+        return opened_;
+    }
+
+private:
+    int fd_;
+    std::map<int, std::string> watched_;
+    std::set<std::string> opened_;
+};
+
+// A name as opening a file takes it (TrimSpaces: blanks and line breaks at the ends).
+std::string trimmed(const std::string &name) {
+    std::vector<char> text(name.begin(), name.end());
+    text.push_back('\0');
+    return TrimSpaces(text.data());
+}
+
 // The names the arguments give: each argument, trimmed as opening trims it, the value of a
 // NAME=VALUE (--output=NAME and --set=NAME=VALUE too), a value attached to short options (-oNAME, -voNAME), and each
 // of them (or the default report) followed by a suffix given or the default.
@@ -114,24 +156,19 @@ std::set<std::string> namesGiven(const std::vector<std::string> &args) {
         for (const std::string &s : suffixes) {
             std::string name = b + s;
             names.insert(name);
-            size_t first = name.find_first_not_of(" \t"), last = name.find_last_not_of(" \t");
-            if (first != std::string::npos) names.insert(name.substr(first, last - first + 1));
+            names.insert(trimmed(name));
         }
     return names;
 }
 
 // A file the run may have changed: one named by the arguments, or in a directory they name (the
-// HTML site's pages); a source or the list file only when a setting names it (the user asked
-// the build to write there).
-bool mayChange(const std::string &file, const std::set<std::string> &given, const std::vector<std::string> &args) {
+// HTML site's pages), unless the run read it (a source, the list file) or it is a C file.
+bool mayChange(const std::string &file, const std::set<std::string> &given, const std::set<std::string> &read) {
     size_t slash = file.find('/');
     if (slash != std::string::npos && given.count(file.substr(0, slash))) return true;
-    if (!READ_ONLY.count(file)) return given.count(file) > 0;
-    for (const std::string &a : args) {
-        size_t eq = a.find('=');
-        if (eq != std::string::npos && a.find(file, eq + 1) != std::string::npos) return true;
-    }
-    return false;
+    bool cFile = file.size() > 2 && file.compare(file.size() - 2, 2, ".c") == 0;
+    if (READ_ONLY.count(file) && (read.count(file) || cFile)) return false;
+    return given.count(file) > 0;
 }
 
 int run(std::vector<std::string> &args) {
@@ -158,6 +195,7 @@ int FuzzBatchArgs(const uint8_t *data, size_t size) {
     std::vector<std::string> args = arguments(data, size);
     std::vector<std::string> kept = args;  // the program may trim its arguments in place
     int status;
+    Reads reads(dir);
     {
         char previous[4096];
         fuzz::Check(getcwd(previous, sizeof previous) != nullptr && chdir(dir.c_str()) == 0, NAME, "cannot enter the run's directory");
@@ -167,14 +205,16 @@ int FuzzBatchArgs(const uint8_t *data, size_t size) {
     fuzz::Check(status == BATCH_OK || status == BATCH_SKIPPED || status == BATCH_PROBLEM || status == BATCH_STARTUP_FAILED,
                 NAME, "an exit status batch mode does not document");
     std::set<std::string> given = namesGiven(kept);
+    std::set<std::string> read = reads.Opened();  // before the listing opens every file
     Listing after = listing(dir);
     for (const auto &[file, text] : after) {
         auto old = before.find(file);
         if (old != before.end() && old->second == text) continue;
-        if (!mayChange(file, given, kept)) fuzz::Fail(NAME, ("a file no argument names was written: " + file).c_str());
+        if (read.count(file)) fuzz::Fail(NAME, ("a file the run read was written: " + file).c_str());
+        if (!mayChange(file, given, read)) fuzz::Fail(NAME, ("a file no argument names was written: " + file).c_str());
     }
     for (const auto &[file, text] : before)
-        if (!after.count(file) && !mayChange(file, given, kept)) fuzz::Fail(NAME, ("a file went: " + file).c_str());
+        if (!after.count(file) && !mayChange(file, given, read)) fuzz::Fail(NAME, ("a file went: " + file).c_str());
     Views = ViewSettings{};
     return 0;
 }
