@@ -4,7 +4,8 @@
 # A project is the database's entries compiled in one directory named PROJECT whose output is
 # an object file. For each project, in OUT/PROJECT, Ramulet and cflow are run on its files;
 # then a table of recall and precision on calls between the project's functions and on
-# library calls, for each tool and project, and pooled over the projects. With TIMES=N (N > 0)
+# library calls, for each tool and project, and pooled over the projects; each tool's misses
+# and wrong extras are written beside its output (OUT/PROJECT/TOOL.missed, .extra). With TIMES=N (N > 0)
 # in the environment, the wall time of Ramulet --compile-commands and cflow --cpp on each
 # project's files, run in turn N times, medians.
 #
@@ -55,6 +56,11 @@ def preprocessor_options(entry):
         elif w[:2] in ("-I", "-D", "-U") and len(w) > 2:
             options += [w[:2], w[2:]]
     return options
+
+
+def include_options(options):
+    """The -I pairs of options: all that a run without a preprocessor takes."""
+    return [w for i in range(0, len(options), 2) if options[i] == "-I" for w in options[i:i + 2]]
 
 
 NODE = re.compile(r'node: \{ title: "([^"]*)" label: "([^"\\]*)\\n([^"]*?):(\d+):\d+"( shape : ellipse)?')
@@ -167,6 +173,16 @@ def counts(truth, found):
             for lib in (False, True, None)]
 
 
+def write_differences(out, tool, truth, found):
+    """OUT/TOOL.missed and OUT/TOOL.extra: the pairs the tool missed and the ones it gave that
+    the compiler did not, one "caller-file caller -> callee-file callee" a line, sorted."""
+    stem = os.path.join(out, tool.replace(" ", "").replace("-", ""))
+    for suffix, pairs in ((".missed", truth - found), (".extra", found - truth)):
+        with open(stem + suffix, "w") as f:
+            for (cfile, caller), (efile, callee) in sorted(pairs):
+                f.write(f"{cfile} {caller} -> {efile or '(library)'} {callee}\n")
+
+
 def percent(part, whole):
     return 100.0 * part / whole if whole else 100.0
 
@@ -192,7 +208,7 @@ class Project:
 
 RAMULET_RUNS = [  # name, options before the sources (None: --compile-commands, no sources)
     ("plain", lambda p: []),
-    ("plain -I -D", lambda p: p.options),
+    ("plain -I", lambda p: include_options(p.options)),
     ("--cpp", lambda p: ["--cpp"] + p.options),
     ("--compile-commands", None),
 ]
@@ -258,6 +274,7 @@ def main():
         found = measure(ramulet, project)
         for tool in TOOLS:
             figures = counts(truth, found[tool])
+            write_differences(project.out, tool, truth, found[tool])
             for total, figure in zip(pooled[tool], figures):
                 for i in range(3):
                     total[i] += figure[i]
