@@ -84,6 +84,8 @@ struct State {
     bool empty = true;       // nothing read since the last ';' or body
     bool isStatic = false;   // static among the declaration's specifiers (outside any parenthesis)
     bool isTypedef = false;  // typedef among them
+    UBYTE linkage = 0;       // 1: the declaration is "extern" so far; 2: "extern" and a string
+                             // ("extern \"C\""): a '{' then opens a linkage block, at file scope
     // The declarators of the declaration at the top level (outside parentheses).
     bool typed = false;      // its type was read (a type word or a name): the next names are declarators
     TypeKind spec = TypeKind::None;  // its type is a typedef name of this kind
@@ -123,6 +125,7 @@ struct State {
         braces = initParens = parenBraces = brackets = deepFrames = 0;
         paramsLine = groupLine = soleLine = 0;
         initialiser = aggregate = block = isStatic = isTypedef = typed = star = false;
+        linkage = 0;
         nextParenSet = nameGroupClosed = pointerGroupClosed = false;
         paramTyped = paramStar = listAfterType = member = tag = false;
         empty = true;

@@ -474,7 +474,8 @@ int Tokenizer::readDefineBody(int c) {
         pasted = false;
     }
     defineAlias_.clear();
-    if (!functionLike && tokens == 1 && !alias.empty() && !IsKeyword(alias)) defineAlias_ = alias;
+    if (!functionLike && tokens == 1 && !alias.empty() && !IsKeyword(alias) && alias.rfind("__builtin_", 0) != 0)
+        defineAlias_ = alias;  // "#define alloca __builtin_alloca" calls nothing
     if (defines) defineCalls_.clear();
     return c;
 }

@@ -40,6 +40,10 @@ public:
     // found nowhere (a system header when no -I directory holds it), each once, sorted.
     std::vector<std::string> read;
     std::vector<std::string> notFound;
+    // With MacroSearch::headersBySource: for each source given (in order; one listed twice, or
+    // not read, has none), the headers it includes directly or through other headers, as
+    // indexes into read, each once, in the order first met.
+    std::vector<std::vector<size_t>> headersOf;
 
 private:
     struct Hash {
@@ -55,6 +59,7 @@ private:
 struct MacroSearch {
     std::vector<std::string> includeDirs;  // the -I directories, in order
     int maxDepth = 64;                     // includes nested deeper are not read
+    bool headersBySource = false;          // fill MacroTable::headersOf
 };
 
 // Reads the sources and, through their #include lines, the headers: "name" beside the file

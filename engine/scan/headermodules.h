@@ -1,0 +1,41 @@
+// headermodules.h: the header modules of a run without a preprocessor under the modern rules:
+// the functions that the headers of the listed sources define (a project's static inline), each
+// header a module of its own, as a preprocessed run has them. The headers are those the macro
+// table reads (beside the including file, then in the -I directories).
+#pragma once
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scan/macros.h"
+#include "engine/scan/modernscan.h"
+#include "platform/types.h"
+
+// The build's part: a module block for each header of the listed paths that defines functions
+// (a header listed itself is the listed module) written to out, in the order the table read
+// them, and noted as the run's header modules (preprocessing.h).
+void BuildHeaderModules(const std::vector<std::string> &paths, FILE *out);
+
+// The call scan's part, over the table read for the listed files (headersBySource): each header
+// module read (side by side), its static definitions marked, its bodies recorded; a listed
+// source sees the statics of the header modules it includes.
+class HeaderModules {
+public:
+    HeaderModules(const MacroTable &table, const ModernScan &how);
+    void MarkStatics() const;
+    // The header modules that the listed file at index includes (its slots).
+    std::vector<LONG> SlotsOf(size_t index) const;
+    // Every header module's bodies recorded into it; the indirect calls and macro uses to apart.
+    void Record(ScanApart *apart) const;
+
+private:
+    struct Header {
+        LONG slot;
+        std::string path;
+        ModernScanLog log;
+    };
+    std::vector<Header> headers_;
+    std::vector<LONG> slotOfRead_;  // for each file the table read: its header module's slot, or -1
+    const MacroTable &table_;
+};
