@@ -247,7 +247,7 @@ LONG BuildFuncs(STRPTR tempfilename, LONG num_files, STRPTR Listfile, STRPTR sca
     parallel.reset();  // the jobs still running end before the file is closed
     // Under the modern rules the headers' functions are modules of their own, as a preprocessed
     // run has them.
-    if (result == 0 && CRules == crules::RuleSet::Modern) BuildHeaderModules(paths, out);
+    if (result == 0 && CRules == crules::RuleSet::Modern) result = BuildHeaderModules(paths, out);
     else NoteHeaderModules({});
     if (!closeChecked(out) && result == 0) {  // a file that lost names is no build
         ComposeMessage(msg::CouldNotOpenWrite, tempfilename);

@@ -185,12 +185,12 @@ LONG modernScan(STRPTR ListFileName, const DefinedNames *defined) {
         StringNCopy(path, files[i].c_str(), NAME_BUFFER - 1);
         if (ModernScanLog *log = logs.Log(i)) {  // the file was opened and read for its log
             enterTurn(path, &slot);
-            SetUnitModules(slot, headers.SlotsOf(i));
+            headers.Enter(slot, i);
             RecordModernScan(*log, how.apart);
         } else {
             OwnedFile source;
             if (!takeTurn(path, source, &slot, &result)) break;
-            SetUnitModules(slot, headers.SlotsOf(i));
+            headers.Enter(slot, i);
             ModernScanFile(source.get(), how);
         }
         EndUnitModules();

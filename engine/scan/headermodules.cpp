@@ -3,10 +3,12 @@
 // the call scan.
 #include "engine/scan/headermodules.h"
 
+#include <new>
 #include <unordered_set>
 
 #include "engine/jobs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/nomemory.h"
 #include "engine/ownedfile.h"
 #include "engine/scan/preprocessing.h"
 #include "engine/scan/recording.h"
@@ -31,6 +33,8 @@ std::vector<ModernScanLog> logsOf(const std::vector<std::string> &paths, const M
     return logs;
 }
 
+void writeHeaderModules(const std::vector<std::string> &paths, FILE *out);
+
 // The files the table read that are no listed path.
 std::vector<std::string> headersRead(const MacroTable &table, const std::vector<std::string> &paths) {
     std::unordered_set<std::string> listed(paths.begin(), paths.end());
@@ -41,7 +45,18 @@ std::vector<std::string> headersRead(const MacroTable &table, const std::vector<
 }
 }  // namespace
 
-void BuildHeaderModules(const std::vector<std::string> &paths, FILE *out) {
+LONG BuildHeaderModules(const std::vector<std::string> &paths, FILE *out) {
+    try {
+        writeHeaderModules(paths, out);
+    } catch (const std::bad_alloc &) {
+        TellOutOfMemory();
+        return ERROR_NO_FREE_STORE;
+    }
+    return 0;
+}
+
+namespace {
+void writeHeaderModules(const std::vector<std::string> &paths, FILE *out) {
     MacroTable table = ReadMacros(paths, MacroSearch{.includeDirs = IncludeDirectories()});
     std::vector<std::string> headers = headersRead(table, paths);
     std::vector<ModernScanLog> logs = logsOf(headers, ModernScan{});
@@ -59,6 +74,7 @@ void BuildHeaderModules(const std::vector<std::string> &paths, FILE *out) {
     }
     NoteHeaderModules(std::move(modules));
 }
+}  // namespace
 
 HeaderModules::HeaderModules(const MacroTable &table, const ModernScan &how)
     : slotOfRead_(table.read.size(), -1), table_(table) {
@@ -83,12 +99,12 @@ void HeaderModules::MarkStatics() const {
     CurrentModule = nullptr;
 }
 
-std::vector<LONG> HeaderModules::SlotsOf(size_t index) const {
+void HeaderModules::Enter(LONG slot, size_t index) const {
     std::vector<LONG> slots;
     if (index < table_.headersOf.size())
         for (size_t r : table_.headersOf[index])
             if (slotOfRead_[r] >= 0) slots.push_back(slotOfRead_[r]);
-    return slots;
+    if (!slots.empty()) SetUnitModules(slot, std::move(slots));  // a source without them sees its own alone
 }
 
 void HeaderModules::Record(ScanApart *apart) const {

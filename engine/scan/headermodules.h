@@ -14,8 +14,8 @@
 
 // The build's part: a module block for each header of the listed paths that defines functions
 // (a header listed itself is the listed module) written to out, in the order the table read
-// them, and noted as the run's header modules (preprocessing.h).
-void BuildHeaderModules(const std::vector<std::string> &paths, FILE *out);
+// them, and noted as the run's header modules (preprocessing.h). 0, or ERROR_NO_FREE_STORE (told).
+LONG BuildHeaderModules(const std::vector<std::string> &paths, FILE *out);
 
 // The call scan's part, over the table read for the listed files (headersBySource): each header
 // module read (side by side), its static definitions marked, its bodies recorded; a listed
@@ -24,8 +24,9 @@ class HeaderModules {
 public:
     HeaderModules(const MacroTable &table, const ModernScan &how);
     void MarkStatics() const;
-    // The header modules that the listed file at index includes (its slots).
-    std::vector<LONG> SlotsOf(size_t index) const;
+    // The listed file at index is recorded into slot: the statics of the header modules it
+    // includes are its own too (recording.h's unit modules), until EndUnitModules.
+    void Enter(LONG slot, size_t index) const;
     // Every header module's bodies recorded into it; the indirect calls and macro uses to apart.
     void Record(ScanApart *apart) const;
 

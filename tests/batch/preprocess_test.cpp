@@ -169,6 +169,35 @@ TEST_F(Preprocessed, DefinitionsCallsAndLinesAreTheSourcesOwn) {
     }
 }
 
+// Without a preprocessor the headers found (beside the including file and through -I) are
+// modules of their own too: the functions they define are called there, their statics seen by
+// the sources that include them. Both branches of #ifdef FAST are read, and CHECK hides fail.
+TEST_F(Preprocessed, WithoutAPreprocessorTheHeadersFunctionsAreModulesOfTheirOwn) {
+    Outcome o = run({"--batch", "--function", "main", "-o", "out", "--json", "out.json", "-I", "inc", "a.c", "b.c"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    Json j = json("out.json");
+    ASSERT_EQ(j["modules"].size(), 3u);
+    EXPECT_EQ(j["modules"][2]["path"], "inc/util.h");
+    EXPECT_EQ(j["modules"][2]["header"], true);
+    EXPECT_FALSE(j["modules"][0].contains("header"));
+    const Json *twice = functionNamed(j, "inc/util.h:twice");
+    ASSERT_TRUE(twice);
+    EXPECT_EQ((*twice)["line"], 3);
+    EXPECT_EQ((*twice)["static"], true);
+    EXPECT_EQ(callsOf(j), (std::set<std::string>{
+                              "a.c:main -> a.c:compute @ 12",
+                              "a.c:main -> b.c:fail @ 12",
+                              "a.c:main -> b.c:report @ 14",
+                              "a.c:main -> inc/util.h:twice @ 14",
+                              "a.c:compute_slow -> inc/util.h:twice @ 8",
+                              "b.c:helper -> inc/util.h:twice @ 3",
+                              "inc/util.h:twice -> b.c:helper @ 5",
+                          }));
+    std::string text = report("out.diagram");
+    EXPECT_TRUE(contains(text, "for 2 modules")) << text;
+    EXPECT_FALSE(contains(text, reportpieces::unusedLine("spare", "util.h"))) << text;
+}
+
 // The views tell the same lines: the call tree names the header's module, DOT its lines.
 TEST_F(Preprocessed, EveryViewShowsTheOriginalFilesAndLines) {
     writeDatabase();

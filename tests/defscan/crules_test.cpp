@@ -37,6 +37,15 @@ const Case staticCases[] = {
     {"a static local before", "int f(void)\n{\n  static int n;\n}\nint g(void)\n{\n}\n", {"def f 1", "def g 5"}},
     {"a static in a conditional branch of the header", "#ifdef LOCAL\nstatic\n#endif\nint f(void)\n{\n}\n",
      {"def f 4 static"}},
+    // extern "C" { ... } is a linkage block: what it holds stands at file scope.
+    {"in a linkage block", "extern \"C\" {\nstatic inline int f(int x)\n{\n}\n}\nint g(void)\n{\n}\n",
+     {"def f 2 static", "def g 6"}},
+    {"in a linkage block opened for C++ only",
+     "#ifdef __cplusplus\nextern \"C\" {\n#endif\nint f(void)\n{\n}\n#ifdef __cplusplus\n}\n#endif\nint g(void)\n{\n}\n",
+     {"def f 4", "def g 10"}},
+    {"extern \"C\" before one declaration", "extern \"C\" int f(void)\n{\n}\n", {"def f 1"}},
+    {"a string after extern's type is no linkage", "extern char s[] = \"x\";\nstatic int f(void)\n{\n}\n",
+     {"def f 2 static"}},
 };
 }  // namespace
 
