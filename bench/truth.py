@@ -12,7 +12,10 @@
 # A function is its name and the file of its definition (so two static functions of one name
 # are two); a library function is its name alone. Callers defined in headers are left out (the
 # compiler compiles a header's static inline in every file that includes it), as are calls of
-# __builtin_* names and calls through pointers (GCC's __indirect_call).
+# __builtin_* names and calls through pointers (GCC's __indirect_call). A function the compiler
+# names otherwise is taken by its C name: an assembler name ("*__isoc99_sscanf" for sscanf), a
+# local alias ("f.localalias"); a function with external linkage defined in a header that one
+# file includes (the definitions of a .h compiled into one object) is that header's.
 import collections
 import json
 import os
@@ -72,16 +75,21 @@ def compiler_pairs(entries):
     (file, name) key, a library callee ("", name)."""
     units = []
     defined = {}  # name -> the keys of its definitions in .c files, in database order
+    in_headers = {}  # name -> the key of its first definition with external linkage in a header
     for entry in entries:
         directory = entry["directory"]
-        nodes, edges = {}, []
+        nodes, edges, labels = {}, [], {}
         with open(ci_of(entry), errors="replace") as f:
             for line in f:
                 m = NODE.match(line)
                 if m:
-                    title, _, file, _, external = m.groups()
+                    title, label, file, _, external = m.groups()
                     name = title.rsplit(":", 1)[-1]  # a static function's title is FILE:NAME
+                    if title.startswith("*"):  # an assembler name ("*__isoc99_sscanf"): the C name
+                        labels[title] = name = label
                     nodes[title] = None if external else (absolute(directory, file), name)
+                    if not external and ":" not in title and not is_source(file):
+                        in_headers.setdefault(name, nodes[title])
                     continue
                 m = EDGE.match(line)
                 if m:
@@ -91,19 +99,21 @@ def compiler_pairs(entries):
                 defined.setdefault(key[1], [])
                 if key not in defined[key[1]]:
                     defined[key[1]].append(key)
-        units.append((nodes, edges))
+        units.append((nodes, edges, labels))
     pairs = set()
-    for nodes, edges in units:
+    for nodes, edges, labels in units:
         for caller, callee in edges:
             if callee.rsplit(":", 1)[-1].startswith("__builtin_") or callee == "__indirect_call":
                 continue
             caller_key = nodes.get(caller)
             if not caller_key or not is_source(caller_key[0]):
                 continue  # not defined here, or a header's
+            if callee.endswith(".localalias"):  # the compiler's alias of a function for its own calls
+                callee = callee[: -len(".localalias")]
             callee_key = nodes.get(callee)
             if callee_key is None:  # declared only: the linker's definition, else the library's
-                name = callee.rsplit(":", 1)[-1]
-                callee_key = defined[name][0] if name in defined else ("", name)
+                name = labels.get(callee, callee.rsplit(":", 1)[-1])
+                callee_key = defined[name][0] if name in defined else in_headers.get(name, ("", name))
             pairs.add((caller_key, callee_key))
     return pairs
 

@@ -114,6 +114,7 @@ void Recogniser::bodyName(const Token &next) {
     }
     if (paren) {
         st_.prev = Prev::Called;
+        if (st_.unevaluatedAt > 0) return;  // sizeof (f (x)), __attribute__ ((format (...))): nothing runs
         if (pointsToFunction(name_)) emit(EventKind::Indirect, name_, nameLine_);
         else if (first) st_.prev = Prev::Held;  // "T (*p)(x);" may follow: told at the next token but one
         else emit(EventKind::Call, name_, nameLine_);
@@ -145,6 +146,7 @@ void Recogniser::bodyKeyword(UWORD word, bool paren) {
     if (word & (ctok::AGGREGATE | ctok::GOTO)) st_.prev = Prev::Tag;
     else if (paren && (word & (ctok::GROUP | ctok::CONDITION))) st_.prev = Prev::Group;
     else if (specifier && inDeclarator()) st_.prev = Prev::Specifier;
+    st_.groupWord = paren && (word & ctok::GROUP);
 }
 
 void Recogniser::bodyPunct(const Token &t) {
@@ -213,6 +215,8 @@ void Recogniser::bodyOpen(Prev prev) {
     if (st_.opens < MAX_OPENS) opens_[st_.opens] = opener;
     else opener = Opener::Group;
     ++st_.opens;
+    if (prev == Prev::Group && st_.groupWord && st_.unevaluatedAt == 0) st_.unevaluatedAt = st_.opens;
+    st_.groupWord = false;
     if (opener == Opener::Plain || opener == Opener::Held || opener == Opener::Decl) {
         st_.chain = Chain::Start;
         st_.chainAt = st_.opens;
@@ -230,6 +234,7 @@ void Recogniser::bodyClose(Prev prev) {
     if (st_.castWaits && st_.opens == st_.castAt) decideCast(prev == Prev::Opened);  // "(f) ()" calls
     bool chained = chainHere() && st_.chain == Chain::Name;
     Opener opener = st_.opens <= MAX_OPENS ? opens_[st_.opens - 1] : Opener::Group;
+    if (st_.opens == st_.unevaluatedAt) st_.unevaluatedAt = 0;
     --st_.opens;
     if (!chained) return breakChain();
     st_.chain = Chain::None;  // decided by the next token; what it holds stays held

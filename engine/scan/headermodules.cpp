@@ -16,6 +16,8 @@
 #include "platform/dos.h"
 
 namespace {
+constexpr size_t NO_SOURCE = static_cast<size_t>(-1);
+
 // What the modern rules find in a file read as it stands; empty when it does not open.
 ModernScanLog logOf(const std::string &path, const ModernScan &how) {
     ModernScanLog log;
@@ -77,7 +79,7 @@ void writeHeaderModules(const std::vector<std::string> &paths, FILE *out) {
 }  // namespace
 
 HeaderModules::HeaderModules(const MacroTable &table, const ModernScan &how)
-    : slotOfRead_(table.read.size(), -1), table_(table) {
+    : slotOfRead_(table.read.size(), -1), firstSource_(table.read.size(), NO_SOURCE), table_(table) {
     std::vector<std::string> paths;
     std::vector<size_t> readIndex;
     for (size_t i = 0; i < table.read.size(); ++i) {
@@ -88,7 +90,8 @@ HeaderModules::HeaderModules(const MacroTable &table, const ModernScan &how)
         readIndex.push_back(i);
     }
     std::vector<ModernScanLog> logs = logsOf(paths, how);
-    for (size_t h = 0; h < paths.size(); ++h) headers_.push_back({slotOfRead_[readIndex[h]], paths[h], std::move(logs[h])});
+    for (size_t h = 0; h < paths.size(); ++h)
+        headers_.push_back({slotOfRead_[readIndex[h]], readIndex[h], paths[h], std::move(logs[h])});
 }
 
 void HeaderModules::MarkStatics() const {
@@ -99,19 +102,35 @@ void HeaderModules::MarkStatics() const {
     CurrentModule = nullptr;
 }
 
-void HeaderModules::Enter(LONG slot, size_t index) const {
+std::vector<LONG> HeaderModules::headerSlots(size_t index) const {
     std::vector<LONG> slots;
     if (index < table_.headersOf.size())
         for (size_t r : table_.headersOf[index])
             if (slotOfRead_[r] >= 0) slots.push_back(slotOfRead_[r]);
-    if (!slots.empty()) SetUnitModules(slot, std::move(slots));  // a source without them sees its own alone
+    return slots;
+}
+
+void HeaderModules::Enter(LONG slot, size_t index) {
+    std::vector<LONG> slots = headerSlots(index);
+    if (slots.empty()) return;  // a source without them sees its own alone
+    if (sourceSlot_.size() <= index) sourceSlot_.resize(index + 1, -1);
+    sourceSlot_[index] = slot;
+    for (size_t r : table_.headersOf[index])
+        if (firstSource_[r] == NO_SOURCE) firstSource_[r] = index;
+    SetUnitModules(slot, std::move(slots));
 }
 
 void HeaderModules::Record(ScanApart *apart) const {
     for (const Header &h : headers_) {
         CurrentModule = &Modules[h.slot];
         CurrentFuncDefn = CurrentModule->deffncs;
+        if (size_t source = firstSource_[h.read]; source != NO_SOURCE) {
+            std::vector<LONG> visible = headerSlots(source);
+            visible.insert(visible.begin(), sourceSlot_[source]);
+            SetUnitModules(h.slot, std::move(visible));
+        }
         RecordModernScan(h.log, apart);
+        EndUnitModules();
     }
     CurrentModule = nullptr;
     CurrentFuncDefn = nullptr;

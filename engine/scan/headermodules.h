@@ -26,17 +26,23 @@ public:
     void MarkStatics() const;
     // The listed file at index is recorded into slot: the statics of the header modules it
     // includes are its own too (recording.h's unit modules), until EndUnitModules.
-    void Enter(LONG slot, size_t index) const;
-    // Every header module's bodies recorded into it; the indirect calls and macro uses to apart.
+    void Enter(LONG slot, size_t index);
+    // Every header module's bodies recorded into it, as in the first listed source that
+    // includes it (whose statics, and those of its headers, the bodies see); the indirect calls
+    // and macro uses to apart.
     void Record(ScanApart *apart) const;
 
 private:
     struct Header {
         LONG slot;
+        size_t read;  // its index in the table's files
         std::string path;
         ModernScanLog log;
     };
     std::vector<Header> headers_;
     std::vector<LONG> slotOfRead_;  // for each file the table read: its header module's slot, or -1
+    std::vector<size_t> firstSource_;  // the same: the first listed source entered that includes it
+    std::vector<LONG> sourceSlot_;     // for each listed source entered: its module
+    std::vector<LONG> headerSlots(size_t index) const;
     const MacroTable &table_;
 };

@@ -86,6 +86,13 @@ const GapCase gapCases[] = {
      {"def g 2", "call keep 4 g"}},
     {"(name) after a call's name is its argument", "int g(void)\n{\n  f (x) (y);\n}\n", {"def g 1", "call f 3 g"}},
     {"if (x) (void) f ();", "int g(void)\n{\n  if (x) (void) f ();\n}\n", {"def g 1", "call f 3 g"}},
+    // What sizeof, typeof and an attribute hold is never run: no call.
+    {"sizeof (f (x)) calls nothing", "int g(void)\n{\n  return sizeof (f (1)) + typeof (k (2)) + h ();\n}\n",
+     {"def g 1", "call h 3 g"}},
+    {"an attribute's group calls nothing",
+     "int g(void)\n{\n  void (*e) (const char *, ...) __attribute__ ((__format__ (__printf__, 1, 2)));\n"
+     "  char b[4] __attribute__ ((__aligned__ (__alignof__ (long))));\n  k (sizeof b);\n}\n",
+     {"def g 1", "call k 5 g"}},
 
     // "T (name) (params) {" defines name.
     {"T (name) (params) defines name", "size_t\n(table_size) (table_t t)\n{\n  return count (t);\n}\n",
