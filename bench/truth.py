@@ -15,7 +15,9 @@
 # __builtin_* names and calls through pointers (GCC's __indirect_call). A function the compiler
 # names otherwise is taken by its C name: an assembler name ("*__isoc99_sscanf" for sscanf), a
 # local alias ("f.localalias"); a function with external linkage defined in a header that one
-# file includes (the definitions of a .h compiled into one object) is that header's.
+# file includes (the definitions of a .h compiled into one object) is that header's. A function
+# the compiler places in a file that is not there (a generated source's "#line 1 \"t.c\"", t.c
+# lying elsewhere) is the source's.
 import collections
 import json
 import os
@@ -87,7 +89,10 @@ def compiler_pairs(entries):
                     name = title.rsplit(":", 1)[-1]  # a static function's title is FILE:NAME
                     if title.startswith("*"):  # an assembler name ("*__isoc99_sscanf"): the C name
                         labels[title] = name = label
-                    nodes[title] = None if external else (absolute(directory, file), name)
+                    file = absolute(directory, file)
+                    if not os.path.exists(file):  # a "#line" naming a template that lies elsewhere
+                        file = absolute(directory, entry["file"])
+                    nodes[title] = None if external else (file, name)
                     if not external and ":" not in title and not is_source(file):
                         in_headers.setdefault(name, nodes[title])
                     continue

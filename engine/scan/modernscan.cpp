@@ -78,8 +78,10 @@ private:
 // Tells a call of a macro (a name the table holds that the listed files do not define) from a
 // call of a function. A standard C function that the project defines as a macro only under a condition
 // (#ifndef HAVE_MEMCPY) stays a call: the usual build calls the library's.
+// A standard macro (va_start, S_ISDIR) is one whether or not a header read defines it.
 bool macroCall(const ModernScan &scan, std::string_view name) {
-    if (!scan.macros || !scan.macros->Has(name) || (scan.functions && scan.functions->Has(name))) return false;
+    if (!scan.macros || (scan.functions && scan.functions->Has(name))) return false;
+    if (!scan.macros->Has(name)) return IsStandardMacro(name);
     return scan.macros->Unconditional(name) || !IsStandardFunction(name);
 }
 

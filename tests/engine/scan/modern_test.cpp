@@ -33,7 +33,8 @@ const Construct constructs[] = {
      "sub (a, b) int a, *b; { minus (a); }\n", {"add", "sub"}, {{"add", "plus:1"}, {"sub", "minus:1"}}},
     {"K&R parameters of struct and function types",
      "int\nkrs (p, cmp)\n     struct s *p;\n     int (*cmp) ();\n{\n  u (p);\n}\n", {"krs"}, {{"krs", "u:1"}}},
-    {"variadic", "int v (const char *fmt, ...)\n{\n  va_start (ap, fmt);\n}\n", {"v"}, {{"v", "va_start:1"}}},
+    {"variadic (va_start: a standard macro)", "int v (const char *fmt, ...)\n{\n  va_start (ap, fmt);\n  vlog (fmt, ap);\n}\n",
+     {"v"}, {{"v", "vlog:1"}}},
     {"comments and newlines before the list", "int /* c */ w /* n */\n (void) /* after */\n{\n x();\n}\n", {"w"},
      {{"w", "x:1"}}},
     {"(name)(...)", "int\n(isalpha) (int c)\n{\n  return c;\n}\n", {"isalpha"}, {{"isalpha", ""}}},
@@ -203,8 +204,9 @@ std::string sitesText(const std::vector<ApartSite> &sites) {
 }
 }  // namespace
 
-// With the project's macro table, a call of a macro's name is a use of the macro, unless the
-// listed files also define a function of that name; calls through members are kept apart.
+// With the project's macro table, a call of a macro's name (or of a standard macro's) is a use
+// of the macro, unless the listed files also define a function of that name; calls through
+// members are kept apart.
 TEST_F(ModernScanTest, MacroUsesAndIndirectCallsAreToldApart) {
     for (bool withTable : {false, true}) {
         SCOPED_TRACE(withTable);
@@ -220,8 +222,9 @@ TEST_F(ModernScanTest, MacroUsesAndIndirectCallsAreToldApart) {
                                        "int run(struct ops *p)\n"               // 6
                                        "{\n"                                    // 7
                                        "  p->start (helper (2));\n"             // 8
-                                       "  return strlen (\"x\");\n"             // 9
-                                       "}\n");                                  // 10
+                                       "  va_end (ap);\n"                       // 9: a standard macro
+                                       "  return strlen (\"x\");\n"             // 10
+                                       "}\n");                                  // 11
         defineModule(source, {"helper", "run"});
         MacroTable macros = ReadMacros({source}, MacroSearch{});
         DefinedNames functions = DefinedNames::Read();
@@ -234,8 +237,8 @@ TEST_F(ModernScanTest, MacroUsesAndIndirectCallsAreToldApart) {
         ModernScanFile(in, ModernScan{.macros = withTable ? &macros : nullptr, .functions = &functions, .apart = &apart});
         std::fclose(in);
         EXPECT_EQ(callsOf("helper"), withTable ? "" : "SQUARE:1 LIMIT:1");
-        EXPECT_EQ(callsOf("run"), "helper:1 strlen:1");
-        EXPECT_EQ(sitesText(apart.macros), withTable ? "0 helper SQUARE 4\n0 helper LIMIT 4\n" : "");
+        EXPECT_EQ(callsOf("run"), withTable ? "helper:1 strlen:1" : "helper:1 va_end:1 strlen:1");
+        EXPECT_EQ(sitesText(apart.macros), withTable ? "0 helper SQUARE 4\n0 helper LIMIT 4\n0 run va_end 9\n" : "");
         EXPECT_EQ(sitesText(apart.indirect), "0 run start 8\n");
     }
 }
