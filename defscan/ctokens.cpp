@@ -368,18 +368,21 @@ int Tokenizer::readMarker(int c, LONG *next) {
     return directiveChar();
 }
 
-// "#define NAME" or "NAME(" right after it; "#include \"name\"" or <name> (read as they stand,
-// splices joined, no escapes).
+// "#define NAME" or "NAME(" right after it; "#ifdef NAME", "#ifndef NAME"; "#include \"name\""
+// or <name> (read as they stand, splices joined, no escapes).
 int Tokenizer::readDetail(std::string_view name, int c) {
-    bool define = name == "define";
-    if (!define && name != "include" && name != "include_next") return c;
+    bool define = name == "define", tested = name == "ifdef" || name == "ifndef";
+    if (!define && !tested && name != "include" && name != "include_next") return c;
     while (isBlank(c)) c = directiveChar();
     size_t n = 0;
-    if (define) {
+    if (define || tested) {
         if (!isNameStart(c)) return c;
         for (; isNameChar(c); c = directiveChar())
             if (n < detailText_.size() - 1) detailText_[n++] = static_cast<char>(c);
-        detail_ = DirectiveDetail{DirectiveDetail::What::Define, c == '(', false, std::string_view(detailText_.data(), n)};
+        using What = DirectiveDetail::What;
+        detail_ = DirectiveDetail{define ? What::Define : What::Tested, define && c == '(', false,
+                                  std::string_view(detailText_.data(), n)};
+        if (tested) return c;
         c = readDefineBody(c);
         detail_.calls = &defineCalls_;
         detail_.alias = defineAlias_;

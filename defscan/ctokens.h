@@ -49,13 +49,13 @@ struct Token {
                              // valid until the next line marker
 };
 
-// What a #define or #include says, for a reader of macros (Tokenizer::KeepDirectives).
+// What a #define, #include, #ifdef or #ifndef says, for a reader of macros (Tokenizer::KeepDirectives).
 struct DirectiveDetail {
-    enum class What : UBYTE { Other, Define, Include };
+    enum class What : UBYTE { Other, Define, Include, Tested };  // Tested: #ifdef NAME, #ifndef NAME
     What what = What::Other;
     bool functionLike = false;  // Define: '(' right after the name ("#define F(x)"; "#define F (x)" is no such macro)
     bool angled = false;        // Include: <name> rather than "name"
-    std::string_view text;      // Define: the macro's name; Include: the header's name as written;
+    std::string_view text;      // Define, Tested: the macro's name; Include: the header's name as written;
                                 // cut to NAME_BUFFER - 1 bytes; valid until the next directive
     // Define: the names its body writes as calls (a name followed by '('; not a parameter, a
     // keyword, nor a name pasted with ## or made a string with #), each once, the first

@@ -166,10 +166,10 @@ LONG modernScan(STRPTR ListFileName, const DefinedNames *defined) {
     // Without a preprocessor the macros that the listed files and their headers define tell a
     // macro's use from a call; a name the listed files define as a function stays a call.
     MacroTable macros = ReadMacros(trimmed(files), MacroSearch{.includeDirs = IncludeDirectories(), .headersBySource = true});
-    DefinedNames functions = DefinedNames::Read();
+    MarkHeaderModules();
+    DefinedNames functions = DefinedNames::ReadListed();
     ModernScan how{.defined = defined, .macros = &macros, .functions = &functions, .apart = &apart};
     ModernScans logs(files, BuildJobCount(TTBuildJobs, static_cast<LONG>(files.size())), how);
-    MarkHeaderModules();
     HeaderModules headers(macros, how);
     for (size_t i = 0; i < files.size(); ++i) {
         StringNCopy(path, files[i].c_str(), NAME_BUFFER - 1);

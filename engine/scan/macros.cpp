@@ -153,6 +153,7 @@ struct Included {
 struct FileMacros {
     bool read = false;  // a regular file that opened
     std::vector<Definition> definitions;
+    std::vector<std::string> tested;  // the names of its #ifdef and #ifndef lines
     std::vector<Included> includes;
 };
 
@@ -199,6 +200,8 @@ FileMacros readFile(const std::string &path, const MacroSearch &search) {
             file.definitions.push_back(std::move(def));
         } else if (d.what == ctok::DirectiveDetail::What::Include) {
             file.includes.push_back(findHeader(path, d, search));
+        } else if (d.what == ctok::DirectiveDetail::What::Tested) {
+            file.tested.emplace_back(d.text);
         }
     }
     return file;
@@ -319,6 +322,7 @@ void Reader::enter(const Pending &file) {
         table.Add(d.name, d.kind);
         if (d.hasCalls && !redefinedUnderCondition) table.AddCalls(d.name, d.calls, d.alias);
     }
+    for (const std::string &name : macros.tested) table.AddTested(name);
     if (file.depth >= search_.maxDepth) return;  // includes nested deeper are not read
     for (const Included &inc : macros.includes) {
         if (inc.found.empty()) notFound_.insert(inc.notFound);

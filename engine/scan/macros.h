@@ -35,6 +35,9 @@ public:
     // stands for ("#define xfree free"). Empty when none.
     std::vector<std::string_view> CallsOf(std::string_view name, bool asCall) const;
     void AddCalls(std::string_view name, const std::vector<std::string> &calls, std::string_view alias);
+    // True when some file tests name with #ifdef or #ifndef: a macro's name, defined or not.
+    bool Tested(std::string_view name) const { return !tested_.empty() && tested_.find(name) != tested_.end(); }
+    void AddTested(std::string_view name) { tested_.emplace(name); }
 
     // The files read (sources and headers, each once), and the header names of #include lines
     // found nowhere (a system header when no -I directory holds it), each once, sorted.
@@ -53,6 +56,7 @@ private:
     std::unordered_map<std::string, MacroKind, Hash, std::equal_to<>> kinds_;
     std::unordered_map<std::string, std::vector<std::string>, Hash, std::equal_to<>> calls_, aliases_;
     std::unordered_set<std::string> conditional_;  // defined, and only under conditions
+    std::unordered_set<std::string, Hash, std::equal_to<>> tested_;
 };
 
 // Where headers are looked for and how deep includes go.

@@ -198,6 +198,21 @@ TEST_F(Preprocessed, WithoutAPreprocessorTheHeadersFunctionsAreModulesOfTheirOwn
     EXPECT_FALSE(contains(text, reportpieces::unusedLine("spare", "util.h"))) << text;
 }
 
+// A header's function named like a macro is the macro's alternative (the other branch of its
+// conditional): where the macro is defined its use is no call.
+TEST_F(Batch, WithoutAPreprocessorAHeadersFunctionDoesNotMakeAMacroACall) {
+    write("adv.h",
+          "#ifndef CHECKED\n#define advance(p) ((p) + 1)\n#endif\n"
+          "#ifdef CHECKED\nstatic inline int advance (int p) { return check (p); }\n#endif\n");
+    write("s.c", "#include \"adv.h\"\nint use (int p)\n{\n  return advance (p) + twice (p);\n}\nint twice (int p) { return p; }\n");
+    Outcome o = run({"--batch", "--function", "use", "-o", "out", "--json", "out.json", "s.c"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    Json j = Json::parse(report("out.json"));
+    EXPECT_TRUE(functionNamed(j, "adv.h:advance"));
+    EXPECT_EQ(callsOf(j), (std::set<std::string>{"s.c:use -> s.c:twice @ 4", "adv.h:advance -> library:check @ 5"}));
+    EXPECT_EQ((*functionNamed(j, "s.c:use"))["macros"], Json::parse(R"([{"name": "advance", "lines": [4]}])"));
+}
+
 // The views tell the same lines: the call tree names the header's module, DOT its lines.
 TEST_F(Preprocessed, EveryViewShowsTheOriginalFilesAndLines) {
     writeDatabase();

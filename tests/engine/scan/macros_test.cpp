@@ -153,6 +153,18 @@ TEST_F(MacroTableTest, BodiesTellTheCallsTheyHideAndWhetherTheyAreSure) {
     EXPECT_FALSE(t.Unconditional("undefined_name"));
 }
 
+// The names tested with #ifdef and #ifndef are macros' names, defined or not; not under #if 0.
+TEST_F(MacroTableTest, TheNamesTestedWithIfdefAreKnown) {
+    std::string source = write("t.c", "#ifdef flush_hook\n#endif\n#ifndef  spaced_hook /* c */\n#endif\n"
+                                      "#if defined (other_hook)\n#endif\n#if 0\n#ifdef dead_hook\n#endif\n#endif\n");
+    MacroTable t = ReadMacros({source}, {});
+    const std::pair<const char *, bool> cases[] = {
+        {"flush_hook", true}, {"spaced_hook", true}, {"other_hook", false}, {"dead_hook", false}, {"t", false},
+    };
+    for (const auto &[name, tested] : cases) EXPECT_EQ(t.Tested(name), tested) << name;
+    EXPECT_EQ(t.Kind("flush_hook"), MacroKind::None);
+}
+
 // A project large enough to be read side by side gives the table that reading one file after
 // the other gives: the definitions taken in that order (a source's own, then its headers, the
 // last included first, each header once), which decides the order of a macro's calls.
