@@ -26,6 +26,8 @@ void Recogniser::beginBody(std::vector<std::string> pointers) {
     bodyPointers_.clear();
     for (std::string &p : pointers) bodyPointers_.insert(std::move(p));
     st_ = Statement{};
+    zeroIf_ = ZeroIf::None;
+    dead_ = ifNext_ = false;
 }
 
 void Recogniser::endBody() {
@@ -135,6 +137,60 @@ void Recogniser::bodyName(const Token &next) {
     }
 }
 
+// The condition of an if followed token by token while it may be a constant 0; then the
+// statement under it passed over whole (its braces or its parentheses counted, up to its ';').
+// True when the token was the dead statement's.
+bool Recogniser::deadToken(const Token &t) {
+    bool punct = t.kind == Kind::Punct && !t.arrow;
+    if (dead_) {
+        char c = punct ? t.punct : 0;
+        if (c == '{' || c == '(') ++deadDepth_;
+        else if ((c == '}' || c == ')') && deadDepth_ > 0) --deadDepth_;
+        else if (c == '}' && !deadBlock_) return dead_ = false;  // the body ends: no statement was there
+        if (deadBlock_ ? deadDepth_ == 0 : (c == ';' && deadDepth_ == 0)) {
+            dead_ = false;
+            st_ = Statement{};
+        }
+        if (t.kind == Kind::End) return dead_ = false;
+        return true;
+    }
+    if (zeroIf_ == ZeroIf::Dead) {
+        zeroIf_ = ZeroIf::None;
+        if (punct && t.punct == ';') return false;  // "if (0);": nothing under it
+        dead_ = true;
+        deadBlock_ = punct && t.punct == '{';
+        deadDepth_ = deadBlock_ ? 1 : 0;
+        return true;
+    }
+    watchZeroIf(t);
+    return false;
+}
+
+void Recogniser::watchZeroIf(const Token &t) {
+    bool top = st_.opens == zeroIfAt_;
+    bool punct = t.kind == Kind::Punct && !t.arrow;
+    if ((punct && (t.punct == ';' || t.punct == '{' || t.punct == '}')) || t.kind == Kind::End) {
+        zeroIf_ = ZeroIf::None;  // no constant: a statement expression, or the condition left open
+        return;
+    }
+    switch (zeroIf_) {
+    case ZeroIf::Opened: zeroIf_ = t.kind == Kind::Number && t.zero ? ZeroIf::Zero : ZeroIf::None; break;
+    case ZeroIf::Zero:
+        if (top && punct && t.punct == ')') zeroIf_ = ZeroIf::Dead;  // decided when the next token comes
+        else if (top && punct && t.punct == '&') {  // "0 &" of "0 &&": what follows is never run
+            zeroIf_ = ZeroIf::ZeroAnd;
+            if (st_.unevaluatedAt == 0) st_.unevaluatedAt = zeroIfAt_;
+        } else {
+            zeroIf_ = ZeroIf::None;
+        }
+        break;
+    case ZeroIf::ZeroAnd:
+        if (top && punct && t.punct == ')') zeroIf_ = ZeroIf::Dead;
+        break;
+    default: break;
+    }
+}
+
 void Recogniser::bodyKeyword(UWORD word, bool paren) {
     bool specifier = word & ctok::SPECIFIER;
     if (st_.chain != Chain::None && st_.chainBrackets == 0 &&
@@ -147,6 +203,7 @@ void Recogniser::bodyKeyword(UWORD word, bool paren) {
     else if (paren && (word & (ctok::GROUP | ctok::CONDITION))) st_.prev = Prev::Group;
     else if (specifier && inDeclarator()) st_.prev = Prev::Specifier;
     st_.groupWord = paren && (word & ctok::GROUP);
+    ifNext_ = paren && name_ == "if";
 }
 
 void Recogniser::bodyPunct(const Token &t) {
@@ -217,6 +274,11 @@ void Recogniser::bodyOpen(Prev prev) {
     ++st_.opens;
     if (prev == Prev::Group && st_.groupWord && st_.unevaluatedAt == 0) st_.unevaluatedAt = st_.opens;
     st_.groupWord = false;
+    if (ifNext_ && zeroIf_ == ZeroIf::None) {
+        zeroIf_ = ZeroIf::Opened;
+        zeroIfAt_ = st_.opens;
+    }
+    ifNext_ = false;
     if (opener == Opener::Plain || opener == Opener::Held || opener == Opener::Decl) {
         st_.chain = Chain::Start;
         st_.chainAt = st_.opens;

@@ -266,6 +266,8 @@ private:
         if (st_.chainBrackets == 0) breakChain();
     }
     void bodyOpen(Prev prev);
+    void watchZeroIf(const Token &t);
+    bool deadToken(const Token &t);
     void bodyClose(Prev prev);
     void decideCast(bool call);
     void releaseChain() {  // a held call's chain is decided: what it held is told
@@ -360,11 +362,21 @@ private:
     std::array<KeptName, 8> indexNames_;  // the name before each open bracket (deeper: none)
     std::array<LONG, 8> indexLines_{};
     KeptName chainName_;                    // the chain's last name, kept when brackets follow it
+    // "if (0)" and "if (0 && ...)": the statement under it is never compiled (after a
+    // preprocessor's expansion of a switch the build sets to 0).
+    enum class ZeroIf : UBYTE { None, Opened, Zero, ZeroAnd, Dead };
+    ZeroIf zeroIf_ = ZeroIf::None;  // Opened: the if's '(' read; Zero: a 0 first; Dead: the statement next
+    bool ifNext_ = false;            // "if" read, '(' next
+    UWORD zeroIfAt_ = 0;             // the parentheses open inside the condition
+    bool dead_ = false;              // inside a statement that is never compiled
+    bool deadBlock_ = false;         // it is a block ("{ ... }"), else a statement up to its ';'
+    LONG deadDepth_ = 0;             // braces (a block) or parentheses and braces open inside it
     LONG chainLine_ = 0;
 };
 
 // Every token goes through these two: inline, as the driver's loop is the hot path.
 inline void Recogniser::bodyFeed(const Token &t) {
+    if ((zeroIf_ != ZeroIf::None || dead_) && deadToken(t)) return;
     if (st_.awaitStar | st_.closed) {
         if (st_.awaitStar) afterHeldParen(t);
         if (st_.closed) afterClose(t);

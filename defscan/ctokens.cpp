@@ -214,19 +214,22 @@ bool Tokenizer::separatesDigits() {
 }
 
 // A preprocessing number: digits, letters, '_', '.', and a sign after an exponent letter.
-void Tokenizer::skipNumber() {
+bool Tokenizer::skipNumber() {
+    bool suffix = true;
     for (;;) {
         int c = peek();
         if (isNameChar(c) || c == '.') {
             ++pos_;
+            suffix = suffix && (c == 'u' || c == 'U' || c == 'l' || c == 'L');
             if (c == 'e' || c == 'E' || c == 'p' || c == 'P') {
                 int s = peek();
                 if (s == '+' || s == '-') ++pos_;
             }
         } else if (c == '\'' && separatesDigits()) {
             ++pos_;  // a digit separator
+            suffix = false;
         } else {
-            return;
+            return suffix;
         }
     }
 }
@@ -509,7 +512,7 @@ Token Tokenizer::Next() {
         return t;
     }
     if (isDigit(c) || (c == '.' && isDigit(peek()))) {
-        skipNumber();
+        t.zero = skipNumber() && c == '0';
         t.kind = Kind::Number;
         return t;
     }

@@ -38,6 +38,7 @@ struct Token {
     char punct = 0;          // Kind::Punct: the character
     bool arrow = false;      // Kind::Punct: "->" rather than '>'
     bool column0 = false;    // the token starts in the first column of its line
+    bool zero = false;       // Kind::Number: the number 0 (0, 0u, 0L, ...)
     Cond cond = Cond::None;  // Kind::Directive: #if/#ifdef/#ifndef, #if 0, #elif, #else, #endif
     bool fileChanged = false;  // Kind::Directive: a line marker naming another file than the one before
     LONG line = 1;           // where the token starts, the first line being 1 (in preprocessed
@@ -103,7 +104,7 @@ private:
     void skipLineComment();          // after "//"
     bool skipBlanksAndComments();    // true when a newline was passed
     void readName(int first);        // an identifier into the next of the two rooms
-    void skipNumber();
+    bool skipNumber();  // true when all it read is an integer suffix (u, l)
     bool separatesDigits();          // at a quote in a number
     void skipLiteral(int quote);     // after the opening quote
     Cond readDirective();            // after '#'
