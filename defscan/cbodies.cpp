@@ -202,7 +202,8 @@ void Recogniser::bodyKeyword(UWORD word, bool paren) {
     if (word & (ctok::AGGREGATE | ctok::GOTO)) st_.prev = Prev::Tag;
     else if (paren && (word & (ctok::GROUP | ctok::CONDITION))) st_.prev = Prev::Group;
     else if (specifier && inDeclarator()) st_.prev = Prev::Specifier;
-    st_.groupWord = paren && (word & ctok::GROUP);
+    // asm's operands are run: "asm ("..." : : "r" (f (x)))" calls f.
+    st_.groupWord = paren && (word & ctok::GROUP) && name_ != "asm" && name_ != "__asm" && name_ != "__asm__";
     ifNext_ = paren && name_ == "if";
 }
 

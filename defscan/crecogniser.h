@@ -221,7 +221,7 @@ struct Statement {
     UWORD brackets = 0;          // brackets open in the statement
     bool castWaits = false;      // "(f) (": a call or a cast, decided by the arguments
     UWORD castAt = 0;            // the parentheses open, the arguments' the innermost
-    bool groupWord = false;      // the keyword before the next '(' takes its group (sizeof, __attribute__)
+    bool groupWord = false;      // the keyword before the next '(' takes a group never run (sizeof, __attribute__)
     UWORD unevaluatedAt = 0;     // the parentheses open inside such a group (0: none): no call there
 };
 

@@ -105,6 +105,9 @@ const GapCase gapCases[] = {
      "int g(void)\n{\n  void (*e) (const char *, ...) __attribute__ ((__format__ (__printf__, 1, 2)));\n"
      "  char b[4] __attribute__ ((__aligned__ (__alignof__ (long))));\n  k (sizeof b);\n}\n",
      {"def g 1", "call k 5 g"}},
+    {"asm's operands are run",
+     "int g(void)\n{\n  asm volatile (\"\" : : \"r\" (f (1)));\n  __asm__ (\"\" : : \"r\" (f2 (1)));\n}\n",
+     {"def g 1", "call f 3 g", "call f2 4 g"}},
 
     // "T (name) (params) {" defines name.
     {"T (name) (params) defines name", "size_t\n(table_size) (table_t t)\n{\n  return count (t);\n}\n",
