@@ -9,6 +9,7 @@
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
 #include "engine/scan/builder.h"
+#include "engine/scan/headermodules.h"
 #include "engine/scan/modernscan.h"
 #include "engine/scan/outcome.h"
 #include "engine/scan/preprocessing.h"
@@ -244,6 +245,10 @@ LONG BuildFuncs(STRPTR tempfilename, LONG num_files, STRPTR Listfile, STRPTR sca
         }
     }
     parallel.reset();  // the jobs still running end before the file is closed
+    // Under the modern rules the headers' functions are modules of their own, as a preprocessed
+    // run has them.
+    if (result == 0 && CRules == crules::RuleSet::Modern) result = BuildHeaderModules(paths, out);
+    else NoteHeaderModules({});
     if (!closeChecked(out) && result == 0) {  // a file that lost names is no build
         ComposeMessage(msg::CouldNotOpenWrite, tempfilename);
         TellUser(ErrMsg, Msg(msg::BuildProblem));

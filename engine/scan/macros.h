@@ -35,11 +35,18 @@ public:
     // stands for ("#define xfree free"). Empty when none.
     std::vector<std::string_view> CallsOf(std::string_view name, bool asCall) const;
     void AddCalls(std::string_view name, const std::vector<std::string> &calls, std::string_view alias);
+    // True when some file tests name with #ifdef or #ifndef: a macro's name, defined or not.
+    bool Tested(std::string_view name) const { return !tested_.empty() && tested_.find(name) != tested_.end(); }
+    void AddTested(std::string_view name) { tested_.emplace(name); }
 
     // The files read (sources and headers, each once), and the header names of #include lines
     // found nowhere (a system header when no -I directory holds it), each once, sorted.
     std::vector<std::string> read;
     std::vector<std::string> notFound;
+    // With MacroSearch::headersBySource: for each source given (in order; one listed twice, or
+    // not read, has none), the headers it includes directly or through other headers, as
+    // indexes into read, each once, in the order first met.
+    std::vector<std::vector<size_t>> headersOf;
 
 private:
     struct Hash {
@@ -49,12 +56,14 @@ private:
     std::unordered_map<std::string, MacroKind, Hash, std::equal_to<>> kinds_;
     std::unordered_map<std::string, std::vector<std::string>, Hash, std::equal_to<>> calls_, aliases_;
     std::unordered_set<std::string> conditional_;  // defined, and only under conditions
+    std::unordered_set<std::string, Hash, std::equal_to<>> tested_;
 };
 
 // Where headers are looked for and how deep includes go.
 struct MacroSearch {
     std::vector<std::string> includeDirs;  // the -I directories, in order
     int maxDepth = 64;                     // includes nested deeper are not read
+    bool headersBySource = false;          // fill MacroTable::headersOf
 };
 
 // Reads the sources and, through their #include lines, the headers: "name" beside the file
