@@ -165,7 +165,7 @@ LONG modernScan(STRPTR ListFileName, const DefinedNames *defined) {
     if (PreprocessingOn()) return UnitCallScan(trimmed(files), defined, &apart);
     // Without a preprocessor the macros that the listed files and their headers define tell a
     // macro's use from a call; a name the listed files define as a function stays a call.
-    MacroTable macros = ReadMacros(trimmed(files), MacroSearch{.includeDirs = IncludeDirectories(), .headersBySource = true});
+    MacroTable macros = KeptOrReadMacros(trimmed(files), MacroSearch{.includeDirs = IncludeDirectories(), .headersBySource = true});
     MarkHeaderModules();
     DefinedNames functions = DefinedNames::ReadListed();
     ModernScan how{.defined = defined, .macros = &macros, .functions = &functions, .apart = &apart};

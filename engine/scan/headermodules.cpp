@@ -59,7 +59,9 @@ LONG BuildHeaderModules(const std::vector<std::string> &paths, FILE *out) {
 
 namespace {
 void writeHeaderModules(const std::vector<std::string> &paths, FILE *out) {
-    MacroTable table = ReadMacros(paths, MacroSearch{.includeDirs = IncludeDirectories()});
+    // Read as the call scan reads it, which then takes it (KeepMacroTable).
+    MacroSearch search{.includeDirs = IncludeDirectories(), .headersBySource = true};
+    MacroTable table = ReadMacros(paths, search);
     std::vector<std::string> headers = headersRead(table, paths);
     std::vector<ModernScanLog> logs = logsOf(headers, ModernScan{});
     std::vector<std::string> modules;
@@ -75,6 +77,7 @@ void writeHeaderModules(const std::vector<std::string> &paths, FILE *out) {
         modules.push_back(headers[h]);
     }
     NoteHeaderModules(std::move(modules));
+    KeepMacroTable(std::move(table), paths, search);
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -335,4 +336,30 @@ MacroTable ReadMacros(const std::vector<std::string> &sources, const MacroSearch
     Reader reader(search);
     reader.Read(sources);
     return std::move(reader.table);
+}
+
+namespace {
+struct KeptTable {
+    MacroTable table;
+    std::vector<std::string> sources;
+    MacroSearch search;
+};
+std::optional<KeptTable> kept;
+
+bool sameSearch(const MacroSearch &a, const MacroSearch &b) {
+    return a.includeDirs == b.includeDirs && a.maxDepth == b.maxDepth && a.headersBySource == b.headersBySource;
+}
+}  // namespace
+
+void KeepMacroTable(MacroTable table, const std::vector<std::string> &sources, const MacroSearch &search) {
+    kept.reset();
+    kept.emplace(KeptTable{std::move(table), sources, search});
+}
+
+MacroTable KeptOrReadMacros(const std::vector<std::string> &sources, const MacroSearch &search) {
+    std::optional<KeptTable> held = std::move(kept);
+    kept.reset();
+    if (held && held->sources == sources && sameSearch(held->search, search)) return std::move(held->table);
+    held.reset();  // another scan's: let go before reading
+    return ReadMacros(sources, search);
 }

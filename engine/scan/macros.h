@@ -72,3 +72,9 @@ struct MacroSearch {
 // that opens: anything else is skipped. Code under #if 0 defines and includes nothing.
 // Memory: the names and the file names, nothing of the files' text.
 MacroTable ReadMacros(const std::vector<std::string> &sources, const MacroSearch &search);
+
+// The build reads the table to find the headers' modules, and the call scan that follows needs
+// the same one: the build keeps it here, and the scan takes it when it is of the same sources
+// read the same way (else it reads its own). A whole tree's headers are then read once.
+void KeepMacroTable(MacroTable table, const std::vector<std::string> &sources, const MacroSearch &search);
+MacroTable KeptOrReadMacros(const std::vector<std::string> &sources, const MacroSearch &search);
