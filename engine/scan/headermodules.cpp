@@ -35,7 +35,10 @@ std::vector<ModernScanLog> logsOf(const std::vector<std::string> &paths, const M
     return logs;
 }
 
-void writeHeaderModules(const std::vector<std::string> &paths, FILE *out);
+void writeHeaderModules(const std::vector<std::string> &paths, FILE *out, MacroTable table);
+
+// Read as the call scan reads it, which then takes it (KeepMacroTable).
+MacroSearch headerSearch() { return MacroSearch{.includeDirs = IncludeDirectories(), .headersBySource = true}; }
 
 // The files the table read that are no listed path.
 std::vector<std::string> headersRead(const MacroTable &table, const std::vector<std::string> &paths) {
@@ -47,9 +50,24 @@ std::vector<std::string> headersRead(const MacroTable &table, const std::vector<
 }
 }  // namespace
 
-LONG BuildHeaderModules(const std::vector<std::string> &paths, FILE *out) {
+MacroTableAhead::MacroTableAhead(const std::vector<std::string> &paths) {
     try {
-        writeHeaderModules(paths, out);
+        reading_ = std::async(std::launch::async, [paths, search = headerSearch()] { return ReadMacros(paths, search); });
+    } catch (...) {  // no thread or no memory for it: Take reads the table
+    }
+}
+
+MacroTableAhead::~MacroTableAhead() {
+    if (reading_.valid()) reading_.wait();
+}
+
+MacroTable MacroTableAhead::Take(const std::vector<std::string> &paths) {
+    return reading_.valid() ? reading_.get() : ReadMacros(paths, headerSearch());
+}
+
+LONG BuildHeaderModules(const std::vector<std::string> &paths, FILE *out, MacroTableAhead &table) {
+    try {
+        writeHeaderModules(paths, out, table.Take(paths));
     } catch (const std::bad_alloc &) {
         TellOutOfMemory();
         return ERROR_NO_FREE_STORE;
@@ -58,10 +76,7 @@ LONG BuildHeaderModules(const std::vector<std::string> &paths, FILE *out) {
 }
 
 namespace {
-void writeHeaderModules(const std::vector<std::string> &paths, FILE *out) {
-    // Read as the call scan reads it, which then takes it (KeepMacroTable).
-    MacroSearch search{.includeDirs = IncludeDirectories(), .headersBySource = true};
-    MacroTable table = ReadMacros(paths, search);
+void writeHeaderModules(const std::vector<std::string> &paths, FILE *out, MacroTable table) {
     std::vector<std::string> headers = headersRead(table, paths);
     std::vector<ModernScanLog> logs = logsOf(headers, ModernScan{});
     std::vector<std::string> modules;
@@ -77,7 +92,7 @@ void writeHeaderModules(const std::vector<std::string> &paths, FILE *out) {
         modules.push_back(headers[h]);
     }
     NoteHeaderModules(std::move(modules));
-    KeepMacroTable(std::move(table), paths, search);
+    KeepMacroTable(std::move(table), paths, headerSearch());
 }
 }  // namespace
 

@@ -4,6 +4,7 @@
 // table reads (beside the including file, then in the -I directories).
 #pragma once
 #include <cstdio>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,7 +16,22 @@
 // The build's part: a module block for each header of the listed paths that defines functions
 // (a header listed itself is the listed module) written to out, in the order the table read
 // them, and noted as the run's header modules (preprocessing.h). 0, or ERROR_NO_FREE_STORE (told).
-LONG BuildHeaderModules(const std::vector<std::string> &paths, FILE *out);
+// The macro table it reads is started beside the definition scans (MacroTableAhead): it reads
+// the same sources and every header they include, which on a whole tree takes as long as they do.
+class MacroTableAhead {
+public:
+    explicit MacroTableAhead(const std::vector<std::string> &paths);
+    ~MacroTableAhead();  // waits for the reading when it was not taken
+    MacroTableAhead(const MacroTableAhead &) = delete;
+    MacroTableAhead &operator=(const MacroTableAhead &) = delete;
+    // The table of paths (those given above), once read; read here when no thread could start
+    // for it. Throws std::bad_alloc when memory ran out in the reading.
+    MacroTable Take(const std::vector<std::string> &paths);
+
+private:
+    std::future<MacroTable> reading_;
+};
+LONG BuildHeaderModules(const std::vector<std::string> &paths, FILE *out, MacroTableAhead &table);
 
 // The call scan's part, over the table read for the listed files (headersBySource): each header
 // module read (side by side), its static definitions marked, its bodies recorded; a listed
