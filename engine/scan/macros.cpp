@@ -34,23 +34,35 @@ void addNew(std::vector<std::string> &known, std::string_view name) {
 }
 }  // namespace
 
+namespace {
+// The entry of name in a table keyed by strings, made when missing (the key copied only then).
+template <typename Map> typename Map::mapped_type &entry(Map &map, std::string_view name) {
+    auto at = map.find(name);
+    if (at == map.end()) at = map.emplace(std::string(name), typename Map::mapped_type{}).first;
+    return at->second;
+}
+}  // namespace
+
 void MacroTable::AddCalls(std::string_view name, const std::vector<std::string> &calls, std::string_view alias) {
     if (!calls.empty()) {
-        std::vector<std::string> &known = calls_[std::string(name)];
+        std::vector<std::string> &known = entry(calls_, name);
         for (const std::string &c : calls) addNew(known, c);
     }
-    if (!alias.empty()) addNew(aliases_[std::string(name)], alias);
+    if (!alias.empty()) addNew(entry(aliases_, name), alias);
 }
 
 void MacroTable::AddConditional(std::string_view name, bool conditional) {
-    std::string key(name);
-    if (!conditional) conditional_.erase(key);
-    else if (!Has(name)) conditional_.insert(key);  // the first definition; a later unconditional one clears it
+    if (!conditional) {
+        if (auto at = conditional_.find(name); at != conditional_.end()) conditional_.erase(at);
+    } else if (!Has(name)) {
+        conditional_.emplace(name);  // the first definition; a later unconditional one clears it
+    }
 }
 
 void MacroTable::Add(std::string_view name, MacroKind kind) {
-    auto [at, added] = kinds_.try_emplace(std::string(name), kind);
-    if (!added && kind == MacroKind::Function) at->second = kind;
+    auto at = kinds_.find(name);
+    if (at == kinds_.end()) kinds_.emplace(std::string(name), kind);
+    else if (kind == MacroKind::Function) at->second = kind;
 }
 
 namespace {

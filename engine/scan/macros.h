@@ -28,7 +28,7 @@ public:
     // include guard, or in two branches of one conditional (#ifdef D #define M(x) ... #else
     // #define M(x) ... #endif). A macro defined only under a condition (#ifndef HAVE_MEMCPY
     // #define memcpy(d, s, n) ...) may be off in the build: its name is no sure macro.
-    bool Unconditional(std::string_view name) const { return !conditional_.count(std::string(name)) && Has(name); }
+    bool Unconditional(std::string_view name) const { return conditional_.find(name) == conditional_.end() && Has(name); }
     void AddConditional(std::string_view name, bool conditional);
     // The calls a macro's bodies write (every definition's, each name once): the names followed
     // by '('; with asCall (the macro is used as a call) also the one name an object-like macro
@@ -37,7 +37,9 @@ public:
     void AddCalls(std::string_view name, const std::vector<std::string> &calls, std::string_view alias);
     // True when some file tests name with #ifdef or #ifndef: a macro's name, defined or not.
     bool Tested(std::string_view name) const { return !tested_.empty() && tested_.find(name) != tested_.end(); }
-    void AddTested(std::string_view name) { tested_.emplace(name); }
+    void AddTested(std::string_view name) {
+        if (tested_.find(name) == tested_.end()) tested_.emplace(name);
+    }
 
     // The files read (sources and headers, each once), and the header names of #include lines
     // found nowhere (a system header when no -I directory holds it), each once, sorted.
@@ -55,7 +57,7 @@ private:
     };
     std::unordered_map<std::string, MacroKind, Hash, std::equal_to<>> kinds_;
     std::unordered_map<std::string, std::vector<std::string>, Hash, std::equal_to<>> calls_, aliases_;
-    std::unordered_set<std::string> conditional_;  // defined, and only under conditions
+    std::unordered_set<std::string, Hash, std::equal_to<>> conditional_;  // defined, and only under conditions
     std::unordered_set<std::string, Hash, std::equal_to<>> tested_;
 };
 
