@@ -64,7 +64,7 @@ struct DirectiveDetail {
     const std::vector<std::string> *calls = nullptr;
     // Define: an object-like macro whose body is one name ("#define xfree free"): that name,
     // which a use of the macro as a call calls; else empty. Valid until the next directive.
-    std::string_view alias;
+    std::string_view alias = {};
 };
 constexpr size_t MAX_DEFINE_CALLS = 32;
 
