@@ -396,6 +396,13 @@ bool commitOutputs() {
     return false;
 }
 
+// Whether the program ends itself after the run (LetBatchEndTheProcess).
+bool endsTheProcess = false;
+
+// A model of this many modules takes a second or more to free, function by function and call
+// by call; one of fewer is freed as the program ends.
+constexpr LONG LARGE_MODEL_MODULES = 1000;
+
 // The exit status once the steps ran. The view files are written only after a complete report,
 // so that none of them shows a run that went wrong; the report and the views take their names
 // only when the run is whole, so that a run that is not leaves the last good ones as they were.
@@ -468,10 +475,13 @@ int batchMain(int argc, char **argv, int &decided) {
     bool finished = runSteps(o, sources);
     EndBatchProgress();
     decided = outcome(o, finished, skipped);
+    if (endsTheProcess && NumModules >= LARGE_MODEL_MODULES) EndProgramNow(decided);
     EndProgram();
     return decided;
 }
 }  // namespace
+
+void LetBatchEndTheProcess() { endsTheProcess = true; }
 
 // Memory that runs out outside the engine's steps (which tell it and end as failed themselves)
 // ends the run as one that is not complete: told, the files being written whole and the held

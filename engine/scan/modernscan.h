@@ -14,18 +14,24 @@
 #include "platform/types.h"
 
 // The names of the functions that the module slots define: a reference is a use of one of
-// them. Read once for a whole call scan, which adds no definitions.
+// them. Read once for a whole call scan, which adds no definitions; it holds the model's own
+// names, so the model's records must outlive it.
 class DefinedNames {
 public:
     static DefinedNames Read();
+    // The same, but for the modules of headers (those of the listed files alone).
+    static DefinedNames ReadListed();
     bool Has(std::string_view name) const { return names_.find(name) != names_.end(); }
+    // name: a record's name, which must outlive the table (it is not copied).
+    void Add(std::string_view name) { names_.emplace(name); }
+    void Reserve(size_t count) { names_.reserve(count); }
 
 private:
     struct Hash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_set<std::string, Hash, std::equal_to<>> names_;
+    std::unordered_set<std::string_view, Hash> names_;
 };
 
 // What the modern call scan tells apart from calls, with where each is: calls through pointers
@@ -46,6 +52,9 @@ struct ModernScan {
     const DefinedNames *defined = nullptr;    // the references to these are recorded (null: none)
     // A call of a name the table holds is a macro's use, not a call (never a library call),
     // unless functions holds it too: a name the listed files define as a function stays a call.
+    // A header's function of a macro's name does not count: it is the macro's alternative
+    // ("#ifndef CHECK #define advance(p) ... #endif" beside "#ifdef CHECK static inline void
+    // advance (...) {...} #endif").
     const MacroTable *macros = nullptr;
     const DefinedNames *functions = nullptr;
     ScanApart *apart = nullptr;               // where indirect calls and macro uses are kept (null: dropped)
