@@ -116,8 +116,11 @@ public:
     // More named records than buckets: the chains would grow long.
     bool crowded() const { return named > head.size(); }
     // Twice the buckets, all empty (a rebuild fills them).
-    void spread() {
-        std::vector<Function *>(head.size() * 2, nullptr).swap(head);
+    void spread() { spreadTo(head.size() * 2); }
+    // Buckets enough for count named records; false when there are already.
+    bool fits(size_t count) const { return count <= head.size(); }
+    void spreadTo(size_t buckets) {
+        std::vector<Function *>(buckets, nullptr).swap(head);
         std::vector<Function *>(head.size(), nullptr).swap(tail);
         std::vector<Function *>(head.size(), nullptr).swap(inSlot);
     }
@@ -345,6 +348,11 @@ void FunctionAdded(LONG slot, Function *record) {
 }
 
 void ModulesChanged() { rebuildModules(); }
+
+void RecordsExpected(size_t count) {
+    if (records.fits(count)) return;
+    if (grown([count] { records.spreadTo(std::bit_ceil(count)); })) rebuildModules();
+}
 
 void ModelFreed() {
     flatFrozen = true;
