@@ -1,8 +1,11 @@
-// jobs.cpp: the job runner of the parallel build and the number of jobs a build runs.
+// jobs.cpp: the job runner of the parallel build, its worker threads, and the number of jobs a
+// build runs.
 #include "engine/jobs.h"
 
 #include <algorithm>
+#include <memory>
 #include <system_error>
+#include <thread>
 
 #include "platform/dos.h"
 
@@ -15,20 +18,75 @@ LONG BuildJobCount(LONG setting, LONG files) {
     return std::max<LONG>(jobs, 1);
 }
 
+namespace {
+// The program's worker threads. A thread whose work is done waits, idle, for the next; work is
+// given to an idle thread, or to a new one when none is idle, so that it never waits for a
+// busy one. They live as long as the program: an idle one ends with it, as the program's end
+// ends every thread, without being woken to be joined.
+class Workers {
+public:
+    // Gives work to a thread; false when no thread could take it (none idle, none startable).
+    bool Give(std::function<void()> work) {
+        std::unique_lock<std::mutex> hold(lock_);
+        try {
+            if (idle_ == 0) {
+                std::thread([this, first = std::move(work)]() mutable { serve(std::move(first)); }).detach();
+                return true;
+            }
+            handed_.push_back(std::move(work));
+        } catch (const std::exception &) {
+            return false;  // no more threads, or no memory, to be had
+        }
+        --idle_;
+        hold.unlock();
+        changed_.notify_one();
+        return true;
+    }
+
+private:
+    void serve(std::function<void()> work) {
+        for (;;) {
+            work();
+            work = nullptr;
+            std::unique_lock<std::mutex> hold(lock_);
+            ++idle_;
+            changed_.wait(hold, [this] { return !handed_.empty(); });
+            work = std::move(handed_.back());
+            handed_.pop_back();
+        }
+    }
+
+    std::mutex lock_;
+    std::condition_variable changed_;
+    std::vector<std::function<void()>> handed_;  // work given to idle threads, not yet taken
+    size_t idle_ = 0;                            // idle threads not yet handed work
+};
+
+// Never destroyed: a worker may still be waiting on it when the program ends.
+Workers &workers() {
+    static Workers *const kept = std::make_unique<Workers>().release();
+    return *kept;
+}
+}  // namespace
+
 JobRunner::JobRunner(size_t count, LONG jobs, std::function<void(size_t)> task)
     : task_(std::move(task)), ended_(count, 0) {
     size_t threads = std::min<size_t>(count, static_cast<size_t>(std::max<LONG>(jobs, 0)));
-    try {
-        threads_.reserve(threads);
-        for (size_t t = 0; t < threads; ++t) threads_.emplace_back([this] { work(); });
-    } catch (const std::exception &) {
-        // No more threads to be had: the ones started do the work; with none, WaitFor does it.
+    std::lock_guard<std::mutex> hold(lock_);  // no thread reports its end before it is counted
+    for (size_t t = 0; t < threads; ++t) {
+        ++working_;
+        if (!workers().Give([this] { work(); })) {
+            --working_;  // no more threads to be had: the ones given work do it; with none, WaitFor does
+            break;
+        }
+        ++workers_;
     }
 }
 
 JobRunner::~JobRunner() {
     Stop();
-    threads_.clear();  // joins: the tasks running now end first
+    std::unique_lock<std::mutex> hold(lock_);
+    changed_.wait(hold, [this] { return working_ == 0; });  // the tasks running now end first
 }
 
 void JobRunner::work() {
@@ -41,11 +99,13 @@ void JobRunner::work() {
         ended_[number] = 1;
         changed_.notify_all();
     }
+    --working_;
+    changed_.notify_all();
 }
 
 bool JobRunner::WaitFor(size_t number) {
     if (number >= ended_.size()) return false;
-    if (threads_.empty()) {  // no thread could be started: the tasks run here, in order
+    if (workers_ == 0) {  // no thread could be started: the tasks run here, in order
         for (; !stopped_ && next_ <= number; ++next_) {
             task_(next_);
             ended_[next_] = 1;

@@ -5,7 +5,6 @@
 #include <cstddef>
 #include <functional>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "platform/types.h"
@@ -23,11 +22,15 @@ LONG BuildJobCount(LONG setting, LONG files);
 
 class JobRunner {
 public:
-    // Starts jobs threads that run task(0), task(1), ... task(count - 1), each once, a task
+    // Puts jobs threads to running task(0), task(1), ... task(count - 1), each once, a task
     // taken by the first thread free. A task must not throw. With jobs 0 no thread starts:
     // WaitFor runs the tasks up to the one waited for, in number order, in its own thread.
+    // The threads are the program's workers: one left idle by an earlier runner is taken
+    // before a new one is started, since a run makes runners one after another (the checks,
+    // the build, the measures, the scans) and starting threads costs more than a small
+    // project's work. A task may make a runner of its own: no runner waits for another's thread.
     JobRunner(size_t count, LONG jobs, std::function<void(size_t)> task);
-    ~JobRunner();  // Stop(), then every thread is joined
+    ~JobRunner();  // Stop(), then the tasks running now end; the threads go back to idle
     JobRunner(const JobRunner &) = delete;
     JobRunner &operator=(const JobRunner &) = delete;
 
@@ -43,7 +46,8 @@ private:
     std::vector<char> ended_;  // per task: 1 once it has ended
     size_t next_ = 0;          // the next task to start
     bool stopped_ = false;
+    size_t workers_ = 0;       // the threads given this runner's work
+    size_t working_ = 0;       // of those, the ones not yet done with it
     std::mutex lock_;
     std::condition_variable changed_;
-    std::vector<std::jthread> threads_;
 };
