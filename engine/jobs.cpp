@@ -25,15 +25,17 @@ namespace {
 // ends every thread, without being woken to be joined.
 class Workers {
 public:
-    // Gives work to a thread; false when no thread could take it (none idle, none startable).
-    bool Give(std::function<void()> work) {
+    // Gives work to a thread, which calls finished once it is idle again (so that a runner made
+    // next finds it idle); false when no thread could take it (none idle, none startable).
+    bool Give(std::function<void()> work, std::function<void()> finished) {
         std::unique_lock<std::mutex> hold(lock_);
         try {
+            Handed handed{std::move(work), std::move(finished)};
             if (idle_ == 0) {
-                std::thread([this, first = std::move(work)]() mutable { serve(std::move(first)); }).detach();
+                std::thread([this, first = std::move(handed)]() mutable { serve(std::move(first)); }).detach();
                 return true;
             }
-            handed_.push_back(std::move(work));
+            handed_.push_back(std::move(handed));
         } catch (const std::exception &) {
             return false;  // no more threads, or no memory, to be had
         }
@@ -44,22 +46,30 @@ public:
     }
 
 private:
-    void serve(std::function<void()> work) {
+    struct Handed {
+        std::function<void()> work, finished;
+    };
+
+    void serve(Handed handed) {
         for (;;) {
-            work();
-            work = nullptr;
+            handed.work();
+            std::function<void()> finished = std::move(handed.finished);
+            handed = Handed{};
             std::unique_lock<std::mutex> hold(lock_);
             ++idle_;
+            hold.unlock();
+            finished();
+            hold.lock();
             changed_.wait(hold, [this] { return !handed_.empty(); });
-            work = std::move(handed_.back());
+            handed = std::move(handed_.back());
             handed_.pop_back();
         }
     }
 
     std::mutex lock_;
     std::condition_variable changed_;
-    std::vector<std::function<void()>> handed_;  // work given to idle threads, not yet taken
-    size_t idle_ = 0;                            // idle threads not yet handed work
+    std::vector<Handed> handed_;  // work given to idle threads, not yet taken
+    size_t idle_ = 0;             // idle threads not yet handed work
 };
 
 // Never destroyed: a worker may still be waiting on it when the program ends.
@@ -75,7 +85,7 @@ JobRunner::JobRunner(size_t count, LONG jobs, std::function<void(size_t)> task)
     std::lock_guard<std::mutex> hold(lock_);  // no thread reports its end before it is counted
     for (size_t t = 0; t < threads; ++t) {
         ++working_;
-        if (!workers().Give([this] { work(); })) {
+        if (!workers().Give([this] { work(); }, [this] { finished(); })) {
             --working_;  // no more threads to be had: the ones given work do it; with none, WaitFor does
             break;
         }
@@ -99,6 +109,10 @@ void JobRunner::work() {
         ended_[number] = 1;
         changed_.notify_all();
     }
+}
+
+void JobRunner::finished() {
+    std::lock_guard<std::mutex> hold(lock_);
     --working_;
     changed_.notify_all();
 }

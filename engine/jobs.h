@@ -41,6 +41,7 @@ public:
 
 private:
     void work();
+    void finished();  // a thread given this runner's work is done with it
 
     std::function<void(size_t)> task_;
     std::vector<char> ended_;  // per task: 1 once it has ended

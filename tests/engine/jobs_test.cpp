@@ -113,3 +113,37 @@ TEST(JobRunner, WithoutJobsTheWaiterRunsTheTasksInOrder) {
     EXPECT_EQ(order, (std::vector<size_t>{0, 1, 2, 3}));
     for (std::thread::id id : where) EXPECT_EQ(id, std::this_thread::get_id());
 }
+
+// A runner made after another takes the threads the first left idle; a task may make and wait
+// for a runner of its own while every other thread is busy.
+namespace {
+thread_local bool servedBefore = false;  // this thread ran a task of the first runner
+}
+
+TEST(JobRunner, RunnersShareTheirThreadsAndMayNest) {
+    constexpr size_t kThreads = 16;  // more than any test before leaves idle: the first takes them all
+    {
+        std::atomic<size_t> started{0};
+        JobRunner runner(kThreads, kThreads, [&](size_t) {
+            servedBefore = true;
+            ++started;
+            while (started < kThreads) std::this_thread::yield();  // each task on a thread of its own
+        });
+        for (size_t i = 0; i < kThreads; ++i) EXPECT_TRUE(runner.WaitFor(i));
+    }
+    std::atomic<int> reused{0}, inner{0};
+    {
+        std::atomic<int> started{0};
+        JobRunner runner(2, 2, [&](size_t) {
+            if (servedBefore) ++reused;
+            ++started;
+            while (started < 2) std::this_thread::yield();
+            JobRunner nested(3, 2, [&](size_t) { ++inner; });
+            for (size_t t = 0; t < 3; ++t) EXPECT_TRUE(nested.WaitFor(t));
+        });
+        EXPECT_TRUE(runner.WaitFor(0));
+        EXPECT_TRUE(runner.WaitFor(1));
+    }
+    EXPECT_EQ(reused.load(), 2);
+    EXPECT_EQ(inner.load(), 6);
+}
