@@ -39,14 +39,32 @@ public:
         std::vector<LONG>(static_cast<size_t>(size), NONE).swap(next);
         std::vector<LONG>(next.size(), NONE).swap(prev);
         std::vector<LONG>(next.size(), NONE).swap(bucket);
+        std::vector<LONG>().swap(used);
+        used.reserve(head.size());  // untouched until used: noting a chain never allocates
+        overflowed = false;
     }
 
+    // Every chain emptied. Only those that held a position are walked, not the whole arrays,
+    // as a small project's model holds a few hundred names in tables sized for thousands;
+    // after more chains were noted than there are (emptied and filled again) the whole.
     void clear() {
-        std::fill(head.begin(), head.end(), NONE);
-        std::fill(tail.begin(), tail.end(), NONE);
-        std::fill(next.begin(), next.end(), NONE);
-        std::fill(prev.begin(), prev.end(), NONE);
-        std::fill(bucket.begin(), bucket.end(), NONE);
+        if (overflowed) {
+            std::fill(head.begin(), head.end(), NONE);
+            std::fill(tail.begin(), tail.end(), NONE);
+            std::fill(next.begin(), next.end(), NONE);
+            std::fill(prev.begin(), prev.end(), NONE);
+            std::fill(bucket.begin(), bucket.end(), NONE);
+        } else {
+            for (LONG b : used) {
+                for (LONG i = head[b], after; i != NONE; i = after) {
+                    after = next[i];
+                    bucket[i] = next[i] = prev[i] = NONE;
+                }
+                head[b] = tail[b] = NONE;
+            }
+        }
+        used.clear();
+        overflowed = false;
     }
 
     LONG size() const { return static_cast<LONG>(next.size()); }
@@ -54,6 +72,7 @@ public:
     LONG bucketHolding(LONG i) const { return bucket[i]; }
 
     void insert(LONG i, LONG b) {
+        if (head[b] == NONE) note(b);
         bucket[i] = b;
         LONG after = tail[b];
         while (after != NONE && after > i) after = prev[after];  // a rebuild only ever appends
@@ -82,8 +101,15 @@ public:
     }
 
 private:
+    void note(LONG b) {
+        if (used.size() < used.capacity()) used.push_back(b);
+        else overflowed = true;
+    }
+
     std::vector<LONG> head, tail;
     std::vector<LONG> next, prev, bucket;  // bucket: the chain a position is in, or NONE
+    std::vector<LONG> used;                // the chains that held a position since the last clear
+    bool overflowed = false;               // more were noted than used holds
 };
 
 // Defined records chained by the bucket of their name through their own sameBucket field,
@@ -98,13 +124,20 @@ public:
         std::vector<Function *>(head.size(), nullptr).swap(tail);
         std::vector<Function *>(head.size(), nullptr).swap(inSlot);
         std::vector<Function *>(static_cast<size_t>(slots), nullptr).swap(last);
+        noteChains();
+        std::vector<LONG>().swap(usedSlots);
+        usedSlots.reserve(last.size());
     }
 
+    // Every chain emptied, only those that held a record touched (the records themselves may
+    // have been freed: they are not walked).
     void clear() {
-        std::fill(head.begin(), head.end(), nullptr);
-        std::fill(tail.begin(), tail.end(), nullptr);
-        std::fill(inSlot.begin(), inSlot.end(), nullptr);
-        std::fill(last.begin(), last.end(), nullptr);
+        for (size_t b : usedHeads) head[b] = tail[b] = nullptr;
+        for (size_t s : usedInSlot) inSlot[s] = nullptr;
+        for (LONG slot : usedSlots) last[slot] = nullptr;
+        usedHeads.clear();
+        usedInSlot.clear();
+        usedSlots.clear();
         named = 0;
     }
 
@@ -116,15 +149,18 @@ public:
         std::vector<Function *>(head.size() * 2, nullptr).swap(head);
         std::vector<Function *>(head.size(), nullptr).swap(tail);
         std::vector<Function *>(head.size(), nullptr).swap(inSlot);
+        noteChains();
     }
 
     void append(LONG slot, Function *record) {
         record->slot = slot;
         record->sameBucket = nullptr;
+        if (!last[slot]) usedSlots.push_back(slot);
         last[slot] = record;
         if (!record->name) return;  // no lookup ever finds a record without a name
         ++named;
         size_t b = bucketOf(record->name);
+        if (!head[b]) usedHeads.push_back(b);
         Function **link = &head[b];
         if (tail[b] && tail[b]->slot <= slot)
             link = &tail[b]->sameBucket;
@@ -138,6 +174,7 @@ public:
         record->sameSlotBucket = nullptr;
         if (in(slot, record->name)) return;
         size_t s = slotBucketOf(slot, record->name);
+        if (!inSlot[s]) usedInSlot.push_back(s);
         record->sameSlotBucket = inSlot[s];
         inSlot[s] = record;
     }
@@ -161,6 +198,14 @@ public:
     Function *lastIn(LONG slot) const { return last[slot]; }
 
 private:
+    // The lists of the chains used, empty, with room for every chain: a bucket is noted once
+    // between clears (records only join chains), so noting never allocates.
+    void noteChains() {
+        std::vector<size_t>().swap(usedHeads);
+        std::vector<size_t>().swap(usedInSlot);
+        usedHeads.reserve(head.size());
+        usedInSlot.reserve(inSlot.size());
+    }
     size_t bucketOf(CONST_STRPTR name) const { return hashOf(name) & (head.size() - 1); }
     size_t slotBucketOf(LONG slot, CONST_STRPTR name) const {
         return (hashOf(name) ^ (static_cast<size_t>(slot) * 0x9E3779B97F4A7C15ULL)) & (inSlot.size() - 1);
@@ -170,6 +215,9 @@ private:
     std::vector<Function *> inSlot;  // chains by slot and name
     std::vector<Function *> last;  // the last record of each slot's list
     size_t named = 0;              // records in the chains
+    // The chains and slots that held a record since the last clear.
+    std::vector<size_t> usedHeads, usedInSlot;
+    std::vector<LONG> usedSlots;
 };
 
 constexpr int WORD_BITS = 64;
