@@ -471,15 +471,16 @@ std::vector<std::string> SplitCommandLine(const char *command) {
     while (*p) {
         while (*p == ' ' || *p == '\t' || *p == '\n') ++p;
         if (!*p) break;
-        std::string word;
+        const char *start = p;
         if (*p == '"') {
-            ++p;
-            while (*p && *p != '"') word += *p++;
+            start = ++p;
+            while (*p && *p != '"') ++p;
+            words.emplace_back(start, p);
             if (*p == '"') ++p;
         } else {
-            while (*p && *p != ' ' && *p != '\t' && *p != '\n') word += *p++;
+            while (*p && *p != ' ' && *p != '\t' && *p != '\n') ++p;
+            words.emplace_back(start, p);
         }
-        words.push_back(word);
     }
     return words;
 }

@@ -265,7 +265,8 @@ void rebuildFlat() {
     entries.clear();
     std::fill(occupied.begin(), occupied.end(), 0);
     firstOpenWord = 0;
-    for (LONG i = 0; i < EntrySlots(); ++i) takeEntry(i);
+    for (LONG i = 0; i < EntrySlots(); ++i)
+        if (SFuncs[i].Name) takeEntry(i);  // an entry without a name is in no chain and open: as cleared
 }
 
 void rebuildModules() {
