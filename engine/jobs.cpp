@@ -80,7 +80,7 @@ Workers &workers() {
 }  // namespace
 
 JobRunner::JobRunner(size_t count, LONG jobs, std::function<void(size_t)> task)
-    : task_(std::move(task)), ended_(count, 0) {
+    : task_(std::move(task)), ended_(count, 0), wanted_(count, 0) {
     size_t threads = std::min<size_t>(count, static_cast<size_t>(std::max<LONG>(jobs, 0)));
     std::lock_guard<std::mutex> hold(lock_);  // no thread reports its end before it is counted
     for (size_t t = 0; t < threads; ++t) {
@@ -107,14 +107,13 @@ void JobRunner::work() {
         task_(number);
         hold.lock();
         ended_[number] = 1;
-        changed_.notify_all();
+        if (wanted_[number] > 0) changed_.notify_all();  // a waiter is woken only by its own task
     }
 }
 
 void JobRunner::finished() {
     std::lock_guard<std::mutex> hold(lock_);
-    --working_;
-    changed_.notify_all();
+    if (--working_ == 0) changed_.notify_all();
 }
 
 bool JobRunner::WaitFor(size_t number) {
@@ -127,7 +126,9 @@ bool JobRunner::WaitFor(size_t number) {
         return ended_[number] != 0;
     }
     std::unique_lock<std::mutex> hold(lock_);
+    ++wanted_[number];
     changed_.wait(hold, [&] { return ended_[number] || (stopped_ && number >= next_); });
+    --wanted_[number];
     return ended_[number] != 0;
 }
 

@@ -45,6 +45,7 @@ private:
 
     std::function<void(size_t)> task_;
     std::vector<char> ended_;  // per task: 1 once it has ended
+    std::vector<int> wanted_;  // per task: the threads waiting for its end
     size_t next_ = 0;          // the next task to start
     bool stopped_ = false;
     size_t workers_ = 0;       // the threads given this runner's work
