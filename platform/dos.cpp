@@ -344,6 +344,7 @@ FileFacts ExamineFile(const char *name) {
     facts.bytes = facts.regular ? static_cast<long long>(st.st_size) : 0;
     facts.device = static_cast<unsigned long long>(st.st_dev);
     facts.inode = static_cast<unsigned long long>(st.st_ino);
+    facts.modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
     return facts;
 }
 

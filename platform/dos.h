@@ -112,6 +112,7 @@ struct FileFacts {
     bool directory = false;
     long long bytes = 0;     // a regular file's size
     unsigned long long device = 0, inode = 0;  // which file it is (links followed)
+    long long modified = 0;  // its last change, in nanoseconds since the epoch
 };
 FileFacts ExamineFile(const char *name);
 // True when both names lead to one file, however they are written: two existing files by their

@@ -21,6 +21,7 @@
 #include "engine/scan/callscan.h"
 #include "engine/scan/modernscan.h"
 #include "engine/scan/outcome.h"
+#include "engine/scan/sourcetexts.h"
 #include "engine/userio.h"
 #include "engine/views/graphviews.h"
 #include "platform/dos.h"
@@ -308,5 +309,6 @@ ProfileOutcome RunProfile(const ProfileRequest &request) {
     }
     if (!request.functionFile.empty() || request.measure) ShowStatus(Msg(msg::GeneratingOutput));
     outcome.result = guardedRun([&] { return profileRun(request); });
+    ForgetSourceTexts();  // a later profile run reads the sources as they are then
     return outcome;
 }
