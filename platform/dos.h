@@ -65,8 +65,11 @@ FILE *Fopen(const char *name, const char *mode);
 // temporary file over name; AbandonTemp closes and removes it. Null / the IoErr code on
 // failure. An existing name this process may not write is refused as opening it would be
 // (ERROR_WRITE_PROTECTED). FopenTemp removes the temporaries that runs ended outright left in
-// the directory (stale.h).
-FILE *FopenTemp(const char *name);
+// the directory (stale.h). CommitTemp puts the bytes on the disk before the rename, so that a
+// crash leaves the old file or the new one; a remade file (an output the program makes again
+// from its sources: the report, a view) that replaces no file takes its name without waiting
+// for the disk, as a crash can then lose no earlier version of it.
+FILE *FopenTemp(const char *name, bool remade = false);
 LONG CommitTemp(FILE *fp);
 void AbandonTemp(FILE *fp);
 // Outputs that take their names together, once a run knows it is whole: while HoldCommits(true)

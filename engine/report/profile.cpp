@@ -202,7 +202,7 @@ static LONG profileRun(const ProfileRequest &request) {
         ComposeMessage(msg::ReportIsASource, report);
         return GetUserAnswer(ErrMsg, Msg(msg::UserError));
     }
-    outputFP = fits ? FopenTemp(report) : nullptr;
+    outputFP = fits ? FopenTemp(report, true) : nullptr;  // remade: see FopenTemp
     if (!outputFP) {
         if (fits)
             ComposeMessage(msg::NoOutputFile, name);
