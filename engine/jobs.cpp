@@ -3,6 +3,7 @@
 #include "engine/jobs.h"
 
 #include <algorithm>
+#include <limits>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -91,6 +92,7 @@ JobRunner::JobRunner(size_t count, LONG jobs, std::function<void(size_t)> task)
         }
         ++workers_;
     }
+    if (workers_ > 0) slots_ = threads;  // without a thread the waiter runs every task, unbounded
 }
 
 JobRunner::~JobRunner() {
@@ -99,15 +101,28 @@ JobRunner::~JobRunner() {
     changed_.wait(hold, [this] { return working_ == 0; });  // the tasks running now end first
 }
 
+void JobRunner::run(std::unique_lock<std::mutex> &hold) {
+    size_t number = next_++;
+    ++running_;
+    hold.unlock();
+    task_(number);
+    hold.lock();
+    --running_;
+    ended_[number] = 1;
+    // A waiter is woken only by its own task, or by a job coming free while one waits for it.
+    if (wanted_[number] > 0 || forSlot_ > 0) changed_.notify_all();
+}
+
 void JobRunner::work() {
     std::unique_lock<std::mutex> hold(lock_);
     while (!stopped_ && next_ < ended_.size()) {
-        size_t number = next_++;
-        hold.unlock();
-        task_(number);
-        hold.lock();
-        ended_[number] = 1;
-        if (wanted_[number] > 0) changed_.notify_all();  // a waiter is woken only by its own task
+        if (running_ < slots_) {
+            run(hold);
+            continue;
+        }
+        ++forSlot_;  // the waiter runs a task in this thread's stead: at most jobs at once
+        changed_.wait(hold);
+        --forSlot_;
     }
 }
 
@@ -118,17 +133,16 @@ void JobRunner::finished() {
 
 bool JobRunner::WaitFor(size_t number) {
     if (number >= ended_.size()) return false;
-    if (workers_ == 0) {  // no thread could be started: the tasks run here, in order
-        for (; !stopped_ && next_ <= number; ++next_) {
-            task_(next_);
-            ended_[next_] = 1;
-        }
-        return ended_[number] != 0;
-    }
     std::unique_lock<std::mutex> hold(lock_);
-    ++wanted_[number];
-    changed_.wait(hold, [&] { return ended_[number] || (stopped_ && number >= next_); });
-    --wanted_[number];
+    while (!ended_[number] && !(stopped_ && number >= next_)) {
+        if (!stopped_ && next_ <= number && running_ < slots_) {  // a task to start and a job free
+            run(hold);
+            continue;
+        }
+        ++wanted_[number];
+        changed_.wait(hold);
+        --wanted_[number];
+    }
     return ended_[number] != 0;
 }
 

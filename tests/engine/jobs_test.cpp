@@ -129,6 +129,7 @@ TEST(JobRunner, RunnersShareTheirThreadsAndMayNest) {
             ++started;
             while (started < kThreads) std::this_thread::yield();  // each task on a thread of its own
         });
+        while (started < kThreads) std::this_thread::yield();  // all on the runner's threads, none here
         for (size_t i = 0; i < kThreads; ++i) EXPECT_TRUE(runner.WaitFor(i));
     }
     std::atomic<int> reused{0}, inner{0};
@@ -141,6 +142,7 @@ TEST(JobRunner, RunnersShareTheirThreadsAndMayNest) {
             JobRunner nested(3, 2, [&](size_t) { ++inner; });
             for (size_t t = 0; t < 3; ++t) EXPECT_TRUE(nested.WaitFor(t));
         });
+        while (started < 2) std::this_thread::yield();
         EXPECT_TRUE(runner.WaitFor(0));
         EXPECT_TRUE(runner.WaitFor(1));
     }
