@@ -16,15 +16,18 @@
 
 namespace model_index {
 namespace {
-constexpr size_t FIRST_BUCKETS = size_t{1} << 14;  // twice the classic flat table: chains stay a few long
+// The fewest buckets of a chain table: a small project's few hundred names and modules, its
+// arrays small enough that setting up and emptying them costs nearly nothing.
+constexpr size_t FIRST_BUCKETS = size_t{1} << 10;
 constexpr LONG NONE = -1;
 
 bool same(CONST_STRPTR a, CONST_STRPTR b) { return a && b && std::strcmp(a, b) == 0; }
 
 size_t hashOf(CONST_STRPTR name) { return std::hash<std::string_view>{}(name); }
 
-// The bucket count for a table of size records: a power of two, at least twice the size.
-size_t bucketsFor(LONG size) { return std::max(FIRST_BUCKETS, std::bit_ceil(static_cast<size_t>(size) * 2)); }
+// The bucket count for a table of size records: a power of two, at least half the size, so
+// that even a full table's chains stay a few long.
+size_t bucketsFor(LONG size) { return std::max(FIRST_BUCKETS, std::bit_ceil(static_cast<size_t>(size) / 2 + 1)); }
 
 // Positions of a table (entries or slots) chained by the bucket of their name, each chain
 // ascending, so that the first position of a name in its chain is the scan's first match.
@@ -120,7 +123,7 @@ public:
     explicit Records(LONG slots) { resize(slots); }
 
     void resize(LONG slots) {
-        std::vector<Function *>(bucketsFor(slots * 8), nullptr).swap(head);
+        std::vector<Function *>(bucketsFor(slots), nullptr).swap(head);  // spread as records come
         std::vector<Function *>(head.size(), nullptr).swap(tail);
         std::vector<Function *>(head.size(), nullptr).swap(inSlot);
         std::vector<Function *>(static_cast<size_t>(slots), nullptr).swap(last);
@@ -269,19 +272,6 @@ void rebuildFlat() {
         if (SFuncs[i].Name) takeEntry(i);  // an entry without a name is in no chain and open: as cleared
 }
 
-void rebuildModules() {
-    if (slots.size() != ModuleSlots()) {
-        slots.resize(ModuleSlots());
-        records.resize(ModuleSlots());
-    }
-    slots.clear();
-    records.clear();
-    for (LONG s = 0; s < ModuleSlots(); ++s) {
-        if (Modules[s].name) slots.insert(s, slots.bucketOf(Modules[s].name));
-        for (Function *f = Modules[s].deffncs; f; f = f->next) records.append(s, f);
-    }
-}
-
 // Runs a growth step that may fail for want of memory; false when it did.
 template <typename Step> bool grown(Step step) {
     try {
@@ -290,6 +280,23 @@ template <typename Step> bool grown(Step step) {
     } catch (const std::bad_alloc &) {
         return false;
     }
+}
+
+void rebuildModules() {
+    if (slots.size() != ModuleSlots()) {
+        slots.resize(ModuleSlots());
+        records.resize(ModuleSlots());
+    }
+    auto fill = [] {
+        slots.clear();
+        records.clear();
+        for (LONG s = 0; s < ModuleSlots(); ++s) {
+            if (Modules[s].name) slots.insert(s, slots.bucketOf(Modules[s].name));
+            for (Function *f = Modules[s].deffncs; f; f = f->next) records.append(s, f);
+        }
+    };
+    fill();
+    while (records.crowded() && grown([] { records.spread(); })) fill();  // more records than buckets
 }
 
 bool anyEntry(LONG) { return true; }
