@@ -395,6 +395,13 @@ bool commitOutputs() {
     return false;
 }
 
+// Whether the program ends itself after the run (LetBatchEndTheProcess).
+bool endsTheProcess = false;
+
+// A model of this many modules takes a second or more to free, function by function and call
+// by call; one of fewer is freed as the program ends.
+constexpr LONG LARGE_MODEL_MODULES = 1000;
+
 // The exit status once the steps ran. The view files are written only after a complete report,
 // so that none of them shows a run that went wrong; the report and the views take their names
 // only when the run is whole, so that a run that is not leaves the last good ones as they were.
@@ -415,6 +422,8 @@ int outcome(const BatchOptions &o, bool finished, size_t skipped) {
     return partial > 0 ? BATCH_SKIPPED : BATCH_OK;
 }
 }  // namespace
+
+void LetBatchEndTheProcess() { endsTheProcess = true; }
 
 int RamuletBatchMain(int argc, char **argv) {
     BatchOptions o;
@@ -467,6 +476,7 @@ int RamuletBatchMain(int argc, char **argv) {
     bool finished = runSteps(o, sources);
     EndBatchProgress();
     int status = outcome(o, finished, skipped);
+    if (endsTheProcess && NumModules >= LARGE_MODEL_MODULES) EndProgramNow(status);
     EndProgram();
     return status;
 }

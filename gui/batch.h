@@ -13,4 +13,8 @@ constexpr int BATCH_STARTUP_FAILED = 20;
 // rows (batchoptions.cpp).
 bool WantsBatchMode(int argc, char **argv);
 int RamuletBatchMain(int argc, char **argv);
+// Said by a program that ends as soon as RamuletBatchMain returns: a run whose model is large
+// then ends the process itself once its outputs are done (EndProcessNow), as taking the model
+// apart would only cost time.
+void LetBatchEndTheProcess();
 void PrintBatchUsage();

@@ -25,6 +25,7 @@ int main(int argc, char **argv) {
     OpenStartupLibraries();  // what the program's start-up code opens before its main runs
     int result = 0;
     if (WantsBatchMode(argc, argv)) {
+        LetBatchEndTheProcess();
         result = RamuletBatchMain(argc, argv);
     } else {
 #ifdef RAMULET_HAVE_FLTK

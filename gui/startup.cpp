@@ -188,6 +188,11 @@ void EndProgram() {
     ShutDownProgram();
 }
 
+void EndProgramNow(int status) {
+    deleteScratchFile();
+    EndProcessNow(status);
+}
+
 bool PrepareRun() {
     std::string problem = PrepareScratchDirectory();
     if (!problem.empty()) SayProgramLine(problem);

@@ -48,6 +48,10 @@ void ShutDownProgram();
 void ReadIconSettings(int argc, char **argv);
 STRPTR *SettingsToolTypes(int argc, char **argv);
 void EndProgram();
+// The program's end with status when nothing but the process's own memory is left to free: the
+// build's scanner output is removed as EndProgram removes it, then the process ends at once
+// (EndProcessNow).
+[[noreturn]] void EndProgramNow(int status);
 // The run's scratch directory, made before anything else; false, after one line on the
 // standard error stream saying what is wrong and how to mend it, when it cannot be had.
 bool PrepareRun();

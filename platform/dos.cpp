@@ -431,6 +431,12 @@ STRPTR PathPart(CONST_STRPTR path) {
     return const_cast<STRPTR>(end);
 }
 
+void EndProcessNow(int status) {
+    std::fflush(nullptr);
+    RemoveScratchDirectory();
+    std::_Exit(status);
+}
+
 void KeepStandardStreamsOpen() {
     for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
         if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;

@@ -49,6 +49,12 @@ std::string PrepareScratchDirectory();
 // Removes this run's scratch directory now (the end of the program does it by itself); T:
 // names no directory afterwards.
 void RemoveScratchDirectory();
+// Ends the process now with status, as returning from main would, but leaves the memory to the
+// system instead of freeing it piece by piece: the standard streams are flushed and the scratch
+// directory removed; nothing else that an exit runs (its handlers, destructors) runs. For the
+// end of a run whose work is done and whose model is so large that taking it apart would take
+// seconds.
+[[noreturn]] void EndProcessNow(int status);
 // True when path (resolved) lies in the scratch directory this program made for its run,
 // which goes when the run ends.
 bool InOwnScratchDirectory(const std::string &path);

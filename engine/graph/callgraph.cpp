@@ -3,6 +3,7 @@
 #include "engine/graph/callgraph.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 
 #include "engine/model/RMStructs.h"
@@ -12,6 +13,11 @@
 
 namespace {
 CallGraph kept;
+
+// A module's key in the table by module and name: its index + 1, the library's 0.
+size_t moduleKey(LONG module) { return static_cast<size_t>(module + 1); }
+
+size_t nameHash(std::string_view name) { return std::hash<std::string_view>{}(name); }
 bool haveKept = false;
 
 // A pair of numbers, or a number and a name, as one key: the builder looks up a call for every
@@ -35,45 +41,28 @@ struct KeyHash {
     }
 };
 
-// Records to numbers in one open-addressed array: the builder looks up a record for every call
-// and every line, millions in a large project, and a node a key would cost an allocation each.
+// Records to numbers, kept in the records themselves (graphMark, graphNumber): the builder
+// looks up a record for every call and every line, millions in a large project. Defined records
+// and calls records are apart, so a record is in one map at a time; each map has a mark of its
+// own, so that what an earlier map left in a record is never read as this one's.
 class RecordMap {
 public:
-    // The number of the record; null when it has none.
-    const size_t *find(const Function *record) const {
-        if (keys_.empty() || !record) return nullptr;
-        for (size_t i = slotOf(record);; i = (i + 1) & (keys_.size() - 1)) {
-            if (keys_[i] == record) return &values_[i];
-            if (!keys_[i]) return nullptr;
-        }
+    RecordMap() : mark_(++lastMark == 0 ? ++lastMark : lastMark) {}
+    // The number of the record; -1 when it has none.
+    LONG find(const Function *record) const {
+        return record && record->graphMark == mark_ ? static_cast<LONG>(record->graphNumber) : -1;
     }
+    ULONG mark() const { return mark_; }
     // Gives the record its number, unless it has one already.
     void emplace(const Function *record, size_t value) {
-        if (2 * (count_ + 1) > keys_.size()) grow();
-        size_t i = slotOf(record);
-        for (; keys_[i] && keys_[i] != record; i = (i + 1) & (keys_.size() - 1)) {}
-        if (keys_[i]) return;
-        keys_[i] = record;
-        values_[i] = value;
-        ++count_;
+        if (record->graphMark == mark_) return;
+        record->graphMark = mark_;
+        record->graphNumber = static_cast<ULONG>(value);
     }
 
 private:
-    size_t slotOf(const Function *record) const {
-        return (reinterpret_cast<uintptr_t>(record) * 0x9E3779B97F4A7C15ULL >> 17) & (keys_.size() - 1);
-    }
-    void grow() {
-        std::vector<const Function *> keys = std::move(keys_);
-        std::vector<size_t> values = std::move(values_);
-        keys_.assign(keys.empty() ? 1024 : keys.size() * 2, nullptr);
-        values_.assign(keys_.size(), 0);
-        count_ = 0;
-        for (size_t i = 0; i < keys.size(); ++i)
-            if (keys[i]) emplace(keys[i], values[i]);
-    }
-    std::vector<const Function *> keys_;  // null: an empty place
-    std::vector<size_t> values_;
-    size_t count_ = 0;
+    static inline ULONG lastMark = 0;
+    ULONG mark_;
 };
 
 // What the builder needs besides the graph: where each module slot went, the function each
@@ -129,16 +118,19 @@ LONG Builder::moduleOfEntry(CONST_STRPTR name, LONG fallback) const {
 std::vector<const Function *> Builder::readDefinitions() {
     std::vector<const Function *> records;
     bool modern = ModernModel();
+    // The flat table counted the functions, the library's among them: room for them all.
+    size_t counted = static_cast<size_t>(std::clamp<LONG>(fCount, 0, EntrySlots()));
+    g.byName.reserve(counted);
+    g.byModule.reserve(counted);
     for (LONG slot = 0; slot < ModuleSlots(); ++slot) {
         LONG where = moduleOfSlot[slot];  // the module whose source defines it
         if (where < 0) continue;
         for (const Function *f = Modules[slot].deffncs; f; f = f->next) {
             if (!f->name) continue;
-            std::string key = CallGraph::keyOf(static_cast<size_t>(where), f->name);
-            auto first = modern ? g.byName.end() : g.byName.find(std::string_view(f->name));
-            if (first != g.byName.end()) {  // the classic rules: the name is a function already
-                functionOf.emplace(f, first->second);
-                g.byModule.try_emplace(std::move(key), first->second);
+            LONG first = modern ? -1 : g.find(f->name);
+            if (first >= 0) {  // the classic rules: the name is a function already
+                functionOf.emplace(f, static_cast<size_t>(first));
+                g.byModule.add(g.functions, moduleKey(where), static_cast<size_t>(first));
                 continue;
             }
             size_t index = g.functions.size();
@@ -147,8 +139,9 @@ std::vector<const Function *> Builder::readDefinitions() {
             g.functions.back().isStatic = modern && f->isStatic;
             records.push_back(f);
             functionOf.emplace(f, index);
-            g.byName.try_emplace(f->name, index);
-            g.byModule.try_emplace(std::move(key), index);
+            size_t hash = nameHash(f->name);
+            g.byName.add(g.functions, FunctionNames::ANY_KEY, index, hash);
+            g.byModule.add(g.functions, moduleKey(where), index, hash);
         }
     }
     return records;
@@ -171,8 +164,9 @@ size_t Builder::libraryFunction(const char *name) {
     size_t index = g.functions.size();
     g.functions.push_back({name, LIBRARY_MODULE, NO_LINE, 0, {}, {}, {}, {}});
     libraryOf.emplace(name, index);  // the model's name: it outlives the builder
-    g.byModule.try_emplace(CallGraph::keyOf(static_cast<size_t>(-1), name), index);
-    g.byName.try_emplace(name, index);
+    size_t hash = nameHash(name);
+    g.byModule.add(g.functions, moduleKey(LIBRARY_MODULE), index, hash);
+    g.byName.add(g.functions, FunctionNames::ANY_KEY, index, hash);
     return index;
 }
 
@@ -180,11 +174,10 @@ size_t Builder::libraryFunction(const char *name) {
 // first of its name (classic rules); else the library function of the name.
 size_t Builder::calleeOf(const Function *call) {
     if (ModernModel()) {
-        const size_t *found = functionOf.find(call->defined);
-        return found ? *found : libraryFunction(call->name);
+        LONG found = functionOf.find(call->defined);
+        return found >= 0 ? static_cast<size_t>(found) : libraryFunction(call->name);
     }
-    auto found = g.byName.find(std::string_view(call->name));
-    if (found != g.byName.end()) return found->second;
+    if (LONG found = g.find(call->name); found >= 0) return static_cast<size_t>(found);
     return libraryFunction(call->name);
 }
 
@@ -218,13 +211,12 @@ void Builder::keyCallsByName() {
 // function.
 LONG Builder::definedAt(LONG slot, const std::string &name) const {
     if (!ModernModel()) {
-        auto found = g.byName.find(std::string_view(name));
-        return found != g.byName.end() && !g.functions[found->second].library() ? static_cast<LONG>(found->second) : -1;
+        LONG found = g.find(name);
+        return found >= 0 && !g.functions[found].library() ? found : -1;
     }
     if (slot < 0 || slot >= ModuleSlots()) return -1;
     const Function *record = FindDefinedFunction(&Modules[slot], name.c_str());
-    const size_t *found = functionOf.find(record);
-    return found ? static_cast<LONG>(*found) : -1;
+    return functionOf.find(record);
 }
 
 // True when the body in the module of a slot is the one whose calls the graph shows: always
@@ -238,8 +230,8 @@ bool bodyOfFunction(LONG slot, const std::string &name) {
 
 void Builder::readLines() {
     for (const DefinitionSite &d : Locations.definitions) {
-        const size_t *known = functionOf.find(d.record);
-        LONG f = known ? static_cast<LONG>(*known) : definedAt(d.module, d.name);
+        LONG known = functionOf.find(d.record);
+        LONG f = known >= 0 ? known : definedAt(d.module, d.name);
         if (f < 0 || d.line <= 0 || g.functions[f].line != NO_LINE) continue;
         // The line of the definition in the function's own module (a name of the classic rules
         // defined twice is one function, in one module).
@@ -251,18 +243,19 @@ void Builder::readLines() {
     LONG caller = -1;
     for (const CallSite &s : Locations.calls) {
         if (s.record) {  // the calls record it was counted in: its call, if the graph shows it
-            const size_t *found = callOfRecord.find(s.record);
-            if (found && s.line > 0) g.calls[*found].lines.push_back(s.line);
+            LONG found = callOfRecord.find(s.record);
+            if (found >= 0 && s.line > 0) g.calls[found].lines.push_back(s.line);
             continue;
         }
-        if (!body || body->module != s.module || body->caller != s.caller) {
+        if (!body || body->module != s.module || body->Caller() != s.Caller()) {
             body = &s;
-            caller = definedAt(s.module, s.caller);
-            if (caller >= 0 && !bodyOfFunction(s.module, s.caller)) caller = -1;
+            std::string name(s.Caller());
+            caller = definedAt(s.module, name);
+            if (caller >= 0 && !bodyOfFunction(s.module, name)) caller = -1;
         }
         if (caller < 0 || s.line <= 0) continue;
         if (callOf.empty()) keyCallsByName();
-        auto found = callOf.find(CallKey{static_cast<size_t>(caller), s.callee});
+        auto found = callOf.find(CallKey{static_cast<size_t>(caller), s.Callee()});
         if (found != callOf.end()) g.calls[found->second].lines.push_back(s.line);
     }
 }
@@ -270,9 +263,8 @@ void Builder::readLines() {
 void Builder::readReferences() {
     for (const ReferenceSite &r : Locations.references) {
         const Function *record = ResolveCall(r.referenced.c_str(), r.module);
-        const size_t *found = functionOf.find(record);
-        if (!found) continue;  // only defined functions
-        LONG referenced = static_cast<LONG>(*found);
+        LONG referenced = functionOf.find(record);
+        if (referenced < 0) continue;  // only defined functions
         LONG referrer = r.referrer.empty() ? FILE_SCOPE : definedAt(r.module, r.referrer);
         if (!r.referrer.empty() && referrer < 0) continue;  // a body the model does not know
         LONG module = r.module >= 0 && r.module < ModuleSlots() ? moduleOfSlot[r.module] : -1;
@@ -305,17 +297,57 @@ void Builder::readApart() {
 }
 }  // namespace
 
-std::string CallGraph::keyOf(size_t module, std::string_view name) {
-    std::string key = std::to_string(module);
-    key += '\x01';
-    key += name;
-    return key;
+LONG FunctionNames::find(const std::vector<GraphFunction> &functions, size_t key, std::string_view name) const {
+    if (places_.empty()) return -1;
+    for (size_t i = placeOf(key, nameHash(name));; i = (i + 1) & (places_.size() - 1)) {
+        const Place &p = places_[i];
+        if (!p.function) return -1;
+        if (p.key == key && functions[p.function - 1].name == name) return static_cast<LONG>(p.function - 1);
+    }
+}
+
+void FunctionNames::add(const std::vector<GraphFunction> &functions, size_t key, size_t function) {
+    add(functions, key, function, nameHash(functions[function].name));
+}
+
+void FunctionNames::add(const std::vector<GraphFunction> &functions, size_t key, size_t function, size_t hash) {
+    if (2 * (count_ + 1) > places_.size()) grow(functions);
+    const std::string &name = functions[function].name;
+    size_t i = placeOf(key, hash);
+    for (; places_[i].function; i = (i + 1) & (places_.size() - 1))
+        if (places_[i].key == key && functions[places_[i].function - 1].name == name) return;  // the first stays
+    places_[i] = Place{static_cast<uint32_t>(function + 1), static_cast<uint32_t>(key)};
+    ++count_;
+}
+
+void FunctionNames::reserve(size_t count) {
+    if (2 * count <= places_.size() || count_ > 0) return;  // only an empty table is made larger
+    places_.assign(std::bit_ceil(2 * count + 2), Place{});
+}
+
+size_t FunctionNames::placeOf(size_t key, size_t hash) const {
+    size_t h = hash ^ (key * 0x9E3779B97F4A7C15ULL);
+    return (h ^ (h >> 29)) & (places_.size() - 1);
+}
+
+void FunctionNames::grow(const std::vector<GraphFunction> &functions) {
+    std::vector<Place> old = std::move(places_);
+    places_.assign(old.empty() ? 1024 : old.size() * 2, Place{});
+    for (const Place &p : old) {
+        if (!p.function) continue;
+        size_t i = placeOf(p.key, nameHash(functions[p.function - 1].name));
+        while (places_[i].function) i = (i + 1) & (places_.size() - 1);
+        places_[i] = p;
+    }
+}
+
+LONG CallGraph::functionOfRecord(const Function *record) const {
+    return record && recordMark && record->graphMark == recordMark ? static_cast<LONG>(record->graphNumber) : -1;
 }
 
 LONG CallGraph::findIn(std::string_view name, LONG module) const {
     if (module < 0) return -1;
-    auto found = byModule.find(keyOf(static_cast<size_t>(module), name));
-    return found == byModule.end() ? -1 : static_cast<LONG>(found->second);
+    return byModule.find(functions, moduleKey(module), name);
 }
 
 LONG CallGraph::moduleOf(std::string_view path) const {
@@ -346,8 +378,7 @@ LONG FindNamedFunction(const CallGraph &g, std::string_view spec, std::vector<si
 }
 
 LONG CallGraph::find(std::string_view name) const {
-    auto found = byName.find(name);
-    return found == byName.end() ? -1 : static_cast<LONG>(found->second);
+    return byName.find(functions, FunctionNames::ANY_KEY, name);
 }
 
 namespace {
@@ -356,6 +387,7 @@ CallGraph readCallGraph() {
     Builder b(g);
     b.readModules();
     b.readCalls(b.readDefinitions());
+    g.recordMark = b.functionOf.mark();
     b.markDuplicates();
     b.readLines();
     b.readReferences();

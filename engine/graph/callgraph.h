@@ -3,6 +3,7 @@
 // scan, before the diagram prints (the printer raises counts and detaches calls lists), and
 // never changed afterwards: every view reads it.
 #pragma once
+#include <cstdint>
 #include <string>
 #include <functional>
 #include <string_view>
@@ -10,6 +11,8 @@
 #include <vector>
 
 #include "platform/types.h"
+
+struct Function;
 
 constexpr LONG NO_LINE = 0;          // a line that the location table does not know
 constexpr LONG LIBRARY_MODULE = -1;  // the module of a function that no listed module defines
@@ -58,6 +61,32 @@ struct GraphReference {
     std::vector<LONG> lines;
 };
 
+// Function numbers kept under a key number and a name, the name read from the function itself:
+// an open-addressed table that copies no name, as a large project has a million functions.
+class FunctionNames {
+public:
+    static constexpr size_t ANY_KEY = 0;  // the key of a table by name alone
+    // The function kept under key and name; -1 when none.
+    LONG find(const std::vector<GraphFunction> &functions, size_t key, std::string_view name) const;
+    // Keeps function (whose name is the one to file it under) under key, unless another
+    // function of its name is kept there already.
+    void add(const std::vector<GraphFunction> &functions, size_t key, size_t function);
+    // The same with the hash of the function's name (NameHash), as two tables file one name.
+    void add(const std::vector<GraphFunction> &functions, size_t key, size_t function, size_t nameHash);
+    // Room for this many functions without growing.
+    void reserve(size_t count);
+
+private:
+    struct Place {
+        uint32_t function = 0;  // the function's number + 1; 0: an empty place
+        uint32_t key = 0;
+    };
+    size_t placeOf(size_t key, size_t nameHash) const;
+    void grow(const std::vector<GraphFunction> &functions);
+    std::vector<Place> places_;
+    size_t count_ = 0;
+};
+
 struct CallGraph {
     std::vector<GraphModule> modules;
     std::vector<GraphFunction> functions;  // defined ones module by module in list order, then the library's
@@ -73,16 +102,18 @@ struct CallGraph {
     LONG findIn(std::string_view name, LONG module) const;
     // The module of that path; -1 when none.
     LONG moduleOf(std::string_view path) const;
+    // The function of a module's own record as the graph was read (-1: none, or a record the
+    // graph was not read from): the builder numbered the records it read.
+    LONG functionOfRecord(const Function *record) const;
+    ULONG recordMark = 0;  // the builder's mark on the records it numbered
 
+    // Functions by name (the first of each) and by module and name, filled by the builder.
+    FunctionNames byName, byModule;
     struct NameHash {
         using is_transparent = void;
         size_t operator()(std::string_view s) const noexcept { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> byName;  // filled by the builder
-    // Module index and name, as keyOf gives them, of every defined function.
-    std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> byModule;
     std::unordered_map<std::string, size_t, NameHash, std::equal_to<>> modulesByPath;
-    static std::string keyOf(size_t module, std::string_view name);
 };
 
 // The function a user names: NAME, or FILE:NAME where FILE is a module's path or its ending

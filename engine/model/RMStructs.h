@@ -32,6 +32,11 @@ struct Function {
     // the classic rules go by name and leave it null).
     Function *defined = nullptr;
     BOOL isStatic = FALSE;  // a module's record: the call scan met its definition as static
+    ULONG callsIndex = 0;   // kept by the calls lists' index: where its entry is (0: none yet)
+    // Kept by the call graph's builder: the number it gave the record, valid while graphMark is
+    // the mark of the builder's map (0: none).
+    mutable ULONG graphMark = 0;
+    mutable ULONG graphNumber = 0;
 };
 
 struct Module {

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/ModelIndex.h"
@@ -13,13 +14,31 @@ namespace {
 constexpr size_t SHORT_LIST = 16;  // a list this short is walked: a table would cost more
 
 struct CallList {
+    const Function *owner = nullptr;  // the caller whose list it is
     Function *head = nullptr;  // the list as last seen: its first and last record, its length
     Function *tail = nullptr;
     size_t length = 0;
     std::unique_ptr<std::unordered_map<std::string_view, Function *>> names;  // first record of each name
 };
 
-std::unordered_map<const Function *, CallList> lists;
+// The callers' entries, each found from its caller's callsIndex (a look-up for every call: a
+// table keyed by the caller would cost a hashed look-up each).
+std::vector<CallList> lists;
+
+// The caller's entry, a new one when it has none (or the index was emptied since). A reference
+// to an entry holds only until the next new one.
+CallList &entryOf(Function *caller) {
+    ULONG at = caller->callsIndex;
+    if (at > 0 && at <= lists.size() && lists[at - 1].owner == caller) return lists[at - 1];
+    lists.emplace_back().owner = caller;
+    caller->callsIndex = static_cast<ULONG>(lists.size());
+    return lists.back();
+}
+
+void forget(Function *caller) {
+    ULONG at = caller->callsIndex;
+    if (at > 0 && at <= lists.size() && lists[at - 1].owner == caller) lists[at - 1] = CallList{};
+}
 
 void takeIn(CallList &list, Function *record) {
     ++list.length;
@@ -37,9 +56,10 @@ void takeIn(CallList &list, Function *record) {
 // linked at its end or by the whole list being detached (the diagram) or freed (which empties
 // the index): a new head means a new list, records behind the last one seen are taken in.
 CallList &current(Function *caller) {
-    CallList &list = lists[caller];
+    CallList &list = entryOf(caller);
     if (list.head != caller->calls) {
         list = CallList{};
+        list.owner = caller;
         list.head = caller->calls;
         for (Function *f = list.head; f; f = f->next) takeIn(list, f);
     } else if (list.tail) {
@@ -62,7 +82,7 @@ Function *FindCall(Function *caller, CONST_STRPTR name) {
     try {
         record = lookup(current(caller), name);
     } catch (...) {  // no memory for the index: the walk answers
-        lists.erase(caller);
+        forget(caller);
         return FindFunction(name, caller->calls);
     }
     if (model_index::CrossCheck() && record != FindFunction(name, caller->calls)) model_index::Mismatch("FindCall", name);
@@ -75,7 +95,7 @@ void AppendCall(Function *caller, Function *record) {
     try {
         last = current(caller).tail;
     } catch (...) {
-        lists.erase(caller);
+        forget(caller);
         for (last = caller->calls; last && last->next; last = last->next) {}
     }
     if (model_index::CrossCheck()) {
@@ -90,5 +110,5 @@ void AppendCall(Function *caller, Function *record) {
 }
 
 void ForgetCallLists() {
-    if (!lists.empty()) lists.clear();
+    if (!lists.empty()) std::vector<CallList>().swap(lists);
 }

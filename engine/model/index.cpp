@@ -71,7 +71,8 @@ public:
     }
 
     LONG size() const { return static_cast<LONG>(next.size()); }
-    LONG bucketOf(CONST_STRPTR name) const { return static_cast<LONG>(hashOf(name) & (head.size() - 1)); }
+    LONG bucketOf(CONST_STRPTR name) const { return bucketOfHash(hashOf(name)); }
+    LONG bucketOfHash(size_t hash) const { return static_cast<LONG>(hash & (head.size() - 1)); }
     LONG bucketHolding(LONG i) const { return bucket[i]; }
 
     void insert(LONG i, LONG b) {
@@ -97,8 +98,11 @@ public:
     // The first position in name's chain whose name (as nameOf gives it) is name and that
     // takes (as accept says), or NONE.
     template <typename NameOf, typename Accept> LONG first(CONST_STRPTR name, NameOf nameOf, Accept accept) const {
-        if (!name) return NONE;
-        for (LONG i = head[bucketOf(name)]; i != NONE; i = next[i])
+        return name ? firstIn(bucketOf(name), name, nameOf, accept) : NONE;
+    }
+    // The same in the chain of bucket b.
+    template <typename NameOf, typename Accept> LONG firstIn(LONG b, CONST_STRPTR name, NameOf nameOf, Accept accept) const {
+        for (LONG i = head[b]; i != NONE; i = next[i])
             if (same(nameOf(i), name) && accept(i)) return i;
         return NONE;
     }
@@ -226,6 +230,9 @@ private:
 constexpr int WORD_BITS = 64;
 
 Chains entries(MAX_SFUNCS);
+// The entries again, chained by name and definition: a name that many files define static has
+// an entry each, and the name's chain alone would be walked through all of them.
+Chains entriesOfDefined(MAX_SFUNCS);
 Chains slots(MAX_MODULES);
 Records records(MAX_MODULES);
 std::vector<uint64_t> occupied((MAX_SFUNCS + WORD_BITS - 1) / WORD_BITS);  // the entries that carry a name
@@ -249,23 +256,34 @@ void setOccupied(LONG i, bool on) {
     }
 }
 
-// Chains entry i by the name it carries now.
+size_t withDefinition(size_t nameHash, const Function *defined) {
+    return nameHash ^ (reinterpret_cast<uintptr_t>(defined) * 0x9E3779B97F4A7C15ULL >> 7);
+}
+
+// Puts position i into the chain of bucket now (NONE: none), unless it is there.
+void rechain(Chains &chains, LONG i, LONG now) {
+    if (now == chains.bucketHolding(i)) return;
+    chains.remove(i);
+    if (now != NONE) chains.insert(i, now);
+}
+
+// Chains entry i by the name and the definition it carries now.
 void takeEntry(LONG i) {
     CONST_STRPTR name = SFuncs[i].Name;
-    LONG now = name ? entries.bucketOf(name) : NONE;
-    if (now != entries.bucketHolding(i)) {
-        entries.remove(i);
-        if (now != NONE) entries.insert(i, now);
-    }
+    size_t hash = name ? hashOf(name) : 0;
+    rechain(entries, i, name ? entries.bucketOfHash(hash) : NONE);
+    rechain(entriesOfDefined, i, name ? entriesOfDefined.bucketOfHash(withDefinition(hash, SFuncs[i].Defined)) : NONE);
     setOccupied(i, name != nullptr);
 }
 
 void rebuildFlat() {
     if (entries.size() != EntrySlots()) {  // a table back at its fixed size: the index too
         entries.resize(EntrySlots());
+        entriesOfDefined.resize(EntrySlots());
         std::vector<uint64_t>((static_cast<size_t>(EntrySlots()) + WORD_BITS - 1) / WORD_BITS).swap(occupied);
     }
     entries.clear();
+    entriesOfDefined.clear();
     std::fill(occupied.begin(), occupied.end(), 0);
     firstOpenWord = 0;
     for (LONG i = 0; i < EntrySlots(); ++i)
@@ -311,8 +329,10 @@ bool FindEntry(CONST_STRPTR name, LONG *index) {
 
 bool FindEntryOf(CONST_STRPTR name, const Function *defined, LONG *index) {
     if (flatFrozen) return false;
-    *index = entries.first(name, [](LONG i) { return SFuncs[i].Name; },
-                           [defined](LONG i) { return SFuncs[i].Defined == defined; });
+    *index = name ? entriesOfDefined.firstIn(entriesOfDefined.bucketOfHash(withDefinition(hashOf(name), defined)), name,
+                                             [](LONG i) { return SFuncs[i].Name; },
+                                             [defined](LONG i) { return SFuncs[i].Defined == defined; })
+                  : NONE;
     return true;
 }
 
@@ -348,9 +368,10 @@ Function *LastDefinedIn(LONG slot) { return records.lastIn(slot); }
 
 bool EntriesGrowing(LONG size) {
     return grown([size] {
-        Chains bigger(size);
+        Chains bigger(size), biggerOfDefined(size);
         std::vector<uint64_t> bits((static_cast<size_t>(size) + WORD_BITS - 1) / WORD_BITS);
         entries = std::move(bigger);
+        entriesOfDefined = std::move(biggerOfDefined);
         occupied = std::move(bits);
     });
 }

@@ -4,6 +4,7 @@
 // beside the program model, which they never change; emptied at the start of every call scan.
 #pragma once
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/types.h"
@@ -19,10 +20,14 @@ struct DefinitionSite {
 
 struct CallSite {
     LONG module;
-    std::string caller;  // the function whose body holds the call
-    std::string callee;  // the name called, as recorded
     LONG line;
     const Function *record = nullptr;  // the calls record it was counted in, when the recording knows it
+    const Function *body = nullptr;    // with it, the record of the function whose body holds the call
+    // Without those records, the names: the caller's, a NUL, the callee's. A large project has
+    // millions of calls, and the records hold the names already.
+    std::string names;
+    std::string_view Caller() const;  // the function whose body holds the call
+    std::string_view Callee() const;  // the name called, as recorded
 };
 
 struct ReferenceSite {
@@ -48,5 +53,8 @@ bool LocationsKept();
 // (std::bad_alloc): a view or a references section that lacks a site would be a wrong one.
 // The records given (null: not known) are the model's, which outlives every reader of the sites.
 void RecordDefinitionLine(LONG module, CONST_STRPTR name, LONG line, const Function *record = nullptr);
-void RecordCallLine(LONG module, CONST_STRPTR caller, CONST_STRPTR callee, LONG line, const Function *record = nullptr);
+// A call whose calls record and body record are both given keeps those (their names are caller
+// and callee); otherwise the names.
+void RecordCallLine(LONG module, CONST_STRPTR caller, CONST_STRPTR callee, LONG line, const Function *record = nullptr,
+                    const Function *body = nullptr);
 void RecordReference(LONG module, CONST_STRPTR referrer, CONST_STRPTR referenced, LONG line);

@@ -58,6 +58,7 @@ NamedRecord FindNamedRecord(const std::string &spec) {
 LONG GraphFunctionOf(const CallGraph &g, const Function *record) {
     if (!record || !record->name) return -1;
     if (!ModernModel()) return g.find(record->name);
+    if (LONG f = g.functionOfRecord(record); f >= 0) return f;
     LONG slot = record->slot;
     if (slot < 0 || slot >= ModuleSlots() || !Modules[slot].name) return -1;
     return g.findIn(record->name, g.moduleOf(Modules[slot].name));

@@ -165,7 +165,8 @@ LONG modernScan(STRPTR ListFileName, const DefinedNames *defined) {
     // Without a preprocessor the macros that the listed files and their headers define tell a
     // macro's use from a call; a name the listed files define as a function stays a call.
     MacroTable macros = ReadMacros(trimmed(files), MacroSearch{.includeDirs = IncludeDirectories()});
-    DefinedNames functions = DefinedNames::Read();
+    std::optional<DefinedNames> own;  // the same names as the references': read once
+    const DefinedNames &functions = defined ? *defined : own.emplace(DefinedNames::Read());
     ModernScan how{.defined = defined, .macros = &macros, .functions = &functions, .apart = &apart};
     ModernScans logs(files, BuildJobCount(TTBuildJobs, static_cast<LONG>(files.size())), how);
     for (size_t i = 0; i < files.size(); ++i) {

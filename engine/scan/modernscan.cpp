@@ -182,6 +182,10 @@ private:
 
 DefinedNames DefinedNames::Read() {
     DefinedNames defined;
+    size_t count = 0;
+    for (const Module &m : Modules)
+        for (const Function *f = m.deffncs; f; f = f->next) count += f->name != nullptr;
+    defined.names_.reserve(count);
     for (const Module &m : Modules)
         for (const Function *f = m.deffncs; f; f = f->next)
             if (f->name) defined.names_.emplace(f->name);

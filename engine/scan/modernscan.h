@@ -14,7 +14,8 @@
 #include "platform/types.h"
 
 // The names of the functions that the module slots define: a reference is a use of one of
-// them. Read once for a whole call scan, which adds no definitions.
+// them. Read once for a whole call scan, which adds no definitions; it holds the model's own
+// names, so the model's records must outlive it.
 class DefinedNames {
 public:
     static DefinedNames Read();
@@ -25,7 +26,7 @@ private:
         using is_transparent = void;
         size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    std::unordered_set<std::string, Hash, std::equal_to<>> names_;
+    std::unordered_set<std::string_view, Hash> names_;
 };
 
 // What the modern call scan tells apart from calls, with where each is: calls through pointers

@@ -52,7 +52,8 @@ LONG currentSlot() { return model_index::SlotOf(CurrentModule); }
 
 // A recorded call of the current function, on line (0: not noted), counted in record when given.
 void noteCallLine(CONST_STRPTR callee, LONG line, const Function *record = nullptr) {
-    if (line > 0) RecordCallLine(model_index::SlotOf(CurrentModule), CurrentFuncDefn->name, callee, line, record);
+    if (line > 0)
+        RecordCallLine(model_index::SlotOf(CurrentModule), CurrentFuncDefn->name, callee, line, record, CurrentFuncDefn);
 }
 
 // A new calls record of name behind the last one of the current function; null when memory
@@ -104,6 +105,9 @@ LONG FindLastFuncEntry(sfuncs *FArray) {
 }
 
 namespace {
+const std::vector<LONG> *unitModules = nullptr;           // the unit being recorded
+std::unordered_map<LONG, std::vector<LONG>> unitOfModule;  // a source's module: its unit's others
+
 // The modern rules: a definition in a file is that file's function alone. One its module does
 // not list is told and records nothing, its body's calls included.
 void setModernFunc(CONST_STRPTR name, LONG line) {
@@ -128,9 +132,13 @@ void setModernFunc(CONST_STRPTR name, LONG line) {
 // flat table has an entry for each function, a library function being its name alone.
 void addModernCall(CONST_STRPTR name, LONG line) {
     LONG slot = currentSlot();
-    Function *callee = ResolveCall(name, slot);
+    Function *known = FindCall(CurrentFuncDefn, name);
+    // A name the body called before reaches what it reached then; in a preprocessed unit a
+    // header's function is recorded from every unit that includes it, each seeing its own.
+    bool resolvedBefore = known && !unitModules && unitOfModule.empty();
+    Function *callee = resolvedBefore ? known->defined : ResolveCall(name, slot);
     if (callee && callee->slot == slot) ++callee->used;  // a call within the module
-    if (Function *known = FindCall(CurrentFuncDefn, name)) {
+    if (known) {
         ++known->used;
         noteCallLine(name, line, known);
         Trace("   CALL:  %s()\n", name);
@@ -155,10 +163,6 @@ void addModernCall(CONST_STRPTR name, LONG line) {
 }
 }  // namespace
 
-namespace {
-const std::vector<LONG> *unitModules = nullptr;           // the unit being recorded
-std::unordered_map<LONG, std::vector<LONG>> unitOfModule;  // a source's module: its unit's others
-}
 
 void SetUnitModules(LONG own, std::vector<LONG> slots) {
     std::vector<LONG> &kept = unitOfModule[own];

@@ -4,6 +4,7 @@
 // trees asked for. Written as the walk goes (jsonstream.h): memory running out on the way
 // fails the view, never the program.
 #include <atomic>
+#include <memory>
 #include <new>
 #include <string>
 #include <vector>
@@ -26,11 +27,17 @@ struct OpenNode {
 };
 
 // The functions' texts, written side by side a batch at a time ahead of their turn: the JSON of
-// a whole project is a gigabyte, which one thread writes slowly.
-struct Ahead {
-    std::vector<size_t> functions;  // the batch, in the order they are asked for
+// a whole project is a gigabyte, which one thread writes slowly. While one batch is placed in
+// the document the next is being written.
+struct Batch {
+    std::vector<size_t> functions;  // in the order they are asked for
     std::vector<std::string> texts;
-    size_t next = 0;                // the next of them to place
+    std::atomic<bool> noMemory{false};
+    std::unique_ptr<JobRunner> runner;  // last, so that it ends first: its tasks use the above
+};
+struct Ahead {
+    std::shared_ptr<Batch> now, next;  // shared: the writer's state is copyable
+    size_t placed = 0;                 // the next of now's to place
 };
 
 struct State {
@@ -203,46 +210,62 @@ void functionObject(JsonStream &j, const CallGraph &g, size_t f) {
 constexpr size_t BATCH = 4096;          // functions written ahead at a time
 constexpr size_t FUNCTIONS_DEPTH = 2;  // the document's object, its "functions" array
 
-// The next batch of shown functions from f on, written side by side. Memory running out in a
-// job fails the view, as it would in the walk.
-void writeAhead(WriterContext &c, size_t f) {
-    Ahead &a = state(c).ahead;
-    a.functions.clear();
-    for (size_t i = f; i < c.graph.functions.size() && a.functions.size() < BATCH; ++i)
-        if (c.shown.function[i]) a.functions.push_back(i);
-    a.texts.assign(a.functions.size(), std::string());
-    a.next = 0;
-    std::atomic<bool> noMemory{false};
-    auto write = [&](size_t k) {
+// The batch of shown functions from f on, started side by side (by this thread when one job
+// is all there may be). Memory running out in a job fails the view, as it would in the walk.
+std::shared_ptr<Batch> startBatch(WriterContext &c, size_t f) {
+    auto b = std::make_shared<Batch>();
+    for (size_t i = f; i < c.graph.functions.size() && b->functions.size() < BATCH; ++i)
+        if (c.shown.function[i]) b->functions.push_back(i);
+    b->texts.assign(b->functions.size(), std::string());
+    auto write = [&graph = c.graph, batch = b.get()](size_t k) {
         try {
             JsonStream apart(FUNCTIONS_DEPTH);
-            functionObject(apart, c.graph, a.functions[k]);
-            a.texts[k] = apart.Take();
+            functionObject(apart, graph, batch->functions[k]);
+            batch->texts[k] = apart.Take();
         } catch (const std::bad_alloc &) {
-            noMemory = true;
+            batch->noMemory = true;
         }
     };
-    LONG jobs = BuildJobCount(TTBuildJobs, static_cast<LONG>(a.functions.size() / 64 + 1));
+    LONG jobs = BuildJobCount(TTBuildJobs, static_cast<LONG>(b->functions.size() / 64 + 1));
     if (jobs < 2) {
-        for (size_t k = 0; k < a.functions.size(); ++k) write(k);
+        for (size_t k = 0; k < b->functions.size(); ++k) write(k);
     } else {
-        JobRunner runner(a.functions.size(), jobs, write);
-        for (size_t k = 0; k < a.functions.size(); ++k) runner.WaitFor(k);
+        b->runner = std::make_unique<JobRunner>(b->functions.size(), jobs, write);
     }
-    if (noMemory) throw std::bad_alloc();
+    return b;
+}
+
+// Waits for the whole batch.
+void finish(Batch &b) {
+    if (b.runner)
+        for (size_t k = 0; k < b.functions.size(); ++k) b.runner->WaitFor(k);
+    b.runner.reset();
+    if (b.noMemory) throw std::bad_alloc();
+}
+
+// The batch that begins with f made the current one, and the one after it started.
+void writeAhead(WriterContext &c, size_t f) {
+    Ahead &a = state(c).ahead;
+    bool started = a.next && !a.next->functions.empty() && a.next->functions.front() == f;
+    a.now = started ? std::move(a.next) : startBatch(c, f);
+    a.next.reset();
+    a.placed = 0;
+    finish(*a.now);
+    if (!a.now->functions.empty()) a.next = startBatch(c, a.now->functions.back() + 1);
 }
 
 void function(WriterContext &c, size_t f) {
     Ahead &a = state(c).ahead;
-    if (a.next >= a.functions.size() || a.functions[a.next] != f) writeAhead(c, f);
-    if (a.next >= a.functions.size() || a.functions[a.next] != f) {  // not one the walk shows
+    auto placing = [&] { return a.now && a.placed < a.now->functions.size() && a.now->functions[a.placed] == f; };
+    if (!placing()) writeAhead(c, f);
+    if (!placing()) {  // not one the walk shows
         JsonStream apart(FUNCTIONS_DEPTH);
         functionObject(apart, c.graph, f);
         state(c).json.Raw(apart.Take());
         return;
     }
-    state(c).json.Raw(a.texts[a.next]);
-    std::string().swap(a.texts[a.next++]);
+    state(c).json.Raw(a.now->texts[a.placed]);
+    std::string().swap(a.now->texts[a.placed++]);
 }
 
 // A callers tree is written flat, one node after the other as the boxes come (each after its

@@ -1,6 +1,8 @@
 // batch_test.cpp: Ramulet --batch run as a separate process: its help, its reports and its
 // exit codes. Each test runs a private copy of the programs (so the icon beside it is the
 // test's own) in a private directory.
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 
 #include "tests/batch/fixture.h"
@@ -63,6 +65,38 @@ TEST_F(Batch, TheExampleProgramGivesAReportExitStatus0AndNothingElse) {
     EXPECT_EQ(r.err, "");  // quiet: nothing went wrong
     EXPECT_EQ(r.out, "");
     EXPECT_FALSE(fs::exists(dir / "Ramula.rm"));  // the list the build needs is the run's own
+}
+
+// A project of a thousand modules and more is not taken apart at the end (the process ends at
+// once): its report on standard output and its JSON are whole all the same, and the run leaves
+// nothing behind.
+TEST_F(Batch, ALargeProjectEndsWithEveryOutputWholeAndNothingLeft) {
+    std::vector<std::string> args = {"--batch", "--output", "-", "--json", "calls.json", "main.c"};
+    std::string calls;
+    for (int i = 0; i < 1000; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "f%04d", i);
+        write(std::string(name) + ".c", "void " + std::string(name) + "(void) { puts(\"x\"); }\n");
+        args.push_back(std::string(name) + ".c");
+        calls += "    " + std::string(name) + "();\n";
+    }
+    write("main.c", "int main(void) {\n" + calls + "    return 0;\n}\n");
+    Outcome r = run(args);  // its streams are kept in the directory: stdout, stderr
+    const std::vector<std::string> kept = {"calls.json", "ramulet-" + std::to_string(geteuid()), "stdout", "stderr"};
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(contains(r.out, "| f0999             |")) << r.out.size();
+    const std::string end = "No non-used functions in the list.\n\f";  // the last page ends
+    EXPECT_EQ(r.out.substr(r.out.size() - std::min(r.out.size(), end.size())), end);
+    std::string json = report("calls.json");
+    EXPECT_TRUE(contains(json, "\"f0999\"")) << json.size();
+    EXPECT_EQ(json.substr(json.size() > 2 ? json.size() - 2 : 0), "}\n");
+    EXPECT_TRUE(runDirectories(dir).empty());
+    std::vector<std::string> left;  // what the run left beside the sources, its outputs and the scratch base
+    for (const std::string &name : testsupport::listDirectory(dir))
+        if (fs::path(name).extension() != ".c" && name != "wordfreq.h" && name != "bin" &&
+            std::find(kept.begin(), kept.end(), name) == kept.end())
+            left.push_back(name);
+    EXPECT_EQ(left, std::vector<std::string>{});
 }
 
 TEST_F(Batch, WithoutAnOutputNameTheDefaultOutputSettingIsUsed) {

@@ -38,7 +38,7 @@ inline std::string SitesText() {
     for (const auto &d : Locations.definitions)
         text += "def " + std::to_string(d.module) + " " + d.name + " " + std::to_string(d.line) + "\n";
     for (const auto &c : Locations.calls)
-        text += "call " + std::to_string(c.module) + " " + c.caller + " " + c.callee + " " + std::to_string(c.line) + "\n";
+        text += "call " + std::to_string(c.module) + " " + std::string(c.Caller()) + " " + std::string(c.Callee()) + " " + std::to_string(c.line) + "\n";
     return text;
 }
 

@@ -14,7 +14,7 @@ std::vector<std::string> sites() {
     for (const auto &d : Locations.definitions)
         text.push_back("def " + std::to_string(d.module) + " " + d.name + " " + std::to_string(d.line));
     for (const auto &c : Locations.calls)
-        text.push_back("call " + std::to_string(c.module) + " " + c.caller + " " + c.callee + " " +
+        text.push_back("call " + std::to_string(c.module) + " " + std::string(c.Caller()) + " " + std::string(c.Callee()) + " " +
                        std::to_string(c.line));
     return text;
 }

@@ -165,7 +165,7 @@ TEST_F(ModernScanTest, ModernScanRecordsLinesAndReferences) {
     for (const DefinitionSite &d : Locations.definitions) lines << d.module << " " << d.name << " " << d.line << "\n";
     EXPECT_EQ(lines.str(), "0 dev_open 2\n0 helper 7\n0 by_count 14\n0 dev_close 17\n");
     std::ostringstream calls;
-    for (const CallSite &c : Locations.calls) calls << c.caller << " " << c.callee << " " << c.line << "\n";
+    for (const CallSite &c : Locations.calls) calls << c.Caller() << " " << c.Callee() << " " << c.line << "\n";
     EXPECT_EQ(calls.str(), "dev_open helper 4\nhelper qsort 9\nhelper signal 10\nhelper dev_open 12\n");
     EXPECT_EQ(references(), expectedReferences);
 }

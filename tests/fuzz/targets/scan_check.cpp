@@ -92,8 +92,8 @@ void CheckSites(const char *target, LONG lines) {
     std::map<std::pair<std::string, std::string>, LONG> sites;
     for (const CallSite &c : Locations.calls) {
         onALine(c.module, c.line);
-        Check(defined(c.caller), target, "a call site in a function that is not defined");
-        ++sites[{c.caller, c.callee}];
+        Check(defined(c.Caller()), target, "a call site in a function that is not defined");
+        ++sites[{std::string(c.Caller()), std::string(c.Callee())}];
     }
     for (const auto &[call, count] : sites) {
         Function *caller = FindFunction(call.first.c_str(), Modules[0].deffncs);
