@@ -30,6 +30,11 @@ public:
     // next finds it idle); false when no thread could take it (none idle, none startable).
     bool Give(std::function<void()> work, std::function<void()> finished) {
         std::unique_lock<std::mutex> hold(lock_);
+        if (unsigned long now = ThisProcess(); now != process_) {  // a forked child: none of the threads came with it
+            process_ = now;
+            idle_ = 0;
+            handed_.clear();
+        }
         try {
             Handed handed{std::move(work), std::move(finished)};
             if (idle_ == 0) {
@@ -71,6 +76,7 @@ private:
     std::condition_variable changed_;
     std::vector<Handed> handed_;  // work given to idle threads, not yet taken
     size_t idle_ = 0;             // idle threads not yet handed work
+    unsigned long process_ = ThisProcess();  // the process whose threads these are
 };
 
 // Never destroyed: a worker may still be waiting on it when the program ends.

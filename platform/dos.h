@@ -232,6 +232,8 @@ private:
 // The processors this process may run on (its affinity: a run under taskset gets its set), 1
 // at least.
 LONG ProcessorCount();
+// This process's number: a process forked from this one has another (and none of its threads).
+unsigned long ThisProcess();
 // True when System would find the program: in the program's own directory or in PATH.
 bool ProgramAvailable(CONST_STRPTR name);
 // True when the program System would start for name is own, the program of that name in the

@@ -3,6 +3,8 @@
 // of jobs a build runs.
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <thread>
@@ -148,4 +150,31 @@ TEST(JobRunner, RunnersShareTheirThreadsAndMayNest) {
     }
     EXPECT_EQ(reused.load(), 2);
     EXPECT_EQ(inner.load(), 6);
+}
+
+// A process forked from one with idle workers has none of them: its runners start their own.
+TEST(JobRunner, AForkedProcessRunsItsOwnTasks) {
+    {
+        JobRunner runner(4, 4, [](size_t) {});
+        for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(runner.WaitFor(i));
+    }  // its threads are idle now
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(20);  // a child waiting for threads it does not have ends, and says so
+        std::atomic<int> runs{0};
+        {
+            std::atomic<int> started{0};
+            JobRunner runner(2, 2, [&](size_t) {
+                ++started;
+                while (started < 2) std::this_thread::yield();  // both at once: on a thread of the child's
+                ++runs;
+            });
+            while (started < 2) std::this_thread::yield();
+        }
+        _exit(runs == 2 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
