@@ -26,6 +26,8 @@ void Recogniser::beginBody(std::vector<std::string> pointers) {
     bodyPointers_.clear();
     for (std::string &p : pointers) bodyPointers_.insert(std::move(p));
     st_ = Statement{};
+    zeroIf_ = ZeroIf::None;
+    dead_ = ifNext_ = false;
 }
 
 void Recogniser::endBody() {
@@ -114,6 +116,7 @@ void Recogniser::bodyName(const Token &next) {
     }
     if (paren) {
         st_.prev = Prev::Called;
+        if (st_.unevaluatedAt > 0) return;  // sizeof (f (x)), __attribute__ ((format (...))): nothing runs
         if (pointsToFunction(name_)) emit(EventKind::Indirect, name_, nameLine_);
         else if (first) st_.prev = Prev::Held;  // "T (*p)(x);" may follow: told at the next token but one
         else emit(EventKind::Call, name_, nameLine_);
@@ -134,6 +137,60 @@ void Recogniser::bodyName(const Token &next) {
     }
 }
 
+// The condition of an if followed token by token while it may be a constant 0; then the
+// statement under it passed over whole (its braces or its parentheses counted, up to its ';').
+// True when the token was the dead statement's.
+bool Recogniser::deadToken(const Token &t) {
+    bool punct = t.kind == Kind::Punct && !t.arrow;
+    if (dead_) {
+        char c = punct ? t.punct : 0;
+        if (c == '{' || c == '(') ++deadDepth_;
+        else if ((c == '}' || c == ')') && deadDepth_ > 0) --deadDepth_;
+        else if (c == '}' && !deadBlock_) return dead_ = false;  // the body ends: no statement was there
+        if (deadBlock_ ? deadDepth_ == 0 : (c == ';' && deadDepth_ == 0)) {
+            dead_ = false;
+            st_ = Statement{};
+        }
+        if (t.kind == Kind::End) return dead_ = false;
+        return true;
+    }
+    if (zeroIf_ == ZeroIf::Dead) {
+        zeroIf_ = ZeroIf::None;
+        if (punct && t.punct == ';') return false;  // "if (0);": nothing under it
+        dead_ = true;
+        deadBlock_ = punct && t.punct == '{';
+        deadDepth_ = deadBlock_ ? 1 : 0;
+        return true;
+    }
+    watchZeroIf(t);
+    return false;
+}
+
+void Recogniser::watchZeroIf(const Token &t) {
+    bool top = st_.opens == zeroIfAt_;
+    bool punct = t.kind == Kind::Punct && !t.arrow;
+    if ((punct && (t.punct == ';' || t.punct == '{' || t.punct == '}')) || t.kind == Kind::End) {
+        zeroIf_ = ZeroIf::None;  // no constant: a statement expression, or the condition left open
+        return;
+    }
+    switch (zeroIf_) {
+    case ZeroIf::Opened: zeroIf_ = t.kind == Kind::Number && t.zero ? ZeroIf::Zero : ZeroIf::None; break;
+    case ZeroIf::Zero:
+        if (top && punct && t.punct == ')') zeroIf_ = ZeroIf::Dead;  // decided when the next token comes
+        else if (top && punct && t.punct == '&') {  // "0 &" of "0 &&": what follows is never run
+            zeroIf_ = ZeroIf::ZeroAnd;
+            if (st_.unevaluatedAt == 0) st_.unevaluatedAt = zeroIfAt_;
+        } else {
+            zeroIf_ = ZeroIf::None;
+        }
+        break;
+    case ZeroIf::ZeroAnd:
+        if (top && punct && t.punct == ')') zeroIf_ = ZeroIf::Dead;
+        break;
+    default: break;
+    }
+}
+
 void Recogniser::bodyKeyword(UWORD word, bool paren) {
     bool specifier = word & ctok::SPECIFIER;
     if (st_.chain != Chain::None && st_.chainBrackets == 0 &&
@@ -145,6 +202,9 @@ void Recogniser::bodyKeyword(UWORD word, bool paren) {
     if (word & (ctok::AGGREGATE | ctok::GOTO)) st_.prev = Prev::Tag;
     else if (paren && (word & (ctok::GROUP | ctok::CONDITION))) st_.prev = Prev::Group;
     else if (specifier && inDeclarator()) st_.prev = Prev::Specifier;
+    // asm's operands are run: "asm ("..." : : "r" (f (x)))" calls f.
+    st_.groupWord = paren && (word & ctok::GROUP) && name_ != "asm" && name_ != "__asm" && name_ != "__asm__";
+    ifNext_ = paren && name_ == "if";
 }
 
 void Recogniser::bodyPunct(const Token &t) {
@@ -213,6 +273,13 @@ void Recogniser::bodyOpen(Prev prev) {
     if (st_.opens < MAX_OPENS) opens_[st_.opens] = opener;
     else opener = Opener::Group;
     ++st_.opens;
+    if (prev == Prev::Group && st_.groupWord && st_.unevaluatedAt == 0) st_.unevaluatedAt = st_.opens;
+    st_.groupWord = false;
+    if (ifNext_ && zeroIf_ == ZeroIf::None) {
+        zeroIf_ = ZeroIf::Opened;
+        zeroIfAt_ = st_.opens;
+    }
+    ifNext_ = false;
     if (opener == Opener::Plain || opener == Opener::Held || opener == Opener::Decl) {
         st_.chain = Chain::Start;
         st_.chainAt = st_.opens;
@@ -230,6 +297,7 @@ void Recogniser::bodyClose(Prev prev) {
     if (st_.castWaits && st_.opens == st_.castAt) decideCast(prev == Prev::Opened);  // "(f) ()" calls
     bool chained = chainHere() && st_.chain == Chain::Name;
     Opener opener = st_.opens <= MAX_OPENS ? opens_[st_.opens - 1] : Opener::Group;
+    if (st_.opens == st_.unevaluatedAt) st_.unevaluatedAt = 0;
     --st_.opens;
     if (!chained) return breakChain();
     st_.chain = Chain::None;  // decided by the next token; what it holds stays held

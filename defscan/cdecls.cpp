@@ -6,7 +6,8 @@
 // parameter list at the declarator level (outside other parameter lists and attribute groups),
 // or the name in "(name)(...)" and "T (name)(...)". A '{' right after a candidate's list
 // (attribute words and groups may stand between) starts its body; so does a '{' after K&R
-// parameter declarations. A '{' after struct/union/enum, or in an initialiser, opens no body.
+// parameter declarations. A '{' after struct/union/enum, or in an initialiser, opens no body;
+// one after extern "C" opens a linkage block, whose declarations are at file scope.
 //
 // A pointer to a function is "(*name)(" at the declarator level, a name declared with a typedef
 // name of a pointer type ("handler_t h"), or "*name" with a typedef name of a function type;
@@ -60,6 +61,7 @@ void Recogniser::fileName(bool paren) {
         return;
     }
     if (s_.parenBraces > 0) return;
+    s_.linkage = s_.empty && name_ == "extern" ? 1 : 0;
     s_.empty = false;
     if (inParams()) return paramsName(word, paren);
     if (ParenFrame *group = top()) {  // a declarator group
@@ -244,6 +246,9 @@ void Recogniser::fileToken(const Token &t) {
     }
     if (punct && t.punct == ')') return closeParen();
     s_.nextParenSet = false;
+    UBYTE linkage = s_.linkage;
+    s_.linkage = linkage == 1 && t.kind == Kind::String ? 2 : 0;
+    if (linkage == 2 && punct && t.punct == '{') return endDeclaration();  // its '}' starts afresh as a stray one
     bool open = s_.frameCount + s_.deepFrames > 0;
     if (punct && (t.punct == ';' || t.punct == '}' || (t.punct == '{' && open && t.column0))) {
         if (open || t.punct == '}') {  // an unbalanced parenthesis or brace: start afresh

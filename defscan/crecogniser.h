@@ -84,6 +84,8 @@ struct State {
     bool empty = true;       // nothing read since the last ';' or body
     bool isStatic = false;   // static among the declaration's specifiers (outside any parenthesis)
     bool isTypedef = false;  // typedef among them
+    UBYTE linkage = 0;       // 1: the declaration is "extern" so far; 2: "extern" and a string
+                             // ("extern \"C\""): a '{' then opens a linkage block, at file scope
     // The declarators of the declaration at the top level (outside parentheses).
     bool typed = false;      // its type was read (a type word or a name): the next names are declarators
     TypeKind spec = TypeKind::None;  // its type is a typedef name of this kind
@@ -123,6 +125,7 @@ struct State {
         braces = initParens = parenBraces = brackets = deepFrames = 0;
         paramsLine = groupLine = soleLine = 0;
         initialiser = aggregate = block = isStatic = isTypedef = typed = star = false;
+        linkage = 0;
         nextParenSet = nameGroupClosed = pointerGroupClosed = false;
         paramTyped = paramStar = listAfterType = member = tag = false;
         empty = true;
@@ -218,6 +221,8 @@ struct Statement {
     UWORD brackets = 0;          // brackets open in the statement
     bool castWaits = false;      // "(f) (": a call or a cast, decided by the arguments
     UWORD castAt = 0;            // the parentheses open, the arguments' the innermost
+    bool groupWord = false;      // the keyword before the next '(' takes a group never run (sizeof, __attribute__)
+    UWORD unevaluatedAt = 0;     // the parentheses open inside such a group (0: none): no call there
 };
 
 class Recogniser {
@@ -261,6 +266,8 @@ private:
         if (st_.chainBrackets == 0) breakChain();
     }
     void bodyOpen(Prev prev);
+    void watchZeroIf(const Token &t);
+    bool deadToken(const Token &t);
     void bodyClose(Prev prev);
     void decideCast(bool call);
     void releaseChain() {  // a held call's chain is decided: what it held is told
@@ -355,11 +362,21 @@ private:
     std::array<KeptName, 8> indexNames_;  // the name before each open bracket (deeper: none)
     std::array<LONG, 8> indexLines_{};
     KeptName chainName_;                    // the chain's last name, kept when brackets follow it
+    // "if (0)" and "if (0 && ...)": the statement under it is never compiled (after a
+    // preprocessor's expansion of a switch the build sets to 0).
+    enum class ZeroIf : UBYTE { None, Opened, Zero, ZeroAnd, Dead };
+    ZeroIf zeroIf_ = ZeroIf::None;  // Opened: the if's '(' read; Zero: a 0 first; Dead: the statement next
+    bool ifNext_ = false;            // "if" read, '(' next
+    UWORD zeroIfAt_ = 0;             // the parentheses open inside the condition
+    bool dead_ = false;              // inside a statement that is never compiled
+    bool deadBlock_ = false;         // it is a block ("{ ... }"), else a statement up to its ';'
+    LONG deadDepth_ = 0;             // braces (a block) or parentheses and braces open inside it
     LONG chainLine_ = 0;
 };
 
 // Every token goes through these two: inline, as the driver's loop is the hot path.
 inline void Recogniser::bodyFeed(const Token &t) {
+    if ((zeroIf_ != ZeroIf::None || dead_) && deadToken(t)) return;
     if (st_.awaitStar | st_.closed) {
         if (st_.awaitStar) afterHeldParen(t);
         if (st_.closed) afterClose(t);

@@ -26,6 +26,8 @@ void Recogniser::directive(ctok::Cond cond) {
     if (s_.inBody && cond != Cond::None) {  // a pattern is not followed across a conditional
         settle();
         st_ = Statement{};
+        zeroIf_ = ZeroIf::None;  // nor is a statement under "if (0)" passed over across one
+        dead_ = ifNext_ = false;
     }
     if (skipping_) {
         if (cond == Cond::If || cond == Cond::IfZero) ++skipNest_;

@@ -28,7 +28,10 @@ public:
     // Inside the body of function: a call of the function name: name followed by '(' (blanks,
     // newlines and comments may stand between), or "(name)(", where name is no keyword, no
     // member, not spelled or declared as a type, no pointer (see IndirectCall), and does not
-    // begin with __builtin_ (the compiler's own, never a call).
+    // begin with __builtin_ (the compiler's own, never a call). Nothing in the group of sizeof,
+    // typeof, alignof or __attribute__ is a call: it is never run; nor is anything in the
+    // statement under "if (0)" or "if (0 && ...)" (a switch a preprocessor expanded to 0): it is
+    // never compiled (its else is read).
     virtual void Call(std::string_view name, LONG line, std::string_view function) { (void)name, (void)line, (void)function; }
     // Inside the body of function: a call through an object named name, not a call of a function
     // of that name: through a member (p->name(, s.name(, (*p->name)(), a parameter, local or

@@ -214,19 +214,22 @@ bool Tokenizer::separatesDigits() {
 }
 
 // A preprocessing number: digits, letters, '_', '.', and a sign after an exponent letter.
-void Tokenizer::skipNumber() {
+bool Tokenizer::skipNumber() {
+    bool suffix = true;
     for (;;) {
         int c = peek();
         if (isNameChar(c) || c == '.') {
             ++pos_;
+            suffix = suffix && (c == 'u' || c == 'U' || c == 'l' || c == 'L');
             if (c == 'e' || c == 'E' || c == 'p' || c == 'P') {
                 int s = peek();
                 if (s == '+' || s == '-') ++pos_;
             }
         } else if (c == '\'' && separatesDigits()) {
             ++pos_;  // a digit separator
+            suffix = false;
         } else {
-            return;
+            return suffix;
         }
     }
 }
@@ -368,18 +371,21 @@ int Tokenizer::readMarker(int c, LONG *next) {
     return directiveChar();
 }
 
-// "#define NAME" or "NAME(" right after it; "#include \"name\"" or <name> (read as they stand,
-// splices joined, no escapes).
+// "#define NAME" or "NAME(" right after it; "#ifdef NAME", "#ifndef NAME"; "#include \"name\""
+// or <name> (read as they stand, splices joined, no escapes).
 int Tokenizer::readDetail(std::string_view name, int c) {
-    bool define = name == "define";
-    if (!define && name != "include" && name != "include_next") return c;
+    bool define = name == "define", tested = name == "ifdef" || name == "ifndef";
+    if (!define && !tested && name != "include" && name != "include_next") return c;
     while (isBlank(c)) c = directiveChar();
     size_t n = 0;
-    if (define) {
+    if (define || tested) {
         if (!isNameStart(c)) return c;
         for (; isNameChar(c); c = directiveChar())
             if (n < detailText_.size() - 1) detailText_[n++] = static_cast<char>(c);
-        detail_ = DirectiveDetail{DirectiveDetail::What::Define, c == '(', false, std::string_view(detailText_.data(), n)};
+        using What = DirectiveDetail::What;
+        detail_ = DirectiveDetail{define ? What::Define : What::Tested, define && c == '(', false,
+                                  std::string_view(detailText_.data(), n)};
+        if (tested) return c;
         c = readDefineBody(c);
         detail_.calls = &defineCalls_;
         detail_.alias = defineAlias_;
@@ -474,7 +480,8 @@ int Tokenizer::readDefineBody(int c) {
         pasted = false;
     }
     defineAlias_.clear();
-    if (!functionLike && tokens == 1 && !alias.empty() && !IsKeyword(alias)) defineAlias_ = alias;
+    if (!functionLike && tokens == 1 && !alias.empty() && !IsKeyword(alias) && alias.rfind("__builtin_", 0) != 0)
+        defineAlias_ = alias;  // "#define alloca __builtin_alloca" calls nothing
     if (defines) defineCalls_.clear();
     return c;
 }
@@ -505,7 +512,7 @@ Token Tokenizer::Next() {
         return t;
     }
     if (isDigit(c) || (c == '.' && isDigit(peek()))) {
-        skipNumber();
+        t.zero = skipNumber() && c == '0';
         t.kind = Kind::Number;
         return t;
     }

@@ -38,6 +38,7 @@ struct Token {
     char punct = 0;          // Kind::Punct: the character
     bool arrow = false;      // Kind::Punct: "->" rather than '>'
     bool column0 = false;    // the token starts in the first column of its line
+    bool zero = false;       // Kind::Number: the number 0 (0, 0u, 0L, ...)
     Cond cond = Cond::None;  // Kind::Directive: #if/#ifdef/#ifndef, #if 0, #elif, #else, #endif
     bool fileChanged = false;  // Kind::Directive: a line marker naming another file than the one before
     LONG line = 1;           // where the token starts, the first line being 1 (in preprocessed
@@ -49,13 +50,13 @@ struct Token {
                              // valid until the next line marker
 };
 
-// What a #define or #include says, for a reader of macros (Tokenizer::KeepDirectives).
+// What a #define, #include, #ifdef or #ifndef says, for a reader of macros (Tokenizer::KeepDirectives).
 struct DirectiveDetail {
-    enum class What : UBYTE { Other, Define, Include };
+    enum class What : UBYTE { Other, Define, Include, Tested };  // Tested: #ifdef NAME, #ifndef NAME
     What what = What::Other;
     bool functionLike = false;  // Define: '(' right after the name ("#define F(x)"; "#define F (x)" is no such macro)
     bool angled = false;        // Include: <name> rather than "name"
-    std::string_view text;      // Define: the macro's name; Include: the header's name as written;
+    std::string_view text;      // Define, Tested: the macro's name; Include: the header's name as written;
                                 // cut to NAME_BUFFER - 1 bytes; valid until the next directive
     // Define: the names its body writes as calls (a name followed by '('; not a parameter, a
     // keyword, nor a name pasted with ## or made a string with #), each once, the first
@@ -63,7 +64,7 @@ struct DirectiveDetail {
     const std::vector<std::string> *calls = nullptr;
     // Define: an object-like macro whose body is one name ("#define xfree free"): that name,
     // which a use of the macro as a call calls; else empty. Valid until the next directive.
-    std::string_view alias;
+    std::string_view alias = {};
 };
 constexpr size_t MAX_DEFINE_CALLS = 32;
 
@@ -103,7 +104,7 @@ private:
     void skipLineComment();          // after "//"
     bool skipBlanksAndComments();    // true when a newline was passed
     void readName(int first);        // an identifier into the next of the two rooms
-    void skipNumber();
+    bool skipNumber();  // true when all it read is an integer suffix (u, l)
     bool separatesDigits();          // at a quote in a number
     void skipLiteral(int quote);     // after the opening quote
     Cond readDirective();            // after '#'

@@ -5,7 +5,10 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <mutex>
+#include <thread>
+#include <type_traits>
 #include <vector>
 
 #include "platform/types.h"
@@ -20,6 +23,16 @@ extern LONG TTBuildJobs;
 // The number of jobs a build of files runs: the setting (0: the processors; never more than
 // MAX_BUILD_JOBS) and never more than files; at least 1.
 LONG BuildJobCount(LONG setting, LONG files);
+
+// Lets go of value on a thread of its own, so that the caller goes on at once: a whole tree's
+// tables take half a second to free, entry by entry. Where no thread can start, here.
+template <typename T> void ReleaseAside(T &&value) {
+    auto held = std::make_shared<std::decay_t<T>>(std::forward<T>(value));
+    try {
+        std::thread([held]() mutable { held.reset(); }).detach();
+    } catch (...) {  // no thread: held goes with this call
+    }
+}
 
 class JobRunner {
 public:

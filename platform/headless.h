@@ -24,7 +24,7 @@ public:
     // several, more files in that drawer); an empty drawer and file cancel.
     struct FileAnswer {
         std::string drawer, file;
-        std::vector<std::string> more;
+        std::vector<std::string> more = {};
     };
     std::deque<FileAnswer> fileAnswers;
     // What happened, for tests.

@@ -43,8 +43,8 @@ struct GraphFunction {
     std::vector<size_t> referencedBy;  // CallGraph::references made to it
     bool isStatic = false;   // modern rules: defined static, so it is its file's alone
     bool duplicate = false;  // modern rules: not static, and another listed file defines the name so too
-    std::vector<GraphApart> macros;    // modern rules: the macros its body uses like functions
-    std::vector<GraphApart> indirect;  // modern rules: the pointers and members its body calls through
+    std::vector<GraphApart> macros = {};    // modern rules: the macros its body uses like functions
+    std::vector<GraphApart> indirect = {};  // modern rules: the pointers and members its body calls through
     bool library() const { return module == LIBRARY_MODULE; }
 };
 

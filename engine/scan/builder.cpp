@@ -3,12 +3,14 @@
 // side by side (BUILDJOBS, scanruns.h); what each file gives is shown and written in list order.
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
 #include "engine/scan/builder.h"
+#include "engine/scan/headermodules.h"
 #include "engine/scan/modernscan.h"
 #include "engine/scan/outcome.h"
 #include "engine/scan/preprocessing.h"
@@ -223,6 +225,11 @@ LONG BuildFuncs(STRPTR tempfilename, LONG num_files, STRPTR Listfile, STRPTR sca
     std::fclose(list);
     if (PreprocessingOn()) return finishUnits(BuildUnits(paths, out), out, tempfilename);
     LONG jobs = BuildJobCount(TTBuildJobs, static_cast<LONG>(paths.size()));
+    // Under the modern rules the headers' functions are modules of their own, as a preprocessed
+    // run has them; the macro table that finds the headers is read beside the scans.
+    bool headerModules = CRules == crules::RuleSet::Modern;
+    std::optional<MacroTableAhead> macros;
+    if (headerModules) macros.emplace(paths);
     std::unique_ptr<ParallelScans> parallel;
     if (jobs > 1 && ParallelScans::Possible()) parallel = parallelScans(paths, scannerName, jobs);
     LONG result = 0;
@@ -246,6 +253,8 @@ LONG BuildFuncs(STRPTR tempfilename, LONG num_files, STRPTR Listfile, STRPTR sca
         }
     }
     parallel.reset();  // the jobs still running end before the file is closed
+    if (result == 0 && headerModules) result = BuildHeaderModules(paths, out, *macros);
+    else NoteHeaderModules({});
     if (!closeChecked(out) && result == 0) {  // a file that lost names is no build
         ComposeMessage(msg::CouldNotOpenWrite, tempfilename);
         TellUser(ErrMsg, Msg(msg::BuildProblem));

@@ -10,9 +10,11 @@
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/jobs.h"
 #include "engine/model/locations.h"
 #include "engine/ownedfile.h"
 #include "engine/scan/callscan.h"
+#include "engine/scan/headermodules.h"
 #include "engine/scan/modernscan.h"
 #include "engine/scan/outcome.h"
 #include "engine/scan/preprocessing.h"
@@ -141,6 +143,8 @@ LONG classicScan(STRPTR ListFileName, const DefinedNames *defined) {
 
 ScanApart apart;  // ApartOfLastScan
 
+constexpr size_t RELEASE_ASIDE_FILES = 1000;  // a scan of this many files frees its tables aside
+
 std::vector<std::string> trimmed(const std::vector<std::string> &files) {
     std::vector<std::string> paths;
     for (const std::string &f : files) {
@@ -164,17 +168,19 @@ LONG modernScan(STRPTR ListFileName, const DefinedNames *defined) {
     if (PreprocessingOn()) return UnitCallScan(trimmed(files), defined, &apart);
     // Without a preprocessor the macros that the listed files and their headers define tell a
     // macro's use from a call; a name the listed files define as a function stays a call.
-    MacroTable macros = ReadMacros(trimmed(files), MacroSearch{.includeDirs = IncludeDirectories()});
-    std::optional<DefinedNames> own;  // the same names as the references': read once
-    const DefinedNames &functions = defined ? *defined : own.emplace(DefinedNames::Read());
+    MacroTable macros = KeptOrReadMacros(trimmed(files), MacroSearch{.includeDirs = IncludeDirectories(), .headersBySource = true});
+    MarkHeaderModules();
+    DefinedNames functions = DefinedNames::ReadListed();
     ModernScan how{.defined = defined, .macros = &macros, .functions = &functions, .apart = &apart};
     ModernScans logs(files, BuildJobCount(TTBuildJobs, static_cast<LONG>(files.size())), how);
+    HeaderModules headers(macros, how);
     for (size_t i = 0; i < files.size(); ++i) {
         StringNCopy(path, files[i].c_str(), NAME_BUFFER - 1);
         LONG slot = enterModule(TrimSpaces(path));
         if (ModernScanLog *log = logs.Log(i)) MarkStaticDefinitions(*log);
         if (slot == ModuleSlots()) break;  // the scan ends after a file without a module
     }
+    headers.MarkStatics();
     TellMultipleDefinitions();
     LONG result = 0;
     LONG slot = 0;
@@ -182,13 +188,23 @@ LONG modernScan(STRPTR ListFileName, const DefinedNames *defined) {
         StringNCopy(path, files[i].c_str(), NAME_BUFFER - 1);
         if (ModernScanLog *log = logs.Log(i)) {  // the file was opened and read for its log
             enterTurn(path, &slot);
+            headers.Enter(slot, i);
             RecordModernScan(*log, how.apart);
         } else {
             OwnedFile source;
             if (!takeTurn(path, source, &slot, &result)) break;
+            headers.Enter(slot, i);
             ModernScanFile(source.get(), how);
         }
+        EndUnitModules();
         logs.Done(i);
+    }
+    headers.Record(how.apart);
+    // The tables of a whole tree's headers are let go beside the steps that follow (those of a
+    // smaller project here: they go in no time).
+    if (files.size() >= RELEASE_ASIDE_FILES) {
+        ReleaseAside(std::move(headers));
+        ReleaseAside(std::move(macros));
     }
     return result;
 }

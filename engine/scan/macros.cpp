@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <set>
 #include <unordered_map>
 #include <unordered_set>
@@ -34,23 +35,35 @@ void addNew(std::vector<std::string> &known, std::string_view name) {
 }
 }  // namespace
 
+namespace {
+// The entry of name in a table keyed by strings, made when missing (the key copied only then).
+template <typename Map> typename Map::mapped_type &entry(Map &map, std::string_view name) {
+    auto at = map.find(name);
+    if (at == map.end()) at = map.emplace(std::string(name), typename Map::mapped_type{}).first;
+    return at->second;
+}
+}  // namespace
+
 void MacroTable::AddCalls(std::string_view name, const std::vector<std::string> &calls, std::string_view alias) {
     if (!calls.empty()) {
-        std::vector<std::string> &known = calls_[std::string(name)];
+        std::vector<std::string> &known = entry(calls_, name);
         for (const std::string &c : calls) addNew(known, c);
     }
-    if (!alias.empty()) addNew(aliases_[std::string(name)], alias);
+    if (!alias.empty()) addNew(entry(aliases_, name), alias);
 }
 
 void MacroTable::AddConditional(std::string_view name, bool conditional) {
-    std::string key(name);
-    if (!conditional) conditional_.erase(key);
-    else if (!Has(name)) conditional_.insert(key);  // the first definition; a later unconditional one clears it
+    if (!conditional) {
+        if (auto at = conditional_.find(name); at != conditional_.end()) conditional_.erase(at);
+    } else if (!Has(name)) {
+        conditional_.emplace(name);  // the first definition; a later unconditional one clears it
+    }
 }
 
 void MacroTable::Add(std::string_view name, MacroKind kind) {
-    auto [at, added] = kinds_.try_emplace(std::string(name), kind);
-    if (!added && kind == MacroKind::Function) at->second = kind;
+    auto at = kinds_.find(name);
+    if (at == kinds_.end()) kinds_.emplace(std::string(name), kind);
+    else if (kind == MacroKind::Function) at->second = kind;
 }
 
 namespace {
@@ -154,6 +167,7 @@ struct Included {
 struct FileMacros {
     bool read = false;  // a regular file that opened
     std::vector<Definition> definitions;
+    std::vector<std::string> tested;  // the names of its #ifdef and #ifndef lines
     std::vector<Included> includes;
 };
 
@@ -202,6 +216,8 @@ FileMacros readFile(const std::string &path, const MacroSearch &search) {
             file.definitions.push_back(std::move(def));
         } else if (d.what == ctok::DirectiveDetail::What::Include) {
             file.includes.push_back(findHeader(path, d, search));
+        } else if (d.what == ctok::DirectiveDetail::What::Tested) {
+            file.tested.emplace_back(d.text);
         }
     }
     return file;
@@ -228,6 +244,7 @@ private:
     void readAhead(const std::vector<std::string> &first);
     const FileMacros &macrosOf(const std::string &path);
     void enter(const Pending &file);
+    void gatherHeaders(const std::vector<std::string> &sources);
 
     const MacroSearch &search_;
     std::unordered_map<std::string, FileMacros> files_;  // by the path the file is queued under
@@ -276,6 +293,36 @@ void Reader::Read(const std::vector<std::string> &sources) {
         enter(next);
     }
     table.notFound.assign(notFound_.begin(), notFound_.end());
+    if (search_.headersBySource) gatherHeaders(sources);
+}
+
+// Each source's headers: its includes followed through the files read, depth first in their order.
+void Reader::gatherHeaders(const std::vector<std::string> &sources) {
+    std::unordered_map<std::string, size_t> index;
+    for (size_t i = 0; i < table.read.size(); ++i) index.emplace(table.read[i], i);
+    std::unordered_set<std::string> firstPlaces;
+    for (const std::string &source : sources) {
+        std::vector<size_t> &headers = table.headersOf.emplace_back();
+        auto own = files_.find(source);
+        if (!firstPlaces.insert(normalPath(source)).second || own == files_.end() || !own->second.read) continue;
+        std::unordered_set<size_t> seen;
+        std::vector<const FileMacros *> stack{&own->second};
+        std::vector<size_t> next;  // the includes of the file on top, not yet followed
+        while (!stack.empty()) {
+            const FileMacros *file = stack.back();
+            stack.pop_back();
+            next.clear();
+            for (const Included &inc : file->includes) {
+                auto at = inc.found.empty() ? index.end() : index.find(inc.found);
+                if (at != index.end() && seen.insert(at->second).second) {
+                    headers.push_back(at->second);
+                    next.push_back(at->second);
+                }
+            }
+            for (auto n = next.rbegin(); n != next.rend(); ++n)
+                if (auto f = files_.find(table.read[*n]); f != files_.end()) stack.push_back(&f->second);
+        }
+    }
 }
 
 void Reader::enter(const Pending &file) {
@@ -283,10 +330,15 @@ void Reader::enter(const Pending &file) {
     if (!macros.read) return;
     table.read.push_back(file.path);
     for (const Definition &d : macros.definitions) {
+        // A definition under a condition that replaces one made whatever the options ("#ifdef
+        // DEBUG #undef SEND #define SEND(...) (check (), ...)") is off in the usual build: its
+        // calls are not the macro's.
+        bool redefinedUnderCondition = d.conditional && table.Unconditional(d.name);
         table.AddConditional(d.name, d.conditional);
         table.Add(d.name, d.kind);
-        if (d.hasCalls) table.AddCalls(d.name, d.calls, d.alias);
+        if (d.hasCalls && !redefinedUnderCondition) table.AddCalls(d.name, d.calls, d.alias);
     }
+    for (const std::string &name : macros.tested) table.AddTested(name);
     if (file.depth >= search_.maxDepth) return;  // includes nested deeper are not read
     for (const Included &inc : macros.includes) {
         if (inc.found.empty()) notFound_.insert(inc.notFound);
@@ -299,4 +351,30 @@ MacroTable ReadMacros(const std::vector<std::string> &sources, const MacroSearch
     Reader reader(search);
     reader.Read(sources);
     return std::move(reader.table);
+}
+
+namespace {
+struct KeptTable {
+    MacroTable table;
+    std::vector<std::string> sources;
+    MacroSearch search;
+};
+std::optional<KeptTable> kept;
+
+bool sameSearch(const MacroSearch &a, const MacroSearch &b) {
+    return a.includeDirs == b.includeDirs && a.maxDepth == b.maxDepth && a.headersBySource == b.headersBySource;
+}
+}  // namespace
+
+void KeepMacroTable(MacroTable table, const std::vector<std::string> &sources, const MacroSearch &search) {
+    kept.reset();
+    kept.emplace(KeptTable{std::move(table), sources, search});
+}
+
+MacroTable KeptOrReadMacros(const std::vector<std::string> &sources, const MacroSearch &search) {
+    std::optional<KeptTable> held = std::move(kept);
+    kept.reset();
+    if (held && held->sources == sources && sameSearch(held->search, search)) return std::move(held->table);
+    held.reset();  // another scan's: let go before reading
+    return ReadMacros(sources, search);
 }

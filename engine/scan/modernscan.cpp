@@ -78,8 +78,12 @@ private:
 // Tells a call of a macro (a name the table holds that the listed files do not define) from a
 // call of a function. A standard C function that the project defines as a macro only under a condition
 // (#ifndef HAVE_MEMCPY) stays a call: the usual build calls the library's.
+// A standard macro (va_start, S_ISDIR) is one whether or not a header read defines it; so is a
+// name that a file tests with #ifdef ("#ifdef flush_hook flush_hook (); #endif": where it is
+// called, it is defined, as a macro), unless the library has a function of that name.
 bool macroCall(const ModernScan &scan, std::string_view name) {
-    if (!scan.macros || !scan.macros->Has(name) || (scan.functions && scan.functions->Has(name))) return false;
+    if (!scan.macros || (scan.functions && scan.functions->Has(name))) return false;
+    if (!scan.macros->Has(name)) return IsStandardMacro(name) || (scan.macros->Tested(name) && !IsStandardFunction(name));
     return scan.macros->Unconditional(name) || !IsStandardFunction(name);
 }
 
@@ -180,17 +184,24 @@ private:
 };
 }  // namespace
 
-DefinedNames DefinedNames::Read() {
+namespace {
+DefinedNames readDefined(bool headers) {
     DefinedNames defined;
     size_t count = 0;
     for (const Module &m : Modules)
         for (const Function *f = m.deffncs; f; f = f->next) count += f->name != nullptr;
-    defined.names_.reserve(count);
+    defined.Reserve(count);
     for (const Module &m : Modules)
-        for (const Function *f = m.deffncs; f; f = f->next)
-            if (f->name) defined.names_.emplace(f->name);
+        if (headers || !m.header)
+            for (const Function *f = m.deffncs; f; f = f->next)
+                if (f->name) defined.Add(f->name);
     return defined;
 }
+}  // namespace
+
+DefinedNames DefinedNames::Read() { return readDefined(true); }
+
+DefinedNames DefinedNames::ReadListed() { return readDefined(false); }
 
 void ModernScanFile(FILE *in, const ModernScan &scan) {
     if (!CurrentModule) return;  // a file without a module: nothing to record into

@@ -19,7 +19,12 @@
 class DefinedNames {
 public:
     static DefinedNames Read();
+    // The same, but for the modules of headers (those of the listed files alone).
+    static DefinedNames ReadListed();
     bool Has(std::string_view name) const { return names_.find(name) != names_.end(); }
+    // name: a record's name, which must outlive the table (it is not copied).
+    void Add(std::string_view name) { names_.emplace(name); }
+    void Reserve(size_t count) { names_.reserve(count); }
 
 private:
     struct Hash {
@@ -47,6 +52,9 @@ struct ModernScan {
     const DefinedNames *defined = nullptr;    // the references to these are recorded (null: none)
     // A call of a name the table holds is a macro's use, not a call (never a library call),
     // unless functions holds it too: a name the listed files define as a function stays a call.
+    // A header's function of a macro's name does not count: it is the macro's alternative
+    // ("#ifndef CHECK #define advance(p) ... #endif" beside "#ifdef CHECK static inline void
+    // advance (...) {...} #endif").
     const MacroTable *macros = nullptr;
     const DefinedNames *functions = nullptr;
     ScanApart *apart = nullptr;               // where indirect calls and macro uses are kept (null: dropped)

@@ -38,7 +38,9 @@ std::string moduleName(const std::string &absolute) {
 
 // The File events of a preprocessed unit renamed: each marker's file resolved from the
 // directory the command ran in, the source's own file given its listed name, any other named
-// as the source is: absolute, or relative to the current directory when under it.
+// as the source is: absolute, or relative to the current directory when under it. A file that
+// is not there (a generated source's "#line 1 \"template.c\"", the template lying elsewhere)
+// is the source's own: no module could show it.
 void nameFiles(ModernScanLog &log, const std::string &source, const std::string &directory) {
     std::unordered_map<std::string, std::string> names;
     const std::string sourceKey = absoluteKey(source);
@@ -51,7 +53,8 @@ void nameFiles(ModernScanLog &log, const std::string &source, const std::string 
             std::string name;
             if (!IsPseudoFile(e.name)) {
                 std::string key = FoldPath(joined(base, e.name));
-                name = key == sourceKey ? source : absoluteNames ? key : moduleName(key);
+                bool own = key == sourceKey || !ExamineFile(key.c_str()).exists;
+                name = own ? source : absoluteNames ? key : moduleName(key);
             }
             known = names.emplace(e.name, std::move(name)).first;
         }

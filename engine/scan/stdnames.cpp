@@ -1,5 +1,6 @@
 // stdnames.cpp: the standard C library's function names (ISO C's <ctype.h>, <locale.h>,
-// <math.h> in part, <signal.h>, <stdio.h>, <stdlib.h>, <string.h>, <time.h>, <wchar.h> in part).
+// <math.h> in part, <signal.h>, <stdio.h>, <stdlib.h>, <string.h>, <time.h>, <wchar.h> in part),
+// and the macros that ISO C and POSIX define as function-like.
 #include "engine/scan/stdnames.h"
 
 #include <algorithm>
@@ -30,6 +31,21 @@ constexpr std::array<std::string_view, 177> NAMES = {
     "wmemset", "wprintf",
 };
 static_assert(std::is_sorted(NAMES.begin(), NAMES.end()));
+
+// The function-like macros of ISO C (<assert.h>, <math.h>'s classification and comparison,
+// <setjmp.h>, <stdarg.h>, <stddef.h>, <stdint.h>'s constants) and POSIX (<sys/select.h>,
+// <sys/stat.h>, <sys/wait.h>): macros whatever the library, sorted.
+constexpr std::array<std::string_view, 48> MACROS = {
+    "FD_CLR", "FD_ISSET", "FD_SET", "FD_ZERO", "INT16_C", "INT32_C", "INT64_C", "INT8_C", "INTMAX_C",
+    "S_ISBLK", "S_ISCHR", "S_ISDIR", "S_ISFIFO", "S_ISLNK", "S_ISREG", "S_ISSOCK", "UINT16_C", "UINT32_C",
+    "UINT64_C", "UINT8_C", "UINTMAX_C", "WCOREDUMP", "WEXITSTATUS", "WIFCONTINUED", "WIFEXITED",
+    "WIFSIGNALED", "WIFSTOPPED", "WSTOPSIG", "WTERMSIG", "assert", "fpclassify", "isfinite", "isgreater",
+    "isgreaterequal", "isinf", "isless", "islessequal", "islessgreater", "isnan", "isnormal", "isunordered",
+    "offsetof", "setjmp", "signbit", "va_arg", "va_copy", "va_end", "va_start",
+};
+static_assert(std::is_sorted(MACROS.begin(), MACROS.end()));
 }  // namespace
 
 bool IsStandardFunction(std::string_view name) { return std::binary_search(NAMES.begin(), NAMES.end(), name); }
+
+bool IsStandardMacro(std::string_view name) { return std::binary_search(MACROS.begin(), MACROS.end(), name); }

@@ -5,3 +5,7 @@
 #include <string_view>
 
 bool IsStandardFunction(std::string_view name);
+// The function-like macros of ISO C and POSIX (va_start, offsetof, assert, S_ISDIR, WIFEXITED,
+// ...): without a preprocessor, a use of one is a macro's, even where no header read defines it
+// (the system's headers are not read).
+bool IsStandardMacro(std::string_view name);

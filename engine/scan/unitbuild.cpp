@@ -37,11 +37,6 @@ void writeLine(FILE *out, const std::string &text, const char *tail) {
     std::fputs(line.c_str(), out);
 }
 
-void writeBlock(FILE *out, const Block &block) {
-    writeLine(out, block.module, ":");
-    for (const std::string &name : block.names) writeLine(out, name, "");
-    std::fputs(";\n", out);
-}
 
 // The blocks of the build: one for each listed path, in list order, then one for each header
 // that defines functions, in the order of its first definition in the list.
@@ -87,6 +82,12 @@ bool acceptFailure(const TranslationUnit &unit) {
 }
 }  // namespace
 
+void WriteModuleBlock(FILE *out, const std::string &module, const std::vector<std::string> &names) {
+    writeLine(out, module, ":");
+    for (const std::string &name : names) writeLine(out, name, "");
+    std::fputs(";\n", out);
+}
+
 LONG BuildUnits(const std::vector<std::string> &paths, FILE *out) {
     ForgetUnits();
     const bool plainOnFailure = SkippingUnfinished();
@@ -117,7 +118,7 @@ LONG BuildUnits(const std::vector<std::string> &paths, FILE *out) {
     }
     std::vector<std::string> headers;
     for (size_t b = 0; b < blocks.all.size(); ++b) {
-        writeBlock(out, blocks.all[b]);
+        WriteModuleBlock(out, blocks.all[b].module, blocks.all[b].names);
         if (b >= blocks.listed) headers.push_back(blocks.all[b].module);
     }
     NoteHeaderModules(std::move(headers));

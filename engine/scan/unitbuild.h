@@ -14,3 +14,5 @@ constexpr LONG BUILD_PREPROCESS_FAILED = 10;
 // units for the call scan. 0, BUILD_PREPROCESS_FAILED (told, with the compiler's first error
 // line) or ERROR_NO_FREE_STORE.
 LONG BuildUnits(const std::vector<std::string> &paths, FILE *out);
+// One module block of the defined-functions file: the module line, then a name a line.
+void WriteModuleBlock(FILE *out, const std::string &module, const std::vector<std::string> &names);

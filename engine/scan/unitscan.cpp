@@ -70,12 +70,13 @@ void markStatics(const TranslationUnit &unit, Slots &slots) {
     }
 }
 
-// The modules of the files a unit reads besides its own: their statics are its own too.
+// The modules of the files a unit reads: their statics are those of every file of the unit (a
+// header's body, or a .c file that the source includes, calls the source's own statics too).
 std::vector<LONG> unitModules(const TranslationUnit &unit, Slots &slots, LONG own) {
-    std::set<LONG> seen;
+    std::set<LONG> seen{own};
     for (const ModernScanLog::Event &e : unit.log.events)
         if (e.kind == Kind::File)
-            if (LONG slot = slots.of(e.name); slot != Slots::NONE && slot != own) seen.insert(slot);
+            if (LONG slot = slots.of(e.name); slot != Slots::NONE) seen.insert(slot);
     return {seen.begin(), seen.end()};
 }
 

@@ -42,7 +42,7 @@ struct Ahead {
 
 struct State {
     JsonStream json;
-    Ahead ahead;
+    Ahead ahead = {};
     bool inTrees = false;          // "functions" is closed, "callers_of" open
     size_t treeOf = 0;             // the function of the callers tree being written
     bool treeOpen = false;         // its "nodes" are open

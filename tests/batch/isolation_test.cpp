@@ -260,7 +260,9 @@ TEST_F(Isolation, ASettingsFileThatIsNoSettingsFileIsToldOnceAndTheDefaultsAreUs
     for (int kind = 0; kind < 3; ++kind) {
         SCOPED_TRACE(kind);
         fs::remove(settings);
-        if (kind == 0) ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
+        if (kind == 0) {
+            ASSERT_EQ(mkfifo(settings.c_str(), 0600), 0);
+        }
         if (kind == 1) fs::create_symlink("/dev/zero", settings);
         if (kind == 2) write("config/ramulet/Ramulet.info", "PAGEWIDTH=100\n" + std::string(2 << 20, '\n'));
         std::vector<std::string> args = {program().string(), "--batch", "--output", "odd"};

@@ -64,7 +64,7 @@ TEST_F(Messages, AViewOnAStandardOutputThatFailsIsToldByItsCause) {
 
 // A depth is a count of levels of any size: one deeper than any chain shows the whole tree.
 TEST_F(Messages, ADepthOrNodeLimitOfAnySizeIsACount) {
-    for (const std::string &option : {"--depth", "--max-nodes"}) {
+    for (const char *option : {"--depth", "--max-nodes"}) {
         Outcome r = runOnExamples({option, "1000000000000", "--output", "x", "--tree", "t.txt"});
         EXPECT_EQ(r.status, 0) << option << ": " << r.err;
         EXPECT_EQ(r.err, "");

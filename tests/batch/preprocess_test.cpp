@@ -169,6 +169,50 @@ TEST_F(Preprocessed, DefinitionsCallsAndLinesAreTheSourcesOwn) {
     }
 }
 
+// Without a preprocessor the headers found (beside the including file and through -I) are
+// modules of their own too: the functions they define are called there, their statics seen by
+// the sources that include them. Both branches of #ifdef FAST are read, and CHECK hides fail.
+TEST_F(Preprocessed, WithoutAPreprocessorTheHeadersFunctionsAreModulesOfTheirOwn) {
+    Outcome o = run({"--batch", "--function", "main", "-o", "out", "--json", "out.json", "-I", "inc", "a.c", "b.c"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    Json j = json("out.json");
+    ASSERT_EQ(j["modules"].size(), 3u);
+    EXPECT_EQ(j["modules"][2]["path"], "inc/util.h");
+    EXPECT_EQ(j["modules"][2]["header"], true);
+    EXPECT_FALSE(j["modules"][0].contains("header"));
+    const Json *twice = functionNamed(j, "inc/util.h:twice");
+    ASSERT_TRUE(twice);
+    EXPECT_EQ((*twice)["line"], 3);
+    EXPECT_EQ((*twice)["static"], true);
+    EXPECT_EQ(callsOf(j), (std::set<std::string>{
+                              "a.c:main -> a.c:compute @ 12",
+                              "a.c:main -> b.c:fail @ 12",
+                              "a.c:main -> b.c:report @ 14",
+                              "a.c:main -> inc/util.h:twice @ 14",
+                              "a.c:compute_slow -> inc/util.h:twice @ 8",
+                              "b.c:helper -> inc/util.h:twice @ 3",
+                              "inc/util.h:twice -> b.c:helper @ 5",
+                          }));
+    std::string text = report("out.diagram");
+    EXPECT_TRUE(contains(text, "for 2 modules")) << text;
+    EXPECT_FALSE(contains(text, reportpieces::unusedLine("spare", "util.h"))) << text;
+}
+
+// A header's function named like a macro is the macro's alternative (the other branch of its
+// conditional): where the macro is defined its use is no call.
+TEST_F(Batch, WithoutAPreprocessorAHeadersFunctionDoesNotMakeAMacroACall) {
+    write("adv.h",
+          "#ifndef CHECKED\n#define advance(p) ((p) + 1)\n#endif\n"
+          "#ifdef CHECKED\nstatic inline int advance (int p) { return check (p); }\n#endif\n");
+    write("s.c", "#include \"adv.h\"\nint use (int p)\n{\n  return advance (p) + twice (p);\n}\nint twice (int p) { return p; }\n");
+    Outcome o = run({"--batch", "--function", "use", "-o", "out", "--json", "out.json", "s.c"});
+    ASSERT_EQ(o.status, 0) << o.err;
+    Json j = Json::parse(report("out.json"));
+    EXPECT_TRUE(functionNamed(j, "adv.h:advance"));
+    EXPECT_EQ(callsOf(j), (std::set<std::string>{"s.c:use -> s.c:twice @ 4", "adv.h:advance -> library:check @ 5"}));
+    EXPECT_EQ((*functionNamed(j, "s.c:use"))["macros"], Json::parse(R"([{"name": "advance", "lines": [4]}])"));
+}
+
 // The views tell the same lines: the call tree names the header's module, DOT its lines.
 TEST_F(Preprocessed, EveryViewShowsTheOriginalFilesAndLines) {
     writeDatabase();

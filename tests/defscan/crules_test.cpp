@@ -37,6 +37,15 @@ const Case staticCases[] = {
     {"a static local before", "int f(void)\n{\n  static int n;\n}\nint g(void)\n{\n}\n", {"def f 1", "def g 5"}},
     {"a static in a conditional branch of the header", "#ifdef LOCAL\nstatic\n#endif\nint f(void)\n{\n}\n",
      {"def f 4 static"}},
+    // extern "C" { ... } is a linkage block: what it holds stands at file scope.
+    {"in a linkage block", "extern \"C\" {\nstatic inline int f(int x)\n{\n}\n}\nint g(void)\n{\n}\n",
+     {"def f 2 static", "def g 6"}},
+    {"in a linkage block opened for C++ only",
+     "#ifdef __cplusplus\nextern \"C\" {\n#endif\nint f(void)\n{\n}\n#ifdef __cplusplus\n}\n#endif\nint g(void)\n{\n}\n",
+     {"def f 4", "def g 10"}},
+    {"extern \"C\" before one declaration", "extern \"C\" int f(void)\n{\n}\n", {"def f 1"}},
+    {"a string after extern's type is no linkage", "extern char s[] = \"x\";\nstatic int f(void)\n{\n}\n",
+     {"def f 2 static"}},
 };
 }  // namespace
 
@@ -77,6 +86,28 @@ const GapCase gapCases[] = {
      {"def g 2", "call keep 4 g"}},
     {"(name) after a call's name is its argument", "int g(void)\n{\n  f (x) (y);\n}\n", {"def g 1", "call f 3 g"}},
     {"if (x) (void) f ();", "int g(void)\n{\n  if (x) (void) f ();\n}\n", {"def g 1", "call f 3 g"}},
+    // What "if (0)" and "if (0 && ...)" hold is never compiled; their else is.
+    {"if (0) statement", "int g(void)\n{\n  if (0) f (1);\n  if (0L)\n    f2 (k (1));\n  h ();\n}\n", {"def g 1", "call h 6 g"}},
+    {"if (0) block and its else",
+     "int g(void)\n{\n  if (0) {\n    f ();\n    { f2 (); }\n  } else\n    h ();\n  if (0 && a (b)) f3 ();\n}\n",
+     {"def g 1", "call h 7 g"}},
+    {"if (0);, if (0 || x), if (10), if (x)",
+     "int g(void)\n{\n  if (0);\n  f1 ();\n  if (0 || x) f2 ();\n  if (10) f3 ();\n  if (x) f4 (0);\n}\n",
+     {"def g 1", "call f1 4 g", "call f2 5 g", "call f3 6 g", "call f4 7 g"}},
+    {"if (0) across a conditional is read", "int g(void)\n{\n  if (0)\n#ifdef A\n    f ();\n#endif\n  h ();\n}\n",
+     {"def g 1", "call f 5 g", "call h 7 g"}},
+    {"if (0) as the body's last statement", "int g(void)\n{\n  if (0) f ();\n}\nint k(void)\n{\n  h ();\n}\n",
+     {"def g 1", "def k 5", "call h 7 k"}},
+    // What sizeof, typeof and an attribute hold is never run: no call.
+    {"sizeof (f (x)) calls nothing", "int g(void)\n{\n  return sizeof (f (1)) + typeof (k (2)) + h ();\n}\n",
+     {"def g 1", "call h 3 g"}},
+    {"an attribute's group calls nothing",
+     "int g(void)\n{\n  void (*e) (const char *, ...) __attribute__ ((__format__ (__printf__, 1, 2)));\n"
+     "  char b[4] __attribute__ ((__aligned__ (__alignof__ (long))));\n  k (sizeof b);\n}\n",
+     {"def g 1", "call k 5 g"}},
+    {"asm's operands are run",
+     "int g(void)\n{\n  asm volatile (\"\" : : \"r\" (f (1)));\n  __asm__ (\"\" : : \"r\" (f2 (1)));\n}\n",
+     {"def g 1", "call f 3 g", "call f2 4 g"}},
 
     // "T (name) (params) {" defines name.
     {"T (name) (params) defines name", "size_t\n(table_size) (table_t t)\n{\n  return count (t);\n}\n",

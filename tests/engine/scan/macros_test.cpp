@@ -118,6 +118,11 @@ TEST_F(MacroTableTest, BodiesTellTheCallsTheyHideAndWhetherTheyAreSure) {
                                "#define BOTH(x) one(x), \\\n  two(x)\n"           // continued
                                "#ifndef HAVE_MEMCPY\n#define memcpy(d, s, n) bcopy (s, d, n)\n#endif\n"
                                "#ifdef DEBUG\n#define TRACE(x) printf x\n#else\n#define TRACE(x)\n#endif\n"
+                               "#define SEND(b, m) ((b)->m)\n"                   // redefined under a condition
+                               "#ifdef DEBUG_SEND\n#undef SEND\n#define SEND(b, m) (check (b), (b)->m)\n#endif\n"
+                               "#ifdef SLOW\n#define FAST(x) slow (x)\n#else\n#define FAST(x) fast (x)\n#endif\n"
+                               "#define alloca __builtin_alloca\n"               // the compiler's own
+                               "#define ALLOCA(n) __builtin_alloca (n)\n"
                                "#endif\n");
     MacroTable t = ReadMacros({source}, {});
     auto calls = [&](const char *name, bool asCall) {
@@ -137,6 +142,8 @@ TEST_F(MacroTableTest, BodiesTellTheCallsTheyHideAndWhetherTheyAreSure) {
         {"ERR", "err_location", "err_location", true},
         {"BOTH", "one two", "one two", true},  {"memcpy", "bcopy", "bcopy", false},
         {"TRACE", "", "", true},               {"M_H", "", "", true},
+        {"SEND", "", "", true},                {"FAST", "slow fast", "slow fast", true},
+        {"alloca", "", "", true},              {"ALLOCA", "", "", true},
     };
     for (const Case &c : cases) {
         EXPECT_EQ(calls(c.name, false), c.calls) << c.name;
@@ -144,6 +151,18 @@ TEST_F(MacroTableTest, BodiesTellTheCallsTheyHideAndWhetherTheyAreSure) {
         EXPECT_EQ(t.Unconditional(c.name), c.sure) << c.name;
     }
     EXPECT_FALSE(t.Unconditional("undefined_name"));
+}
+
+// The names tested with #ifdef and #ifndef are macros' names, defined or not; not under #if 0.
+TEST_F(MacroTableTest, TheNamesTestedWithIfdefAreKnown) {
+    std::string source = write("t.c", "#ifdef flush_hook\n#endif\n#ifndef  spaced_hook /* c */\n#endif\n"
+                                      "#if defined (other_hook)\n#endif\n#if 0\n#ifdef dead_hook\n#endif\n#endif\n");
+    MacroTable t = ReadMacros({source}, {});
+    const std::pair<const char *, bool> cases[] = {
+        {"flush_hook", true}, {"spaced_hook", true}, {"other_hook", false}, {"dead_hook", false}, {"t", false},
+    };
+    for (const auto &[name, tested] : cases) EXPECT_EQ(t.Tested(name), tested) << name;
+    EXPECT_EQ(t.Kind("flush_hook"), MacroKind::None);
 }
 
 // A project large enough to be read side by side gives the table that reading one file after

@@ -33,7 +33,8 @@ const Construct constructs[] = {
      "sub (a, b) int a, *b; { minus (a); }\n", {"add", "sub"}, {{"add", "plus:1"}, {"sub", "minus:1"}}},
     {"K&R parameters of struct and function types",
      "int\nkrs (p, cmp)\n     struct s *p;\n     int (*cmp) ();\n{\n  u (p);\n}\n", {"krs"}, {{"krs", "u:1"}}},
-    {"variadic", "int v (const char *fmt, ...)\n{\n  va_start (ap, fmt);\n}\n", {"v"}, {{"v", "va_start:1"}}},
+    {"variadic (va_start: a standard macro)", "int v (const char *fmt, ...)\n{\n  va_start (ap, fmt);\n  vlog (fmt, ap);\n}\n",
+     {"v"}, {{"v", "vlog:1"}}},
     {"comments and newlines before the list", "int /* c */ w /* n */\n (void) /* after */\n{\n x();\n}\n", {"w"},
      {{"w", "x:1"}}},
     {"(name)(...)", "int\n(isalpha) (int c)\n{\n  return c;\n}\n", {"isalpha"}, {{"isalpha", ""}}},
@@ -203,14 +204,16 @@ std::string sitesText(const std::vector<ApartSite> &sites) {
 }
 }  // namespace
 
-// With the project's macro table, a call of a macro's name is a use of the macro, unless the
-// listed files also define a function of that name; calls through members are kept apart.
+// With the project's macro table, a call of a macro's name (or of a standard macro's, or of a
+// name tested with #ifdef that is no library function) is a use of the macro, unless the listed
+// files also define a function of that name; calls through members are kept apart.
 TEST_F(ModernScanTest, MacroUsesAndIndirectCallsAreToldApart) {
     for (bool withTable : {false, true}) {
         SCOPED_TRACE(withTable);
         TearDown();
         SetUp();
-        writeFile("m.h", "#define SQUARE(x) ((x) * (x))\n#define LIMIT 10\n#define helper(x) helper_impl (x)\n");
+        writeFile("m.h", "#define SQUARE(x) ((x) * (x))\n#define LIMIT 10\n#define helper(x) helper_impl (x)\n"
+                         "#ifdef flush_hook\n#endif\n#ifndef isblank\n#endif\n");
         std::string source = writeFile("t.c",
                                        "#include \"m.h\"\n"                     // 1
                                        "int helper(int x)\n"                    // 2
@@ -220,8 +223,11 @@ TEST_F(ModernScanTest, MacroUsesAndIndirectCallsAreToldApart) {
                                        "int run(struct ops *p)\n"               // 6
                                        "{\n"                                    // 7
                                        "  p->start (helper (2));\n"             // 8
-                                       "  return strlen (\"x\");\n"             // 9
-                                       "}\n");                                  // 10
+                                       "  va_end (ap);\n"                       // 9: a standard macro
+                                       "  flush_hook ();\n"                     // 10: tested by #ifdef: a macro
+                                       "  isblank (c);\n"                       // 11: tested, but the library's function
+                                       "  return strlen (\"x\");\n"             // 12
+                                       "}\n");                                  // 13
         defineModule(source, {"helper", "run"});
         MacroTable macros = ReadMacros({source}, MacroSearch{});
         DefinedNames functions = DefinedNames::Read();
@@ -234,8 +240,9 @@ TEST_F(ModernScanTest, MacroUsesAndIndirectCallsAreToldApart) {
         ModernScanFile(in, ModernScan{.macros = withTable ? &macros : nullptr, .functions = &functions, .apart = &apart});
         std::fclose(in);
         EXPECT_EQ(callsOf("helper"), withTable ? "" : "SQUARE:1 LIMIT:1");
-        EXPECT_EQ(callsOf("run"), "helper:1 strlen:1");
-        EXPECT_EQ(sitesText(apart.macros), withTable ? "0 helper SQUARE 4\n0 helper LIMIT 4\n" : "");
+        EXPECT_EQ(callsOf("run"), withTable ? "helper:1 isblank:1 strlen:1" : "helper:1 va_end:1 flush_hook:1 isblank:1 strlen:1");
+        EXPECT_EQ(sitesText(apart.macros),
+                  withTable ? "0 helper SQUARE 4\n0 helper LIMIT 4\n0 run va_end 9\n0 run flush_hook 10\n" : "");
         EXPECT_EQ(sitesText(apart.indirect), "0 run start 8\n");
     }
 }

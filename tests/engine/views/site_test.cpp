@@ -108,7 +108,9 @@ TEST_F(SiteTest, EveryPageIsValidAndEveryLinkStaysInTheSite) {
                                                "m2_other_c.html", "m3__b_____c.html"}));
     for (const std::string &f : files) {
         EXPECT_TRUE(std::regex_match(f, std::regex("[A-Za-z0-9_.-]+"))) << f;
-        if (f.ends_with(".html")) EXPECT_EQ(testsupport::TidyErrors(site + "/" + f), "") << f;
+        if (f.ends_with(".html")) {
+            EXPECT_EQ(testsupport::TidyErrors(site + "/" + f), "") << f;
+        }
     }
     EXPECT_EQ(testsupport::SiteLinkProblems(site), std::vector<std::string>{});
     EXPECT_TRUE(ToldByEngine.empty());
