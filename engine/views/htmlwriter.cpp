@@ -31,14 +31,15 @@ bool writeSite(const CallGraph &g, const ViewSettings &v, const std::string &pat
     std::string temp = MakeTempDirectory(path.c_str());
     if (temp.empty()) return told(msg::CouldNotOpenWrite, path.c_str());
     std::string failed;
-    bool ok = false;
+    bool ok = false, replaceable = false;
     try {
         ok = WriteSitePages(g, v, temp, GraphvizAvailable(), failed);
+        replaceable = ok && mayReplace(path);  // something else may have taken its place meanwhile
     } catch (...) {  // memory ran out: nothing half written is kept; the view's caller tells it
         AbandonTempDirectory(temp);
         throw;
     }
-    if (ok && !mayReplace(path)) {  // something else took its place meanwhile
+    if (ok && !replaceable) {
         AbandonTempDirectory(temp);
         return told(msg::SiteNotOurs, path.c_str());
     }
