@@ -204,7 +204,9 @@ TEST_F(DosTest, ARemadeFileTakesItsNameWholeWhateverItReplaces) {
         EXPECT_EQ(CommitTemp(fp), 0) << c.what;
         if (c.appears) writeFile(target, "another's\n");
         std::string failed, why;
-        if (c.held) EXPECT_EQ(CommitHeld(failed, why), 0) << c.what << ": " << why;
+        if (c.held) {
+            EXPECT_EQ(CommitHeld(failed, why), 0) << c.what << ": " << why;
+        }
         HoldCommits(false);
         EXPECT_EQ(readFile(target), "new\n") << c.what;
         EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{"r.diagram"}) << c.what;

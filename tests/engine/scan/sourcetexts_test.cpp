@@ -72,7 +72,9 @@ TEST_F(SourceTexts, GivenBackOnlyWhileTheFileIsUnchanged) {
         c.change(*this);
         auto kept = SourceText(path);
         EXPECT_EQ(kept != nullptr, c.given) << c.what;
-        if (kept && c.given) EXPECT_EQ(*kept, text) << c.what;
+        if (kept && c.given) {
+            EXPECT_EQ(*kept, text) << c.what;
+        }
         std::shared_ptr<const std::string> held;
         FILE *in = OpenSourceText(path, held);
         EXPECT_EQ(in != nullptr, c.given) << c.what;
