@@ -316,6 +316,12 @@ void rebuildModules() {
             for (Function *f = Modules[s].deffncs; f; f = f->next) records.append(s, f);
         }
     };
+    // Buckets for every record at once: filling a table too small first walks long chains for
+    // each record (a whole tree's 800 000 into the few buckets of a table just made larger).
+    size_t named = 0;
+    for (LONG s = 0; s < ModuleSlots(); ++s)
+        for (const Function *f = Modules[s].deffncs; f; f = f->next) named += f->name != nullptr;
+    if (!records.fits(named)) grown([named] { records.spreadTo(std::bit_ceil(named)); });
     fill();
     while (records.crowded() && grown([] { records.spread(); })) fill();  // more records than buckets
 }
