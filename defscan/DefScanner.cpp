@@ -232,14 +232,14 @@ std::string readAll(FILE *in) {
     return text;
 }
 
-// The scan of the open source under the rules into out, as scanOpen does it; false when it
-// cannot vouch for the program's messages.
-bool scanInProcess(FILE *in, FILE *out, const char *source, crules::RuleSet rules, int &result) {
+// The scan of the open source under the rules into out, as scanOpen does it, the modern
+// rules' text of the source left in text; false when it cannot vouch for the program's messages.
+bool scanInProcess(FILE *in, FILE *out, const char *source, crules::RuleSet rules, int &result, std::string &text) {
     if (rules == crules::RuleSet::Classic) {
         result = scanOpen(in, out, source, rules);
         return true;
     }
-    std::string text = readAll(in);
+    text = readAll(in);
     if (mayEndInComment(text)) return false;
     std::unique_ptr<FILE, int (*)(FILE *)> memory(OpenMemoryInput(text), &std::fclose);
     if (!text.empty() && !memory) return false;
@@ -259,7 +259,8 @@ bool DefScanInProcess(const char *source, crules::RuleSet rules, const Catalog *
         std::unique_ptr<FILE, int (*)(FILE *)> in(openSource(name.data(), result), &std::fclose);
         if (in) {
             MemoryOutput out;
-            if (!out.stream() || !scanInProcess(in.get(), out.stream(), name.c_str(), rules, result)) return false;
+            if (!out.stream() || !scanInProcess(in.get(), out.stream(), name.c_str(), rules, result, run.text))
+                return false;
             if (!out.Take(run.output)) return false;
         }
         run.status = result & 0xFF;  // what the exit status keeps of it

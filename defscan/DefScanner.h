@@ -39,6 +39,7 @@ struct DefScanRun {
     int status = 0;
     std::string output;
     std::string errors;
+    std::string text;  // under the modern rules, every byte the scan read of the source
 };
 // That run done in this thread instead of by starting the program, for the program started
 // beside this one, whose messages come from messages (ScannerCatalog; null: the built-in

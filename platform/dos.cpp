@@ -118,6 +118,8 @@ namespace {
 struct PendingFile {
     std::string temp, final;
     unsigned long held = 0;  // checked and on the disk, waiting for CommitHeld: its turn (from 1)
+    bool remade = false;     // FopenTemp's remade
+    bool synced = false;     // its bytes were put on the disk
 };
 // The files being written whole, by their streams; the signal clean-up reads it from its own
 // thread.
@@ -150,7 +152,7 @@ bool mayWrite(const std::string &path) {
 }
 }  // namespace
 
-FILE *FopenTemp(const char *name) {
+FILE *FopenTemp(const char *name, bool remade) {
     if (!name || !*name) {
         SetIoErr(ERROR_OBJECT_NOT_FOUND);
         return nullptr;
@@ -189,7 +191,7 @@ FILE *FopenTemp(const char *name) {
         return nullptr;
     }
     try {
-        pendingFiles[fp] = {temp, path};
+        pendingFiles[fp] = {temp, path, 0, remade};
     } catch (const std::bad_alloc &) {  // no file is left behind that nobody would remove
         std::fclose(fp);
         unlink(temp.c_str());
@@ -199,14 +201,23 @@ FILE *FopenTemp(const char *name) {
 }
 
 namespace {
-// Every write of fp checked and its bytes on the disk (a file of the run's own scratch directory
-// goes with the run and need not outlast a crash): 0, or the errno of what failed.
-int settle(FILE *fp, const PendingFile &file) {
+// Whether file must be on the disk before it takes its name: not in the run's own scratch
+// directory, which goes with the run and need not outlast a crash, nor a remade file that
+// replaces none, which a crash can lose with no older version lost.
+bool mustSync(const PendingFile &file) {
+    if (InOwnScratchDirectory(file.final)) return false;
+    struct stat st{};
+    return !file.remade || lstat(file.final.c_str(), &st) == 0;
+}
+
+// Every write of fp checked and its bytes on the disk when they must be (mustSync): 0, or the
+// errno of what failed.
+int settle(FILE *fp, PendingFile &file) {
     int streamErr = std::ferror(fp) ? errno : 0;  // a write that failed earlier left its reason here
     errno = 0;
     bool ok = !std::ferror(fp);
     ok = std::fflush(fp) == 0 && ok;
-    if (!InOwnScratchDirectory(file.final)) ok = fsync(fileno(fp)) == 0 && ok;
+    if (mustSync(file)) ok = (file.synced = fsync(fileno(fp)) == 0) && ok;
     if (ok) return 0;
     return errno ? errno : streamErr ? streamErr : EIO;
 }
@@ -216,6 +227,8 @@ int settle(FILE *fp, const PendingFile &file) {
 int putInPlace(FILE *fp, const PendingFile &file, int settled) {
     errno = 0;
     int err = settled;
+    // A remade file held since it settled: a file may have taken its name meanwhile.
+    if (!err && !file.synced && mustSync(file) && fsync(fileno(fp)) != 0) err = errno ? errno : EIO;
     if (std::fclose(fp) != 0 && !err) err = errno ? errno : EIO;
     if (!err && std::rename(file.temp.c_str(), file.final.c_str()) == 0) return 0;
     if (!err) err = errno ? errno : EIO;
@@ -358,6 +371,7 @@ FileFacts ExamineFile(const char *name) {
     facts.bytes = facts.regular ? static_cast<long long>(st.st_size) : 0;
     facts.device = static_cast<unsigned long long>(st.st_dev);
     facts.inode = static_cast<unsigned long long>(st.st_ino);
+    facts.modified = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
     return facts;
 }
 
@@ -491,15 +505,16 @@ std::vector<std::string> SplitCommandLine(const char *command) {
     while (*p) {
         while (*p == ' ' || *p == '\t' || *p == '\n') ++p;
         if (!*p) break;
-        std::string word;
+        const char *start = p;
         if (*p == '"') {
-            ++p;
-            while (*p && *p != '"') word += *p++;
+            start = ++p;
+            while (*p && *p != '"') ++p;
+            words.emplace_back(start, p);
             if (*p == '"') ++p;
         } else {
-            while (*p && *p != ' ' && *p != '\t' && *p != '\n') word += *p++;
+            while (*p && *p != ' ' && *p != '\t' && *p != '\n') ++p;
+            words.emplace_back(start, p);
         }
-        words.push_back(word);
     }
     return words;
 }

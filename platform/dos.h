@@ -71,8 +71,11 @@ FILE *Fopen(const char *name, const char *mode);
 // temporary file over name; AbandonTemp closes and removes it. Null / the IoErr code on
 // failure. An existing name this process may not write is refused as opening it would be
 // (ERROR_WRITE_PROTECTED). FopenTemp removes the temporaries that runs ended outright left in
-// the directory (stale.h).
-FILE *FopenTemp(const char *name);
+// the directory (stale.h). CommitTemp puts the bytes on the disk before the rename, so that a
+// crash leaves the old file or the new one; a remade file (an output the program makes again
+// from its sources: the report, a view) that replaces no file takes its name without waiting
+// for the disk, as a crash can then lose no earlier version of it.
+FILE *FopenTemp(const char *name, bool remade = false);
 LONG CommitTemp(FILE *fp);
 void AbandonTemp(FILE *fp);
 // Outputs that take their names together, once a run knows it is whole: while HoldCommits(true)
@@ -118,6 +121,7 @@ struct FileFacts {
     bool directory = false;
     long long bytes = 0;     // a regular file's size
     unsigned long long device = 0, inode = 0;  // which file it is (links followed)
+    long long modified = 0;  // its last change, in nanoseconds since the epoch
 };
 FileFacts ExamineFile(const char *name);
 // True when both names lead to one file, however they are written: two existing files by their
@@ -231,6 +235,8 @@ private:
 // The processors this process may run on (its affinity: a run under taskset gets its set), 1
 // at least.
 LONG ProcessorCount();
+// This process's number: a process forked from this one has another (and none of its threads).
+unsigned long ThisProcess();
 // True when System would find the program: in the program's own directory or in PATH.
 bool ProgramAvailable(CONST_STRPTR name);
 // True when the program System would start for name is own, the program of that name in the

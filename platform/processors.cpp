@@ -1,5 +1,6 @@
-// processors.cpp: how many processors this process may run on.
+// processors.cpp: how many processors this process may run on, and which process it is.
 #include <sched.h>
+#include <unistd.h>
 
 #include <thread>
 
@@ -12,3 +13,5 @@ LONG ProcessorCount() {
     unsigned all = std::thread::hardware_concurrency();  // the machine's, when the set cannot be read
     return all > 0 ? static_cast<LONG>(all) : 1;
 }
+
+unsigned long ThisProcess() { return static_cast<unsigned long>(getpid()); }

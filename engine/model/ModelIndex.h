@@ -39,6 +39,7 @@ void TableRewritten();                            // SFuncs rewritten as a whole
 void ModuleAdded(LONG slot);                      // Modules[slot] received its name
 void FunctionAdded(LONG slot, Function *record);  // record linked at the end of slot's list
 void ModulesChanged();                            // lists changed otherwise: read them again
+void RecordsExpected(size_t count);               // about count defined records will be linked
 void ModelFreed();  // module names and records released; the flat table's names now dangle
 void ModelReset();  // the whole model is empty again
 

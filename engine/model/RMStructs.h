@@ -117,3 +117,6 @@ LONG CountSFuncs();
 void SetFuncEntry(LONG index, const sfuncs &entry);
 // Empties the whole model (tests; the program itself only frees it at shutdown).
 void ResetModel();
+// Under the modern rules about count functions are coming (a whole tree's function file): the
+// flat table and the index are made large enough at once instead of doubling again and again.
+void FunctionsExpected(LONG count);

@@ -1,7 +1,9 @@
 // funcfile.cpp: the defined-functions file: its two readers, the line handlers they share,
 // and the writer that saves the model's defined functions.
+#include <algorithm>
 #include <array>
 #include <cstdio>
+#include <vector>
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
@@ -162,6 +164,19 @@ LONG processFunctionName(STRPTR InLine) {
     return 0;
 }
 
+namespace {
+// The lines of a file (0 when it does not open): the functions a function file may hold.
+LONG linesOf(CONST_STRPTR name) {
+    OwnedFile fp(name ? Fopen(name, "r") : nullptr);
+    if (!fp) return 0;
+    std::vector<char> block(size_t{1} << 16);
+    LONG lines = 0;
+    for (size_t n; (n = std::fread(block.data(), 1, block.size(), fp.get())) > 0;)
+        lines += static_cast<LONG>(std::count(block.data(), block.data() + n, '\n'));
+    return lines;
+}
+}  // namespace
+
 // Out of memory in a read: the model keeps what was read, as after a failed line.
 void ReadInDefinedFuncs(STRPTR inputfilename) {
     GuardMemory(
@@ -169,6 +184,7 @@ void ReadInDefinedFuncs(STRPTR inputfilename) {
             std::array<char, NAME_BUFFER> line{};
             LONG result = 0;
             NumModules = 0;
+            if (ModernModel()) FunctionsExpected(linesOf(inputfilename));
             OwnedFile fp = openAndReadFirst(inputfilename, line.data(), false, true, &result);
             if (fp) readBlocks(fp.get(), line.data(), TRUE);
         },

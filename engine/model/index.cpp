@@ -16,15 +16,18 @@
 
 namespace model_index {
 namespace {
-constexpr size_t FIRST_BUCKETS = size_t{1} << 14;  // twice the classic flat table: chains stay a few long
+// The fewest buckets of a chain table: a small project's few hundred names and modules, its
+// arrays small enough that setting up and emptying them costs nearly nothing.
+constexpr size_t FIRST_BUCKETS = size_t{1} << 10;
 constexpr LONG NONE = -1;
 
 bool same(CONST_STRPTR a, CONST_STRPTR b) { return a && b && std::strcmp(a, b) == 0; }
 
 size_t hashOf(CONST_STRPTR name) { return std::hash<std::string_view>{}(name); }
 
-// The bucket count for a table of size records: a power of two, at least twice the size.
-size_t bucketsFor(LONG size) { return std::max(FIRST_BUCKETS, std::bit_ceil(static_cast<size_t>(size) * 2)); }
+// The bucket count for a table of size records: a power of two, at least half the size, so
+// that even a full table's chains stay a few long.
+size_t bucketsFor(LONG size) { return std::max(FIRST_BUCKETS, std::bit_ceil(static_cast<size_t>(size) / 2 + 1)); }
 
 // Positions of a table (entries or slots) chained by the bucket of their name, each chain
 // ascending, so that the first position of a name in its chain is the scan's first match.
@@ -39,18 +42,32 @@ public:
         std::vector<LONG>(static_cast<size_t>(size), NONE).swap(next);
         std::vector<LONG>(next.size(), NONE).swap(prev);
         std::vector<LONG>(next.size(), NONE).swap(bucket);
+        std::vector<LONG>().swap(used);
+        used.reserve(head.size());  // untouched until used: noting a chain never allocates
+        overflowed = false;
     }
 
-    // Nothing to do when nothing was chained since the last clear: resetting an empty model
-    // (as every run and every test does) costs no pass over the whole table.
+    // Every chain emptied. Only those that held a position are walked, not the whole arrays,
+    // as a small project's model holds a few hundred names in tables sized for thousands;
+    // after more chains were noted than there are (emptied and filled again) the whole.
     void clear() {
-        if (!touched) return;
-        std::fill(head.begin(), head.end(), NONE);
-        std::fill(tail.begin(), tail.end(), NONE);
-        std::fill(next.begin(), next.end(), NONE);
-        std::fill(prev.begin(), prev.end(), NONE);
-        std::fill(bucket.begin(), bucket.end(), NONE);
-        touched = false;
+        if (overflowed) {
+            std::fill(head.begin(), head.end(), NONE);
+            std::fill(tail.begin(), tail.end(), NONE);
+            std::fill(next.begin(), next.end(), NONE);
+            std::fill(prev.begin(), prev.end(), NONE);
+            std::fill(bucket.begin(), bucket.end(), NONE);
+        } else {
+            for (LONG b : used) {
+                for (LONG i = head[b], after; i != NONE; i = after) {
+                    after = next[i];
+                    bucket[i] = next[i] = prev[i] = NONE;
+                }
+                head[b] = tail[b] = NONE;
+            }
+        }
+        used.clear();
+        overflowed = false;
     }
 
     LONG size() const { return static_cast<LONG>(next.size()); }
@@ -59,7 +76,7 @@ public:
     LONG bucketHolding(LONG i) const { return bucket[i]; }
 
     void insert(LONG i, LONG b) {
-        touched = true;
+        if (head[b] == NONE) note(b);
         bucket[i] = b;
         LONG after = tail[b];
         while (after != NONE && after > i) after = prev[after];  // a rebuild only ever appends
@@ -91,9 +108,15 @@ public:
     }
 
 private:
+    void note(LONG b) {
+        if (used.size() < used.capacity()) used.push_back(b);
+        else overflowed = true;
+    }
+
     std::vector<LONG> head, tail;
     std::vector<LONG> next, prev, bucket;  // bucket: the chain a position is in, or NONE
-    bool touched = false;                  // a position chained since every one was NONE
+    std::vector<LONG> used;                // the chains that held a position since the last clear
+    bool overflowed = false;               // more were noted than used holds
 };
 
 // Defined records chained by the bucket of their name through their own sameBucket field,
@@ -104,40 +127,50 @@ public:
     explicit Records(LONG slots) { resize(slots); }
 
     void resize(LONG slots) {
-        std::vector<Function *>(bucketsFor(slots * 8), nullptr).swap(head);
+        std::vector<Function *>(bucketsFor(slots), nullptr).swap(head);  // spread as records come
         std::vector<Function *>(head.size(), nullptr).swap(tail);
         std::vector<Function *>(head.size(), nullptr).swap(inSlot);
         std::vector<Function *>(static_cast<size_t>(slots), nullptr).swap(last);
+        noteChains();
+        std::vector<LONG>().swap(usedSlots);
+        usedSlots.reserve(last.size());
     }
 
+    // Every chain emptied, only those that held a record touched (the records themselves may
+    // have been freed: they are not walked).
     void clear() {
-        if (!touched) return;  // as Chains::clear
-        std::fill(head.begin(), head.end(), nullptr);
-        std::fill(tail.begin(), tail.end(), nullptr);
-        std::fill(inSlot.begin(), inSlot.end(), nullptr);
-        std::fill(last.begin(), last.end(), nullptr);
+        for (size_t b : usedHeads) head[b] = tail[b] = nullptr;
+        for (size_t s : usedInSlot) inSlot[s] = nullptr;
+        for (LONG slot : usedSlots) last[slot] = nullptr;
+        usedHeads.clear();
+        usedInSlot.clear();
+        usedSlots.clear();
         named = 0;
-        touched = false;
     }
 
     LONG slots() const { return static_cast<LONG>(last.size()); }
     // More named records than buckets: the chains would grow long.
     bool crowded() const { return named > head.size(); }
     // Twice the buckets, all empty (a rebuild fills them).
-    void spread() {
-        std::vector<Function *>(head.size() * 2, nullptr).swap(head);
+    void spread() { spreadTo(head.size() * 2); }
+    // Buckets enough for count named records; false when there are already.
+    bool fits(size_t count) const { return count <= head.size(); }
+    void spreadTo(size_t buckets) {
+        std::vector<Function *>(buckets, nullptr).swap(head);
         std::vector<Function *>(head.size(), nullptr).swap(tail);
         std::vector<Function *>(head.size(), nullptr).swap(inSlot);
+        noteChains();
     }
 
     void append(LONG slot, Function *record) {
-        touched = true;
         record->slot = slot;
         record->sameBucket = nullptr;
+        if (!last[slot]) usedSlots.push_back(slot);
         last[slot] = record;
         if (!record->name) return;  // no lookup ever finds a record without a name
         ++named;
         size_t b = bucketOf(record->name);
+        if (!head[b]) usedHeads.push_back(b);
         Function **link = &head[b];
         if (tail[b] && tail[b]->slot <= slot)
             link = &tail[b]->sameBucket;
@@ -151,6 +184,7 @@ public:
         record->sameSlotBucket = nullptr;
         if (in(slot, record->name)) return;
         size_t s = slotBucketOf(slot, record->name);
+        if (!inSlot[s]) usedInSlot.push_back(s);
         record->sameSlotBucket = inSlot[s];
         inSlot[s] = record;
     }
@@ -174,6 +208,14 @@ public:
     Function *lastIn(LONG slot) const { return last[slot]; }
 
 private:
+    // The lists of the chains used, empty, with room for every chain: a bucket is noted once
+    // between clears (records only join chains), so noting never allocates.
+    void noteChains() {
+        std::vector<size_t>().swap(usedHeads);
+        std::vector<size_t>().swap(usedInSlot);
+        usedHeads.reserve(head.size());
+        usedInSlot.reserve(inSlot.size());
+    }
     size_t bucketOf(CONST_STRPTR name) const { return hashOf(name) & (head.size() - 1); }
     size_t slotBucketOf(LONG slot, CONST_STRPTR name) const {
         return (hashOf(name) ^ (static_cast<size_t>(slot) * 0x9E3779B97F4A7C15ULL)) & (inSlot.size() - 1);
@@ -183,7 +225,9 @@ private:
     std::vector<Function *> inSlot;  // chains by slot and name
     std::vector<Function *> last;  // the last record of each slot's list
     size_t named = 0;              // records in the chains
-    bool touched = false;          // a record appended since every chain was empty
+    // The chains and slots that held a record since the last clear.
+    std::vector<size_t> usedHeads, usedInSlot;
+    std::vector<LONG> usedSlots;
 };
 
 constexpr int WORD_BITS = 64;
@@ -246,20 +290,7 @@ void rebuildFlat() {
     std::fill(occupied.begin(), occupied.end(), 0);
     firstOpenWord = 0;
     for (LONG i = 0; i < EntrySlots(); ++i)
-        if (SFuncs[i].Name) takeEntry(i);  // an entry without a name is unchained and open already
-}
-
-void rebuildModules() {
-    if (slots.size() != ModuleSlots()) {
-        slots.resize(ModuleSlots());
-        records.resize(ModuleSlots());
-    }
-    slots.clear();
-    records.clear();
-    for (LONG s = 0; s < ModuleSlots(); ++s) {
-        if (Modules[s].name) slots.insert(s, slots.bucketOf(Modules[s].name));
-        for (Function *f = Modules[s].deffncs; f; f = f->next) records.append(s, f);
-    }
+        if (SFuncs[i].Name) takeEntry(i);  // an entry without a name is in no chain and open: as cleared
 }
 
 // Runs a growth step that may fail for want of memory; false when it did.
@@ -270,6 +301,29 @@ template <typename Step> bool grown(Step step) {
     } catch (const std::bad_alloc &) {
         return false;
     }
+}
+
+void rebuildModules() {
+    if (slots.size() != ModuleSlots()) {
+        slots.resize(ModuleSlots());
+        records.resize(ModuleSlots());
+    }
+    auto fill = [] {
+        slots.clear();
+        records.clear();
+        for (LONG s = 0; s < ModuleSlots(); ++s) {
+            if (Modules[s].name) slots.insert(s, slots.bucketOf(Modules[s].name));
+            for (Function *f = Modules[s].deffncs; f; f = f->next) records.append(s, f);
+        }
+    };
+    // Buckets for every record at once: filling a table too small first walks long chains for
+    // each record (a whole tree's 800 000 into the few buckets of a table just made larger).
+    size_t named = 0;
+    for (LONG s = 0; s < ModuleSlots(); ++s)
+        for (const Function *f = Modules[s].deffncs; f; f = f->next) named += f->name != nullptr;
+    if (!records.fits(named)) grown([named] { records.spreadTo(std::bit_ceil(named)); });
+    fill();
+    while (records.crowded() && grown([] { records.spread(); })) fill();  // more records than buckets
 }
 
 bool anyEntry(LONG) { return true; }
@@ -356,6 +410,11 @@ void FunctionAdded(LONG slot, Function *record) {
 }
 
 void ModulesChanged() { rebuildModules(); }
+
+void RecordsExpected(size_t count) {
+    if (records.fits(count)) return;
+    if (grown([count] { records.spreadTo(std::bit_ceil(count)); })) rebuildModules();
+}
 
 void ModelFreed() {
     flatFrozen = true;

@@ -1,6 +1,7 @@
 // model.cpp: the program model: the module table, the defined-function and call lists,
 // the flat function table, and their lookup, insertion, counting and release.
 #include <cstring>
+#include <limits>
 #include <new>
 
 #include "GlobalObjects/CommonFuncs.h"
@@ -83,6 +84,23 @@ bool growEntries() {
     return true;
 }
 
+}  // namespace
+
+void FunctionsExpected(LONG count) {
+    if (!ModernModel() || count <= 0) return;
+    LONG size = EntrySlots();
+    while (size < count && size <= std::numeric_limits<LONG>::max() / 2) size *= 2;
+    if (size > EntrySlots() && model_index::EntriesGrowing(size)) {
+        try {
+            SFuncs.growTo(static_cast<size_t>(size));
+        } catch (const std::bad_alloc &) {  // the table grows as entries come, as before
+        }
+        model_index::TableRewritten();  // the index at the table's size
+    }
+    model_index::RecordsExpected(static_cast<size_t>(count));
+}
+
+namespace {
 bool growSlots() {
     if (!ModernModel() || !model_index::SlotsGrowing(ModuleSlots() * 2)) return false;
     try {

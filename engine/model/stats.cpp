@@ -2,6 +2,7 @@
 // file's module slot; and the two slot helpers.
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "engine/jobs.h"
 #include "engine/nomemory.h"
 #include "engine/ownedfile.h"
+#include "engine/scan/sourcetexts.h"
 #include "engine/userio.h"
 #include "platform/dos.h"
 #include "platform/exec.h"
@@ -22,8 +24,28 @@ void tellUser(LONG message, CONST_STRPTR name) {
     TellUser(ErrMsg, Msg(msg::Attention));
 }
 
+// The counts of the text the build kept of path, unchanged since (sourcetexts.h): false when
+// there is none, and the file is measured.
+bool countKept(CONST_STRPTR path, LONG &lines, LONG &bytes) {
+    std::shared_ptr<const std::string> text = SourceText(path);
+    if (!text) return false;
+    constexpr long long most = 0x7fffffff;  // as GetFileSize stops its counts
+    bytes = static_cast<LONG>(std::min<long long>(static_cast<long long>(text->size()), most));
+    lines = static_cast<LONG>(std::min<long long>(std::count(text->begin(), text->end(), '\n'), most));
+    return true;
+}
+
 // Measures one listed file into its module slot; false when it cannot be opened.
 bool measure(STRPTR line) {
+    TrimSpaces(line);  // as opening it trims it
+    LONG keptLines = 0, keptBytes = 0;
+    if (countKept(line, keptLines, keptBytes)) {
+        LONG slot = FindModule(line);
+        if (slot == ModuleSlots()) return true;
+        Modules[slot].length = static_cast<ULONG>(keptLines);
+        Modules[slot].size = keptBytes;
+        return true;
+    }
     OwnedFile source(OpenFile(line, "r"));  // trims trailing blanks from line in place
     if (!source) return false;
     LONG lines = 0;
@@ -51,6 +73,7 @@ Measured measureAhead(const std::string &listed) {
     char name[NAME_BUFFER] = {};
     StringNCopy(name, listed.c_str(), NAME_BUFFER - 1);
     STRPTR path = TrimSpaces(name);  // as opening the file trims it
+    if ((m.done = countKept(path, m.lines, m.bytes))) return m;
     if (!ExamineFile(path).regular) return m;  // a FIFO could wait for ever: left to its turn
     OwnedFile source(OpenFile(path, "r"));
     if (!source) return m;

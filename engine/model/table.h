@@ -26,6 +26,10 @@ public:
 
     // Twice as many records, the new ones zero. May throw std::bad_alloc, the table unchanged.
     void grow() { records_.resize(records_.size() * 2); }
+    // At least size records, the new ones zero. May throw std::bad_alloc, the table unchanged.
+    void growTo(size_t size) {
+        if (size > records_.size()) records_.resize(size);
+    }
     // Back to the fixed size, every record zero.
     void clear() {
         records_.resize(fixed_);

@@ -1,6 +1,10 @@
 // tables.cpp: table preparation between the call scan and the reports: sorting the flat
 // table, tagging library functions, finding the target, merging entries of equal name.
+#include <algorithm>
+#include <functional>
+
 #include "GlobalObjects/CommonFuncs.h"
+#include "engine/jobs.h"
 #include "engine/model/ModelIndex.h"
 #include "engine/model/RMStructs.h"
 #include "engine/model/tables.h"
@@ -31,18 +35,41 @@ void insertionSort(sfuncs *table, LONG count) {
     }
 }
 
-// Bottom-up merge sort through a working array; equal names keep their order.
-void mergeSort(sfuncs *table, sfuncs *work, LONG count) {
-    for (LONG run = 1; run < count; run *= 2) {
-        for (LONG lo = 0; lo < count - run; lo += 2 * run) {
-            LONG mid = lo + run, hi = mid + run < count ? mid + run : count;
-            LONG a = lo, b = mid, out = lo;
-            while (a < mid && b < hi) work[out++] = before(table[b], table[a]) ? table[b++] : table[a++];
-            while (a < mid) work[out++] = table[a++];
-            while (b < hi) work[out++] = table[b++];
-            for (LONG k = lo; k < hi; ++k) table[k] = work[k];
-        }
-    }
+// Merges the sorted runs [lo, mid) and [mid, hi) of table through work; equal names keep their
+// order.
+void mergeRuns(sfuncs *table, sfuncs *work, LONG lo, LONG mid, LONG hi) {
+    LONG a = lo, b = mid, out = lo;
+    while (a < mid && b < hi) work[out++] = before(table[b], table[a]) ? table[b++] : table[a++];
+    while (a < mid) work[out++] = table[a++];
+    while (b < hi) work[out++] = table[b++];
+    for (LONG k = lo; k < hi; ++k) table[k] = work[k];
+}
+
+// Bottom-up merge sort of table[lo, hi) through the same places of a working array.
+void mergeSort(sfuncs *table, sfuncs *work, LONG lo, LONG hi) {
+    for (LONG run = 1; run < hi - lo; run *= 2)
+        for (LONG l = lo; l < hi - run; l += 2 * run) mergeRuns(table, work, l, l + run, std::min(l + 2 * run, hi));
+}
+
+constexpr LONG SORT_SIDE_BY_SIDE = 1 << 16;  // a table this long is sorted in parts side by side
+
+// The same sort in parts, side by side, then the parts merged pairwise, round after round: a
+// stable sort has one result, however the work was shared out.
+void sortSideBySide(sfuncs *table, sfuncs *work, LONG count, LONG jobs) {
+    LONG part = (count + jobs - 1) / jobs;
+    auto rounds = [&](LONG tasks, const std::function<void(size_t)> &task) {
+        JobRunner runner(static_cast<size_t>(tasks), std::min(jobs, tasks), task);
+        for (LONG t = 0; t < tasks; ++t) runner.WaitFor(static_cast<size_t>(t));
+    };
+    rounds(jobs, [&](size_t k) {
+        LONG lo = static_cast<LONG>(k) * part;
+        if (lo < count) mergeSort(table, work, lo, std::min(lo + part, count));
+    });
+    for (LONG width = part; width < count; width *= 2)
+        rounds((count + 2 * width - 1) / (2 * width), [&](size_t p) {
+            LONG lo = static_cast<LONG>(p) * 2 * width, mid = std::min(lo + width, count);
+            if (mid < count) mergeRuns(table, work, lo, mid, std::min(lo + 2 * width, count));
+        });
 }
 }  // namespace
 
@@ -55,8 +82,11 @@ void SortFunctions(LONG count) {
     count = clampEntries(count);
     if (count < 2) return;
     auto *work = static_cast<sfuncs *>(AllocVec(sizeof(sfuncs) * static_cast<ULONG>(count), MEMF_CLEAR));
-    if (work)
-        mergeSort(SFuncs, work, count);
+    LONG jobs = count < SORT_SIDE_BY_SIDE ? 1 : BuildJobCount(TTBuildJobs, count / (SORT_SIDE_BY_SIDE / 4));
+    if (work && jobs > 1)
+        sortSideBySide(SFuncs, work, count, jobs);
+    else if (work)
+        mergeSort(SFuncs, work, 0, count);
     else
         insertionSort(SFuncs, count);
     FreeVec(work);

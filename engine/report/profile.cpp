@@ -21,6 +21,7 @@
 #include "engine/scan/callscan.h"
 #include "engine/scan/modernscan.h"
 #include "engine/scan/outcome.h"
+#include "engine/scan/sourcetexts.h"
 #include "engine/userio.h"
 #include "engine/views/graphviews.h"
 #include "platform/dos.h"
@@ -201,7 +202,7 @@ static LONG profileRun(const ProfileRequest &request) {
         ComposeMessage(msg::ReportIsASource, report);
         return GetUserAnswer(ErrMsg, Msg(msg::UserError));
     }
-    outputFP = fits ? FopenTemp(report) : nullptr;
+    outputFP = fits ? FopenTemp(report, true) : nullptr;  // remade: see FopenTemp
     if (!outputFP) {
         if (fits)
             ComposeMessage(msg::NoOutputFile, name);
@@ -308,5 +309,6 @@ ProfileOutcome RunProfile(const ProfileRequest &request) {
     }
     if (!request.functionFile.empty() || request.measure) ShowStatus(Msg(msg::GeneratingOutput));
     outcome.result = guardedRun([&] { return profileRun(request); });
+    ForgetSourceTexts();  // a later profile run reads the sources as they are then
     return outcome;
 }

@@ -15,6 +15,7 @@
 #include "engine/scan/outcome.h"
 #include "engine/scan/preprocessing.h"
 #include "engine/scan/scanruns.h"
+#include "engine/scan/sourcetexts.h"
 #include "engine/scan/unitbuild.h"
 #include "engine/userio.h"
 #include "platform/dos.h"
@@ -202,6 +203,7 @@ LONG get_names_one_file(STRPTR Srcfilename, STRPTR scanner, FILE *fp_out) {
 }
 
 LONG BuildFuncs(STRPTR tempfilename, LONG num_files, STRPTR Listfile, STRPTR scannerName) {
+    ForgetSourceTexts();  // the sources are read afresh
     FILE *out = OpenFile(tempfilename, "w");
     if (!out) {
         LONG code = IoErr();

@@ -10,6 +10,7 @@
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
+#include "engine/jobs.h"
 #include "engine/model/locations.h"
 #include "engine/ownedfile.h"
 #include "engine/scan/callscan.h"
@@ -142,6 +143,8 @@ LONG classicScan(STRPTR ListFileName, const DefinedNames *defined) {
 
 ScanApart apart;  // ApartOfLastScan
 
+constexpr size_t RELEASE_ASIDE_FILES = 1000;  // a scan of this many files frees its tables aside
+
 std::vector<std::string> trimmed(const std::vector<std::string> &files) {
     std::vector<std::string> paths;
     for (const std::string &f : files) {
@@ -197,6 +200,12 @@ LONG modernScan(STRPTR ListFileName, const DefinedNames *defined) {
         logs.Done(i);
     }
     headers.Record(how.apart);
+    // The tables of a whole tree's headers are let go beside the steps that follow (those of a
+    // smaller project here: they go in no time).
+    if (files.size() >= RELEASE_ASIDE_FILES) {
+        ReleaseAside(std::move(headers));
+        ReleaseAside(std::move(macros));
+    }
     return result;
 }
 }  // namespace

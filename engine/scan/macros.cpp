@@ -12,6 +12,7 @@
 #include "defscan/ctokens.h"
 #include "engine/jobs.h"
 #include "engine/ownedfile.h"
+#include "engine/scan/sourcetexts.h"
 #include "platform/dos.h"
 
 MacroKind MacroTable::Kind(std::string_view name) const {
@@ -183,8 +184,10 @@ Included findHeader(const std::string &from, const ctok::DirectiveDetail &d, con
 
 FileMacros readFile(const std::string &path, const MacroSearch &search) {
     FileMacros file;
-    if (!readable(path)) return file;
-    OwnedFile in(Fopen(path.c_str(), "r"));
+    std::shared_ptr<const std::string> text;  // the build's, when it kept the file's (sourcetexts.h)
+    OwnedFile in(OpenSourceText(path, text));
+    if (!in && !readable(path)) return file;
+    if (!in) in.reset(Fopen(path.c_str(), "r"));
     if (!in) return file;
     file.read = true;
     auto tokens = std::make_unique<ctok::Tokenizer>(in.get(), true);  // its 64 KiB block off the stack

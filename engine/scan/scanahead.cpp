@@ -3,11 +3,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
+#include <string>
 #include <new>
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "engine/model/RMStructs.h"
 #include "engine/ownedfile.h"
+#include "engine/scan/sourcetexts.h"
 #include "platform/dos.h"
 
 namespace {
@@ -71,8 +74,11 @@ void ModernScans::scan(size_t index) {
     try {
         char name[NAME_BUFFER] = {};
         openedName(paths_[index], name);
-        if (!ExamineFile(TrimSpaces(std::string(name).data())).regular) return;
-        OwnedFile in(OpenFile(name, "r"));
+        std::string path = TrimSpaces(std::string(name).data());  // as opening it trims it
+        std::shared_ptr<const std::string> text;  // the build's, when it kept the file's (sourcetexts.h)
+        OwnedFile in(OpenSourceText(path, text));
+        if (!in && !ExamineFile(path.c_str()).regular) return;
+        if (!in) in.reset(OpenFile(name, "r"));
         if (!in) return;
         auto log = std::make_unique<ModernScanLog>();
         ModernScanLogged(in.get(), scan_, *log);

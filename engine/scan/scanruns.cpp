@@ -9,6 +9,7 @@
 
 #include "GlobalObjects/CommonFuncs.h"
 #include "defscan/DefScanner.h"
+#include "engine/scan/sourcetexts.h"
 #include "engine/streams.h"
 #include "platform/dos.h"
 #include "platform/intuition.h"
@@ -208,7 +209,10 @@ void ParallelScans::runFile(size_t index) {
 bool ParallelScans::runInProcess(File &f) {
     try {
         DefScanRun run;
+        bool keep = rules_ == crules::RuleSet::Modern;  // its text is read whole, for the profile run to keep
+        FileFacts before = keep ? ExamineFile(f.source.c_str()) : FileFacts{};
         if (!DefScanInProcess(f.source.c_str(), rules_, messages_->get(), run)) return false;
+        if (keep && run.status == 0) KeepSourceText(f.source, std::move(run.text), before, ExamineFile(f.source.c_str()));
         ScanOutcome o;
         o.rc = run.status;
         if (o.rc == 0) {

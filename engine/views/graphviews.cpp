@@ -83,7 +83,7 @@ void tellStandardOutput(CONST_STRPTR view, int err) {
 // output).
 bool writeView(CONST_STRPTR path, bool toStdout, const GraphWriter &writer, const GraphSelection &shown,
                const std::vector<size_t> &trees, CONST_STRPTR view = "") {
-    FILE *out = toStdout ? stdout : FopenTemp(path);
+    FILE *out = toStdout ? stdout : FopenTemp(path, true);
     if (!out) {
         tell(msg::CouldNotOpenWrite, path);
         return false;
@@ -143,7 +143,7 @@ bool runDot(GraphFormat format, const std::string &picture, CONST_STRPTR shown) 
 // Copies a drawn picture to its place, whole or not at all.
 bool copyFile(const std::string &from, CONST_STRPTR to) {
     OwnedFile in(Fopen(from.c_str(), "rb"));
-    FILE *out = in ? FopenTemp(to) : nullptr;
+    FILE *out = in ? FopenTemp(to, true) : nullptr;
     bool ok = out && CopyStream(in.get(), out);
     in.reset();
     if (out && ok) ok = CommitTemp(out) == 0;

@@ -26,12 +26,20 @@ bool mayReplace(const std::string &path) {
     return facts.empty || ExamineFile((path + "/" + SITE_MARKER).c_str()).regular;
 }
 
-// Fills the new directory temp and gives it path's place (held, in batch mode, until the run is
-// whole); it is removed when anything fails.
-bool fillSite(const CallGraph &g, const ViewSettings &v, const std::string &path, const std::string &temp) {
+bool writeSite(const CallGraph &g, const ViewSettings &v, const std::string &path) {
+    if (!mayReplace(path)) return told(msg::SiteNotOurs, path.c_str());
+    std::string temp = MakeTempDirectory(path.c_str());
+    if (temp.empty()) return told(msg::CouldNotOpenWrite, path.c_str());
     std::string failed;
-    bool ok = WriteSitePages(g, v, temp, GraphvizAvailable(), failed);
-    if (ok && !mayReplace(path)) {  // something else took its place meanwhile
+    bool ok = false, replaceable = false;
+    try {
+        ok = WriteSitePages(g, v, temp, GraphvizAvailable(), failed);
+        replaceable = ok && mayReplace(path);  // something else may have taken its place meanwhile
+    } catch (...) {  // memory ran out: nothing half written is kept; the view's caller tells it
+        AbandonTempDirectory(temp);
+        throw;
+    }
+    if (ok && !replaceable) {
         AbandonTempDirectory(temp);
         return told(msg::SiteNotOurs, path.c_str());
     }
@@ -39,19 +47,14 @@ bool fillSite(const CallGraph &g, const ViewSettings &v, const std::string &path
         AbandonTempDirectory(temp);
         return told(msg::CouldNotOpenWrite, (path + "/" + failed).c_str());
     }
-    return CommitTempDirectory(temp, path.c_str()) == 0 || told(msg::CouldNotOpenWrite, path.c_str());
-}
-
-bool writeSite(const CallGraph &g, const ViewSettings &v, const std::string &path) {
-    if (!mayReplace(path)) return told(msg::SiteNotOurs, path.c_str());
-    std::string temp = MakeTempDirectory(path.c_str());
-    if (temp.empty()) return told(msg::CouldNotOpenWrite, path.c_str());
+    LONG committed = ERROR_NO_FREE_STORE;
     try {
-        return fillSite(g, v, path, temp);
-    } catch (...) {  // memory ran out: nothing half written is kept; the view's caller tells it
+        committed = CommitTempDirectory(temp, path.c_str());
+    } catch (...) {
         AbandonTempDirectory(temp);
         throw;
     }
+    return committed == 0 || told(msg::CouldNotOpenWrite, path.c_str());
 }
 
 void write(WriterContext &c) { c.failed = !writeSite(c.graph, c.settings, c.directory); }

@@ -12,6 +12,11 @@
 namespace {
 using Files = std::map<std::string, std::string>;  // path in the test's directory: content
 
+struct Refusal {
+    std::vector<std::string> args;  // after --batch
+    std::string says;               // the line after "Ramulet: "
+};
+
 class Outputs : public Batch {
 protected:
     void SetUp() override {
@@ -35,11 +40,7 @@ public:
         }
         return found;
     }
-};
-
-struct Refusal {
-    std::vector<std::string> args;  // after --batch
-    std::string says;               // the line after "Ramulet: "
+    void expectAllRefused(const std::vector<Refusal> &cases);
 };
 
 // Each refusal ends the run before anything runs (exit 20, one line saying why) and leaves
@@ -48,6 +49,16 @@ void expectRefused(const Outputs &t, const Files &before, const Refusal &c, cons
     EXPECT_EQ(r.status, 20) << c.says << "\n" << r.err;
     EXPECT_EQ(r.err, "Ramulet: " + c.says + "\n") << c.says;
     EXPECT_EQ(t.files() == before, true) << c.says;
+}
+
+// Each of cases run (after --batch) against the directory as it is now, each refused so.
+void Outputs::expectAllRefused(const std::vector<Refusal> &cases) {
+    Files before = files();
+    for (const Refusal &c : cases) {
+        std::vector<std::string> args = c.args;
+        args.insert(args.begin(), "--batch");
+        expectRefused(*this, before, c, run(args));
+    }
 }
 }  // namespace
 
@@ -58,7 +69,7 @@ TEST_F(Outputs, AnOutputThatIsAnInputOrAnotherOutputIsRefusedBeforeAnythingRuns)
     write("src/extra.c", "int extra(void)\n{\n    return 0;\n}\n");
     fs::create_symlink("table.c", dir / "t.json");  // a name that leads to a source
     write("old.diagram", "the last good report\n");
-    const Refusal cases[] = {
+    const std::vector<Refusal> cases = {
         {{"--json", "./words.c", "wordfreq.c", "table.c", "words.c"}, "--json ./words.c is the source words.c: a source is only read"},
         {{"--json", "t.json", "wordfreq.c", "table.c", "words.c"}, "--json t.json is the source table.c: a source is only read"},
         {{"--tree", "src/extra.c", "wordfreq.c", "src"}, "--tree src/extra.c is the source src/extra.c: a source is only read"},
@@ -75,18 +86,13 @@ TEST_F(Outputs, AnOutputThatIsAnInputOrAnotherOutputIsRefusedBeforeAnythingRuns)
         {{"--list", "l.txt", "--html", "."}, "the source wordfreq.c lies inside --html ., which the run replaces whole"},
     };
     fs::create_directories(dir / "sub");
-    Files before = files();
-    for (const Refusal &c : cases) {
-        std::vector<std::string> args = c.args;
-        args.insert(args.begin(), "--batch");
-        expectRefused(*this, before, c, run(args));
-    }
+    expectAllRefused(cases);
 }
 
 // A view or report named like a C file is a file name left out (--json table.c wordfreq.c ...):
 // refused, whether the C file is a source or not, as is a scratch setting named so.
 TEST_F(Outputs, AnOutputNamedLikeACFileIsRefused) {
-    const Refusal cases[] = {
+    const std::vector<Refusal> cases = {
         {{"--json", "table.c", "wordfreq.c", "words.c"},
          "--json table.c: an output never takes the name of a C file (.c or .h); was its name left out?"},
         {{"--tree", "wordfreq.h", "wordfreq.c", "words.c"},
@@ -96,18 +102,13 @@ TEST_F(Outputs, AnOutputNamedLikeACFileIsRefused) {
         {{"--set", "TEMPFILENAME=table.c", "wordfreq.c", "words.c"},
          "TEMPFILENAME=table.c: an output never takes the name of a C file (.c or .h); was its name left out?"},
     };
-    Files before = files();
-    for (const Refusal &c : cases) {
-        std::vector<std::string> args = c.args;
-        args.insert(args.begin(), "--batch");
-        expectRefused(*this, before, c, run(args));
-    }
+    expectAllRefused(cases);
 }
 
 // The files the build writes, as the settings name them, are outputs too: never a source, the
 // list file, or another output. As root the build's list would replace any file.
 TEST_F(Outputs, TheBuildsOwnFilesNeverReplaceAnInputOrAnOutput) {
-    const Refusal cases[] = {
+    const std::vector<Refusal> cases = {
         {{"--set", "TEMPFILENAME=words.c", "wordfreq.c", "table.c", "words.c"},
          "TEMPFILENAME=words.c is the source words.c: a source is only read"},
         {{"--set", "LISTFILENAME=./words.c", "wordfreq.c", "table.c", "words.c"},
@@ -120,31 +121,21 @@ TEST_F(Outputs, TheBuildsOwnFilesNeverReplaceAnInputOrAnOutput) {
         {{"--list", "l.txt", "--set", "TEMPFILENAME=T:same", "--set", "SCANNEROUTPUT=RAM:same"},
          "TEMPFILENAME=T:same and SCANNEROUTPUT=RAM:same name one file: give each output a name of its own"},
     };
-    Files before = files();
-    for (const Refusal &c : cases) {
-        std::vector<std::string> args = c.args;
-        args.insert(args.begin(), "--batch");
-        expectRefused(*this, before, c, run(args));
-    }
+    expectAllRefused(cases);
 }
 
 // T:, RAM: and SYS:T/ name the run's own scratch directory, which goes with the run: a report or
 // view written there would reach nobody.
 TEST_F(Outputs, AnOutputInTheRunsScratchDirectoryIsRefused) {
     const std::string where = " lies in the run's scratch directory (T:, RAM:, SYS:T/), which goes when the run ends: name a file elsewhere";
-    const Refusal cases[] = {
+    const std::vector<Refusal> cases = {
         {{"--list", "l.txt", "--output", "T:rep"}, "the report T:rep.diagram" + where},
         {{"--list", "l.txt", "--json", "RAM:x.json"}, "--json RAM:x.json" + where},
         {{"--list", "l.txt", "--tree", "Sys:T/t.txt"}, "--tree Sys:T/t.txt" + where},
         {{"--list", "l.txt", "--html", "t:site"}, "--html t:site" + where},
         {{"--list", "l.txt", "--set", "DEFAULTOUTPUT=ram:r"}, "the report ram:r.diagram" + where},
     };
-    Files before = files();
-    for (const Refusal &c : cases) {
-        std::vector<std::string> args = c.args;
-        args.insert(args.begin(), "--batch");
-        expectRefused(*this, before, c, run(args));
-    }
+    expectAllRefused(cases);
 }
 
 // The standard output is no file: the report and one view may go there beside files.

@@ -3,6 +3,8 @@
 // of jobs a build runs.
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <thread>
@@ -112,4 +114,67 @@ TEST(JobRunner, WithoutJobsTheWaiterRunsTheTasksInOrder) {
     EXPECT_TRUE(runner.WaitFor(3));
     EXPECT_EQ(order, (std::vector<size_t>{0, 1, 2, 3}));
     for (std::thread::id id : where) EXPECT_EQ(id, std::this_thread::get_id());
+}
+
+// A runner made after another takes the threads the first left idle; a task may make and wait
+// for a runner of its own while every other thread is busy.
+namespace {
+thread_local bool servedBefore = false;  // this thread ran a task of the first runner
+}
+
+TEST(JobRunner, RunnersShareTheirThreadsAndMayNest) {
+    constexpr size_t kThreads = 16;  // more than any test before leaves idle: the first takes them all
+    {
+        std::atomic<size_t> started{0};
+        JobRunner runner(kThreads, kThreads, [&](size_t) {
+            servedBefore = true;
+            ++started;
+            while (started < kThreads) std::this_thread::yield();  // each task on a thread of its own
+        });
+        while (started < kThreads) std::this_thread::yield();  // all on the runner's threads, none here
+        for (size_t i = 0; i < kThreads; ++i) EXPECT_TRUE(runner.WaitFor(i));
+    }
+    std::atomic<int> reused{0}, inner{0};
+    {
+        std::atomic<int> started{0};
+        JobRunner runner(2, 2, [&](size_t) {
+            if (servedBefore) ++reused;
+            ++started;
+            while (started < 2) std::this_thread::yield();
+            JobRunner nested(3, 2, [&](size_t) { ++inner; });
+            for (size_t t = 0; t < 3; ++t) EXPECT_TRUE(nested.WaitFor(t));
+        });
+        while (started < 2) std::this_thread::yield();
+        EXPECT_TRUE(runner.WaitFor(0));
+        EXPECT_TRUE(runner.WaitFor(1));
+    }
+    EXPECT_EQ(reused.load(), 2);
+    EXPECT_EQ(inner.load(), 6);
+}
+
+// A process forked from one with idle workers has none of them: its runners start their own.
+TEST(JobRunner, AForkedProcessRunsItsOwnTasks) {
+    {
+        JobRunner runner(4, 4, [](size_t) {});
+        for (size_t i = 0; i < 4; ++i) EXPECT_TRUE(runner.WaitFor(i));
+    }  // its threads are idle now
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        alarm(20);  // a child waiting for threads it does not have ends, and says so
+        std::atomic<int> runs{0};
+        {
+            std::atomic<int> started{0};
+            JobRunner runner(2, 2, [&](size_t) {
+                ++started;
+                while (started < 2) std::this_thread::yield();  // both at once: on a thread of the child's
+                ++runs;
+            });
+            while (started < 2) std::this_thread::yield();
+        }
+        _exit(runs == 2 ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }

@@ -182,6 +182,37 @@ TEST_F(DosTest, ATemporaryFileReplacesTheTargetOnlyWhenCommitted) {
     EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{"Funcs.txt"});
 }
 
+// A remade file (the report, a view) takes its name whole whether it replaces a file or not,
+// held or not, and also when a file took the name while it was held.
+TEST_F(DosTest, ARemadeFileTakesItsNameWholeWhateverItReplaces) {
+    struct Case {
+        const char *what;
+        bool existing, held, appears;
+    } cases[] = {
+        {"new", false, false, false},           {"replacing", true, false, false},
+        {"new, held", false, true, false},      {"replacing, held", true, true, false},
+        {"new, held, a file appears", false, true, true},
+    };
+    for (const Case &c : cases) {
+        std::string target = tmp / "r.diagram";
+        fs::remove(target);
+        if (c.existing) writeFile(target, "old\n");
+        HoldCommits(c.held);
+        FILE *fp = FopenTemp(target.c_str(), true);
+        ASSERT_NE(fp, nullptr) << c.what;
+        std::fputs("new\n", fp);
+        EXPECT_EQ(CommitTemp(fp), 0) << c.what;
+        if (c.appears) writeFile(target, "another's\n");
+        std::string failed, why;
+        if (c.held) {
+            EXPECT_EQ(CommitHeld(failed, why), 0) << c.what << ": " << why;
+        }
+        HoldCommits(false);
+        EXPECT_EQ(readFile(target), "new\n") << c.what;
+        EXPECT_EQ(entries(tmp.path()), std::vector<std::string>{"r.diagram"}) << c.what;
+    }
+}
+
 // Held commits take their names together: not before CommitHeld, never after AbandonHeld.
 TEST_F(DosTest, HeldCommitsTakeTheirNamesTogetherOrNotAtAll) {
     std::string report = tmp / "r.diagram", view = tmp / "v.json", site = tmp / "site";

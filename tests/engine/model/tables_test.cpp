@@ -1,5 +1,10 @@
 // tables_test.cpp: sorting, library tagging, target lookup and merging of the flat table.
 #include "engine/model/tables.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/jobs.h"
 #include "platform/exec.h"
 #include "tests/engine/model/fixture.h"
 
@@ -46,6 +51,34 @@ TEST_F(TablesTest, SortIsStableOverAFullTable) {
         ASSERT_LE(order, 0) << i;
         if (order == 0) {
             ASSERT_LT(SFuncs[i - 1].Used, SFuncs[i].Used) << i;
+        }
+    }
+}
+
+// A table of a whole project's size is sorted in parts side by side and merged: the result is
+// the one stable sort of it, with one job or many.
+TEST_F(TablesTest, ALargeTableSortedSideBySideIsSortedAndStable) {
+    struct Restored {  // the rules and the jobs as they were, however the test ends
+        crules::RuleSet rules = CRules;
+        LONG jobs = TTBuildJobs;
+        ~Restored() { CRules = rules, TTBuildJobs = jobs; }
+    } restored;
+    CRules = crules::RuleSet::Modern;  // a flat table that grows
+    static char names[37][4];
+    for (int n = 0; n < 37; ++n) std::snprintf(names[n], sizeof names[n], "f%02d", (n * 17) % 37);
+    const LONG count = 150000;
+    for (LONG jobs : {1, 2, 7, 16}) {
+        SCOPED_TRACE(jobs);
+        TTBuildJobs = jobs;
+        ResetModel();
+        for (LONG i = 0; i < count; ++i) entry(names[(i * 7919) % 37], nullptr, i);  // Used: the order given
+        SortFunctions(CountSFuncs());
+        for (LONG i = 1; i < count; ++i) {
+            int order = std::strcmp(SFuncs[i - 1].Name, SFuncs[i].Name);
+            ASSERT_LE(order, 0) << i;
+            if (order == 0) {
+                ASSERT_LT(SFuncs[i - 1].Used, SFuncs[i].Used) << i;
+            }
         }
     }
 }
