@@ -12,7 +12,12 @@ protected:
     // The program with args, its standard output a pipe whose reader has gone; its exit status
     // in the file "status".
     Outcome runIntoClosedPipe(const std::vector<std::string> &args) const {
-        std::vector<std::string> line = {"/bin/sh", "-c", "{ \"$0\" \"$@\"; echo $? > status; } | :", program().string()};
+        // The reader closes its end and says so before the program starts: its writes always
+        // meet a pipe nobody reads.
+        std::vector<std::string> line = {
+            "/bin/sh", "-c",
+            "{ while [ ! -e gone ]; do sleep 0.01; done; \"$0\" \"$@\"; echo $? > status; } | { exec 0<&-; : > gone; }",
+            program().string()};
         line.insert(line.end(), args.begin(), args.end());
         return runCommand(line, false);
     }

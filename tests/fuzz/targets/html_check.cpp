@@ -86,7 +86,7 @@ private:
         }
         return true;
     }
-    bool attributes(const std::string &element) {
+    bool attributes(const std::string & /*element*/) {
         for (;;) {
             while (pos_ < s_.size() && std::isspace(static_cast<unsigned char>(s_[pos_]))) ++pos_;
             if (pos_ >= s_.size()) return fail("a tag without its end");
