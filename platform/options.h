@@ -24,7 +24,7 @@ enum class OptionError { None, Unknown, Ambiguous, NeedsValue, TakesNoValue };
 struct OptionProblem {
     OptionError error = OptionError::None;
     std::string word;             // the option as given ("--frob", "-x"), without any "=VALUE"
-    int option = OPERAND;         // NeedsValue, TakesNoValue: the spec's index
+    int option = OPERAND;         // NeedsValue, TakesNoValue: the option's index in specs
     std::vector<int> candidates;  // Ambiguous: the specs whose names the prefix begins
 };
 
