@@ -2,44 +2,21 @@
 // it: a full device, a read-only directory, a file-size limit reached in the middle of a
 // write. The run ends with 10 and names the file; the complete report stays; an old view file
 // keeps its content and no temporary file or scratch directory is left behind.
-#include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "tests/batch/fixture.h"
+#include "tests/support/write_places.h"
 
 namespace {
 const std::string OLD = "a view of an earlier run\n";
 
-// A directory nobody may add files to, root included (which ignores the mode bits): the mode
-// 0555 and, for root, the file system's immutable flag. False when it cannot be had.
-bool setImmutable(const fs::path &dir, bool on) {
-    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    close(fd);
-    return ok;
-}
-
-bool makeReadOnly(const fs::path &dir) {
-    if (chmod(dir.c_str(), 0555) != 0) return false;
-    return geteuid() != 0 || setImmutable(dir, true);
-}
-
-void makeWritable(const fs::path &dir) {
-    if (geteuid() == 0) setImmutable(dir, false);
-    chmod(dir.c_str(), 0755);
-}
-
-enum class Place { FullDevice, ReadOnlyDirectory, SizeLimit };
+using Place = testsupport::WritePlace;
+using testsupport::MakeReadOnly;
+using testsupport::MakeWritable;
+using testsupport::PlaceDirectory;
 
 struct Case {
     const char *option;  // the view option
@@ -67,51 +44,43 @@ const Case CASES[] = {
     {"--graph", "g.svg", Place::SizeLimit, "Graphviz's dot could NOT draw big/g.svg (result "},  // under the limit too
 };
 
-const char *directoryOf(Place place) {
-    switch (place) {
-    case Place::FullDevice: return "full";
-    case Place::ReadOnlyDirectory: return "ro";
-    case Place::SizeLimit: return "big";
-    }
-    return "";
-}
 }  // namespace
 
 class FailedViews : public Batch {
 protected:
     void TearDown() override {
-        makeWritable(dir / "ro");
+        MakeWritable(dir / "ro");
         Batch::TearDown();
     }
     // The place's directory with the old view file in it (on a full device: the view's name
     // leads there).
     bool prepare(const Case &c) {
-        fs::path where = dir / directoryOf(c.place);
+        fs::path where = dir / PlaceDirectory(c.place);
         fs::create_directories(where);
-        makeWritable(where);
+        MakeWritable(where);
         if (c.place == Place::FullDevice) {
             fs::remove(where / c.file);
             fs::create_symlink("/dev/full", where / c.file);
             return true;
         }
-        write(std::string(directoryOf(c.place)) + "/" + c.file, OLD);
-        return c.place != Place::ReadOnlyDirectory || makeReadOnly(where);
+        write(std::string(PlaceDirectory(c.place)) + "/" + c.file, OLD);
+        return c.place != Place::ReadOnlyDirectory || MakeReadOnly(where);
     }
 };
 
 TEST_F(FailedViews, AViewThatCannotBeWrittenEndsWith10AndLeavesTheOldFile) {
     ASSERT_EQ(run({"--batch", "--output", "w", "wordfreq.c", "table.c", "words.c"}, false).status, 0);
     for (const Case &c : CASES) {
-        SCOPED_TRACE(std::string(c.option) + " " + directoryOf(c.place) + "/" + c.file);
+        SCOPED_TRACE(std::string(c.option) + " " + PlaceDirectory(c.place) + "/" + c.file);
         if (!prepare(c)) {
             ADD_FAILURE() << "the directory cannot be made read-only here";
             continue;
         }
-        const fs::path where = dir / directoryOf(c.place);
+        const fs::path where = dir / PlaceDirectory(c.place);
         const std::vector<std::string> listing = testsupport::listDirectory(where);
         const std::vector<std::string> top = testsupport::listDirectory(dir);
         std::vector<std::string> argv = {program().string(), "--batch", "--output", "w", c.option,
-                                         std::string(directoryOf(c.place)) + "/" + c.file};
+                                         std::string(PlaceDirectory(c.place)) + "/" + c.file};
         if (c.place == Place::SizeLimit) argv.insert(argv.begin(), {PRLIMIT, LIMIT, "--"});
         for (const std::string &e : examples()) argv.push_back(e);
         Outcome r = runCommand(argv, false);
@@ -124,7 +93,7 @@ TEST_F(FailedViews, AViewThatCannotBeWrittenEndsWith10AndLeavesTheOldFile) {
         if (c.place != Place::FullDevice) {
             EXPECT_EQ(readFile(where / c.file), OLD);
         }
-        makeWritable(where);
+        MakeWritable(where);
     }
 }
 
@@ -132,14 +101,14 @@ TEST_F(FailedViews, AViewThatCannotBeWrittenEndsWith10AndLeavesTheOldFile) {
 TEST_F(FailedViews, TheSameViewsAreWrittenWhereTheyCan) {
     for (const Case &c : CASES) {
         if (c.place == Place::FullDevice) continue;
-        SCOPED_TRACE(std::string(c.option) + " " + directoryOf(c.place) + "/" + c.file);
+        SCOPED_TRACE(std::string(c.option) + " " + PlaceDirectory(c.place) + "/" + c.file);
         ASSERT_TRUE(prepare(c));
-        makeWritable(dir / directoryOf(c.place));
-        Outcome r = run({"--batch", "--output", "w", c.option, std::string(directoryOf(c.place)) + "/" + c.file,
+        MakeWritable(dir / PlaceDirectory(c.place));
+        Outcome r = run({"--batch", "--output", "w", c.option, std::string(PlaceDirectory(c.place)) + "/" + c.file,
                          "wordfreq.c", "table.c", "words.c"},
                         false);
         EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_NE(readFile(dir / directoryOf(c.place) / c.file), OLD);
+        EXPECT_NE(readFile(dir / PlaceDirectory(c.place) / c.file), OLD);
     }
 }
 

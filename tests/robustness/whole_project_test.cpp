@@ -8,8 +8,6 @@
 // with a non-zero status and leaves the old report and views as they were, no temporary file
 // and no scratch directory.
 #include <fcntl.h>
-#include <linux/fs.h>
-#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -39,6 +37,7 @@
 #include "tests/robustness/new_failure.h"
 #include "tests/support/process.h"
 #include "tests/support/test_support.h"
+#include "tests/support/write_places.h"
 
 namespace fs = std::filesystem;
 
@@ -285,20 +284,8 @@ TEST_F(WholeProjectFaults, EveryFailingAllocationOfACompileCommandsRunEndsItOrCh
 }
 
 namespace {
-// A directory nobody may add files to, root included (which ignores the mode bits): the mode
-// 0555 and, for root, the file system's immutable flag. False when it cannot be had.
-bool setImmutable(const std::string &dir, bool on) {
-    int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (fd < 0) return false;
-    int flags = 0;
-    bool ok = ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
-    flags = on ? (flags | FS_IMMUTABLE_FL) : (flags & ~FS_IMMUTABLE_FL);
-    ok = ok && ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-    close(fd);
-    return ok;
-}
-
-enum class Place { FullDevice, ReadOnlyDirectory, SizeLimit };
+using Place = testsupport::WritePlace;
+using testsupport::PlaceDirectory;
 
 struct Case {
     const char *option;  // the output's option
@@ -328,15 +315,6 @@ const Case CASES[] = {
     {"--html", "site", Place::SizeLimit, "Could NOT open big/site/", CPP},
     {"--output", "r", Place::SizeLimit, "big/r.diagram", CPP},
 };
-
-const char *placeName(Place place) {
-    switch (place) {
-    case Place::FullDevice: return "full";
-    case Place::ReadOnlyDirectory: return "ro";
-    case Place::SizeLimit: return "big";
-    }
-    return "";
-}
 
 // A project large enough that its outputs pass the limit: a chain of 120 functions over three
 // directories, each also calling a function of another file.
@@ -369,24 +347,16 @@ protected:
         testsupport::writeFile(dir + "/stderr", "");
     }
     void TearDown() override {
-        makeWritable(dir + "/ro");
+        testsupport::MakeWritable(dir + "/ro");
         std::error_code ignored;
         fs::remove_all(dir, ignored);
-    }
-    static bool makeReadOnly(const std::string &where) {
-        if (chmod(where.c_str(), 0555) != 0) return false;
-        return geteuid() != 0 || setImmutable(where, true);
-    }
-    static void makeWritable(const std::string &where) {
-        if (geteuid() == 0) setImmutable(where, false);
-        chmod(where.c_str(), 0755);
     }
     // The place's directory with the output of an earlier run in it (on a full device: the
     // output's name leads there).
     bool prepare(const Case &c) {
-        std::string where = dir + "/" + placeName(c.place);
+        std::string where = dir + "/" + PlaceDirectory(c.place);
         fs::create_directories(where);
-        makeWritable(where);
+        testsupport::MakeWritable(where);
         std::string file = where + "/" + c.name + (std::string(c.option) == "--output" ? ".diagram" : "");
         std::error_code ignored;
         fs::remove_all(file, ignored);
@@ -401,10 +371,10 @@ protected:
         } else {
             testsupport::writeFile(file, OLD_VIEW);
         }
-        return c.place != Place::ReadOnlyDirectory || makeReadOnly(where);
+        return c.place != Place::ReadOnlyDirectory || testsupport::MakeReadOnly(where);
     }
     std::string oldContent(const Case &c) const {
-        std::string where = dir + "/" + placeName(c.place) + "/" + c.name;
+        std::string where = dir + "/" + PlaceDirectory(c.place) + "/" + c.name;
         if (std::string(c.option) == "--html") return testsupport::readFile(where + "/index.html");
         return testsupport::readFile(where + (std::string(c.option) == "--output" ? ".diagram" : ""));
     }
@@ -414,12 +384,12 @@ protected:
 
 TEST_F(WholeProjectWrites, AnOutputThatCannotBeWrittenEndsWith10AndLeavesTheOldOne) {
     for (const Case &c : CASES) {
-        SCOPED_TRACE(std::string(c.option) + " " + placeName(c.place) + "/" + c.name + (c.more ? c.more : ""));
+        SCOPED_TRACE(std::string(c.option) + " " + PlaceDirectory(c.place) + "/" + c.name + (c.more ? c.more : ""));
         if (!prepare(c)) {
             ADD_FAILURE() << "the directory cannot be made read-only here";
             continue;
         }
-        const std::string where = dir + "/" + placeName(c.place);
+        const std::string where = dir + "/" + PlaceDirectory(c.place);
         const std::vector<std::string> listing = testsupport::listDirectory(where);
         const std::vector<std::string> top = testsupport::listDirectory(dir);
         std::vector<std::string> argv = {dir + "/bin/Ramulet", "--batch", "--rules", "modern", "--roots", "all"};
@@ -427,7 +397,7 @@ TEST_F(WholeProjectWrites, AnOutputThatCannotBeWrittenEndsWith10AndLeavesTheOldO
         // (/dev/null here; a scratch file first, which must fit under the limit).
         if (std::string(c.option) != "--output") argv.insert(argv.end(), {"--output", "-", "--stats-only"});
         if (c.more) argv.push_back(c.more);
-        argv.insert(argv.end(), {c.option, std::string(placeName(c.place)) + "/" + c.name, "big-project"});
+        argv.insert(argv.end(), {c.option, std::string(PlaceDirectory(c.place)) + "/" + c.name, "big-project"});
         if (c.place == Place::SizeLimit) argv.insert(argv.begin(), {PRLIMIT, LIMIT, "--"});
         testsupport::ProgramRun r = testsupport::runProgram(argv, dir);
         EXPECT_EQ(r.status, 10) << r.err;
@@ -438,6 +408,6 @@ TEST_F(WholeProjectWrites, AnOutputThatCannotBeWrittenEndsWith10AndLeavesTheOldO
         if (c.place != Place::FullDevice) {
             EXPECT_EQ(oldContent(c), std::string(c.option) == "--html" ? OLD_PAGE : OLD_VIEW);
         }
-        makeWritable(where);
+        testsupport::MakeWritable(where);
     }
 }
